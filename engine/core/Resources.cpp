@@ -1,0 +1,86 @@
+#include "engine/core/Resources.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& RootOverride() {
+    static std::filesystem::path p;
+    return p;
+}
+}  // namespace
+
+std::mutex& Resources::Mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>>& Resources::Cache() {
+    static std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache;
+    return cache;
+}
+
+std::filesystem::path Resources::root() {
+    if (!RootOverride().empty()) return RootOverride();
+    return Application::contentPath() / "Resources";
+}
+
+void Resources::SetRoot(const std::filesystem::path& folder) {
+    RootOverride() = folder;
+    ClearCache();
+}
+
+std::optional<std::filesystem::path> Resources::Locate(const std::string& path) {
+    if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+    std::filesystem::path full = root() / path;
+    std::error_code ec;
+    auto dir = full.parent_path();
+    auto stem = full.filename().string();
+    if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
+    // Prefer JSON, then any other extension, in name order so the choice is stable.
+    std::optional<std::filesystem::path> best;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        if (entry.path().stem().string() != stem) continue;
+        if (entry.path().extension() == ".json") return entry.path();
+        if (!best || entry.path() < *best) best = entry.path();
+    }
+    return best;
+}
+
+std::optional<Json> Resources::LoadJson(const std::string& path) {
+    auto file = Locate(path);
+    if (!file) return std::nullopt;
+    auto text = Files::ReadAll(*file);
+    if (!text) return std::nullopt;
+    try {
+        return Json::parse(*text);
+    } catch (const std::exception& e) {
+        Log::Error("Resources.Load " + path + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto file = Locate(path);
+    if (!file) return std::nullopt;
+    return Files::ReadAll(*file);
+}
+
+bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
+
+AsyncOperationPtr Resources::UnloadUnusedAssets() {
+    std::lock_guard lock(Mutex());
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+    return CompletedOperation();
+}
+
+void Resources::ClearCache() {
+    std::lock_guard lock(Mutex());
+    Cache().clear();
+}
+
+}  // namespace engine

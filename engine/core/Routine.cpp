@@ -1,0 +1,197 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
+
+namespace engine {
+namespace {
+struct Entry {
+    Routine::Handle handle;
+    Component* owner;
+    std::shared_ptr<const bool> ownerAlive;
+    std::shared_ptr<detail::RoutineState> state;
+};
+
+std::vector<Entry>& Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+void Finish(Entry& e) {
+    if (e.handle) {
+        if (e.handle.done() && e.handle.promise().exception) {
+            try {
+                std::rethrow_exception(e.handle.promise().exception);
+            } catch (const std::exception& ex) {
+                Log::Exception(std::string("Routine on ") +
+                               (e.ownerAlive && *e.ownerAlive ? TypeNameOf(typeid(*e.owner)) : "?") + ": " + ex.what());
+            } catch (...) {
+                Log::Exception("Routine: unknown exception");
+            }
+        }
+        e.handle.destroy();
+        e.handle = {};
+    }
+    e.state->done = true;
+}
+
+// Runs one step; returns false when the routine has ended.
+bool Resume(Entry& e) {
+    e.state->running = true;
+    e.handle.promise().ready = nullptr;
+    e.handle.promise().phase = detail::WaitPhase::Update;
+    e.handle.resume();
+    e.state->running = false;
+    if (e.handle.done() || e.state->stopRequested) {
+        Finish(e);
+        return false;
+    }
+    return true;
+}
+
+bool OwnerUsable(const Entry& e) {
+    return e.ownerAlive && *e.ownerAlive && !e.owner->markedForDestroy() && e.owner->gameObject().activeInHierarchy();
+}
+
+void Compact() {
+    auto& all = Entries();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.state->done; }), all.end());
+}
+}  // namespace
+
+void Routine::Suspend::await_suspend(Handle) noexcept {
+    promise->ready = std::move(ready);
+    promise->phase = phase;
+    promise->suspendFrame = Time::frameCount();
+}
+
+Routine::Suspend Routine::promise_type::await_transform(NextFrame) { return {this, nullptr}; }
+
+Routine::Suspend Routine::promise_type::await_transform(EndOfFrame) {
+    return {this, nullptr, detail::WaitPhase::EndOfFrame};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(WaitForSeconds w) {
+    double until = Time::timeAsDouble() + w.seconds;
+    return {this, [until] { return Time::timeAsDouble() >= until - 1e-7; }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    double until = Time::realtimeSinceStartupAsDouble() + w.seconds;
+    return {this, [until] { return Time::realtimeSinceStartupAsDouble() >= until - 1e-7; }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(WaitUntil w) {
+    return {this, [p = std::move(w.predicate)] { return p(); }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(WaitWhile w) {
+    return {this, [p = std::move(w.predicate)] { return !p(); }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(Routine&& child) {
+    RoutineHandle started = RoutineScheduler::Start(owner, std::move(child));
+    return await_transform(started);
+}
+
+Routine::Suspend Routine::promise_type::await_transform(RoutineHandle started) {
+    auto state = started.state();
+    return {this, [state] { return !state || state->done; }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+    return {this, [op] { return !op || op->isDone(); }};
+}
+
+Routine::Suspend Routine::promise_type::await_transform(AsyncOperation& op) {
+    return {this, [&op] { return op.isDone(); }};
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    auto handle = routine.release();
+    auto state = std::make_shared<detail::RoutineState>();
+    if (!handle) {
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    handle.promise().owner = owner;
+    Entry e{handle, owner, owner ? owner->lifeToken() : nullptr, state};
+    if (!owner || !OwnerUsable(e)) {
+        // Unity-like rule: a routine cannot start on an inactive object.
+        if (owner) Log::Error("Routine couldn't be started because the game object '" + owner->name() + "' is inactive!");
+        handle.destroy();
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    if (Resume(e)) Entries().push_back(e);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& h) {
+    auto state = h.state();
+    if (!state || state->done) return;
+    if (state->running) {
+        state->stopRequested = true;
+        return;
+    }
+    for (auto& e : Entries())
+        if (e.state == state) Finish(e);
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+    for (auto& e : Entries()) {
+        if (e.owner != owner || e.state->done) continue;
+        if (e.state->running)
+            e.state->stopRequested = true;
+        else
+            Finish(e);
+    }
+}
+
+void RoutineScheduler::Tick(detail::WaitPhase phase) {
+    auto& all = Entries();
+    const size_t n = all.size();
+    const long frame = Time::frameCount();
+    for (size_t i = 0; i < n; ++i) {
+        if (all[i].state->done) continue;
+        if (!OwnerUsable(all[i])) {
+            Finish(all[i]);
+            continue;
+        }
+        auto& promise = all[i].handle.promise();
+        if (promise.phase != phase) continue;
+        if (phase == detail::WaitPhase::Update && promise.suspendFrame >= frame) continue;
+        if (promise.ready && !promise.ready()) continue;
+        // Copy: resuming may start routines, which grows the list.
+        Entry e = all[i];
+        Resume(e);
+        all[i].handle = e.handle;
+    }
+    Compact();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& e : Entries())
+        if (e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+            e.state->done = true;
+        }
+    Entries().clear();
+}
+
+size_t RoutineScheduler::Count() {
+    size_t n = 0;
+    for (auto& e : Entries())
+        if (!e.state->done) ++n;
+    return n;
+}
+
+}  // namespace engine

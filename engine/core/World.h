@@ -1,0 +1,84 @@
+#pragma once
+// Object lifetimes: creation, activation, the registry the frame loop walks, and destruction.
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Destroys an object at the end of the frame (after `delay` seconds of game time when given).
+void Destroy(GameObject* object, float delay = 0.0f);
+void Destroy(Component* component, float delay = 0.0f);
+inline void Destroy(GameObject& object) { Destroy(&object); }
+void DestroyImmediate(GameObject* object);
+// Moves the object's root to the scene that outlives scene changes.
+void DontDestroyOnLoad(GameObject& object);
+
+// Awakes of components added while a scope lives run when the outermost scope ends, so builders
+// can wire fields before anything wakes.
+class DeferAwake {
+public:
+    DeferAwake();
+    ~DeferAwake();
+    DeferAwake(const DeferAwake&) = delete;
+    DeferAwake& operator=(const DeferAwake&) = delete;
+};
+
+class World {
+public:
+    // Every live component, in creation order; slots of destroyed ones are empty until compacted.
+    static std::vector<Component*>& Components();
+    static void RunPendingStarts();
+    template <typename F>
+    static void ForEachActive(F&& f) {
+        auto& all = Components();
+        const size_t n = all.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = all[i];
+            if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) f(*c);
+        }
+    }
+    // Runs a lifecycle callback, logging an exception instead of letting it escape.
+    static void SafeCall(Component& c, const char* what, const std::function<void()>& fn);
+    static void ProcessDestroyQueue();
+    static void Compact();
+
+    // Internal steps.
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    static void OnBecameActive(GameObject& go);
+    static void OnBecameInactive(GameObject& go);
+    static void Activate(Component& c);
+    static void Deactivate(Component& c);
+    static void DestroyObjectNow(GameObject& go);
+    static void DestroyComponentNow(Component& c);
+    static void DestroySceneObjects(Scene& scene);
+    static void MarkForDestroy(GameObject& object);
+    static void MoveToPersistentScene(GameObject& object);
+    static bool awakeDeferred();
+    static void DeferredAwake(Component* c);
+};
+
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (Component* c : World::Components()) {
+        if (!c) continue;
+        if (!includeInactive && !(c->enabled() && c->gameObject().activeInHierarchy())) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (Component* c : World::Components()) {
+        if (!c) continue;
+        if (!includeInactive && !(c->enabled() && c->gameObject().activeInHierarchy())) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine

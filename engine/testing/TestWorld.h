@@ -1,0 +1,54 @@
+#pragma once
+// A fresh engine for one test: manual clock, temporary data folder, empty preferences, frame stepping.
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace engine::testing {
+
+class TestWorld {
+public:
+    struct Options {
+        // A folder to use in place of content/Resources.
+        std::filesystem::path resources;
+        bool keepBuildList = false;
+    };
+    TestWorld();
+    explicit TestWorld(Options options);
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    // One frame that advances the real clock by dt seconds.
+    void Step(float dt = kFrame);
+    void RunFor(float seconds, float dt = kFrame);
+    // Steps until pred holds or `seconds` of real (unscaled) time have passed; returns pred's last value.
+    bool RunUntil(const std::function<bool()>& pred, float seconds, float dt = kFrame);
+
+    // Loads a scene of the build list now, as at boot.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    // The active scene (an empty one is made when nothing is loaded).
+    Scene& scene() { return SceneManager::GetActiveScene(); }
+
+    const std::filesystem::path& DataPath() const { return dataPath_; }
+
+    // The component T on the active object at a path ("Canvas/BackButton"); throws when missing.
+    template <typename T>
+    T& Find(const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        if (!go) throw std::runtime_error("TestWorld.Find: no active object at " + path);
+        T* c = go->GetComponent<T>();
+        if (!c) throw std::runtime_error("TestWorld.Find: no " + TypeName<T>() + " on " + path);
+        return *c;
+    }
+
+private:
+    std::filesystem::path dataPath_;
+};
+
+}  // namespace engine::testing

@@ -1,0 +1,29 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/World.h"
+
+namespace engine::ui {
+namespace {
+Ref<EventSystem>& Current() {
+    static Ref<EventSystem> current;
+    return current;
+}
+}  // namespace
+
+EventSystem* EventSystem::current() { return Current().get(); }
+
+bool EventSystem::InputEnabled() {
+    // A scene without an event system takes input; one whose system is switched off takes none.
+    if (EventSystem* c = Current().get()) return c->isActiveAndEnabled();
+    return FindObjectOfType<EventSystem>(true) == nullptr;
+}
+
+void EventSystem::OnEnable() { Current() = this; }
+
+void EventSystem::OnDisable() {
+    if (Current().get() == this) {
+        // Stay current while switched off so that input stays gated.
+    }
+}
+
+}  // namespace engine::ui

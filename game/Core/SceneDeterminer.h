@@ -1,0 +1,13 @@
+#pragma once
+#include <atomic>
+
+#include "Core/SceneType.h"
+
+// Keeps the kind of the scene that is current; a plain value that readers poll.
+class SceneDeterminer {
+public:
+    static ::SceneType SceneType() { return sceneType.load(); }
+    static void SetSceneType(::SceneType value) { sceneType.store(value); }
+
+    static inline std::atomic<::SceneType> sceneType{::SceneType::Initializer};
+};
