@@ -1,0 +1,46 @@
+#pragma once
+#include <atomic>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+// Base of the game's scene-object managers: the first object of type T to wake becomes `Instance`.
+// The instance pointer is atomic because worker threads read it to reach the main-thread dispatcher.
+template <typename T>
+class SingletonComponent : public engine::Component {
+public:
+    // Whether the registered object survives scene changes, and whether a late duplicate destroys itself.
+    bool isDontDestroyOnLoad = false;
+
+    // A plain read: never searches and never creates. None when nothing registered or it was destroyed.
+    static T* Instance() { return instance.load(std::memory_order_acquire); }
+    static void SetInstance(T* value) { instance.store(value, std::memory_order_release); }
+    static bool Exists() { return Instance() != nullptr; }
+
+    // Registers this object unless another live one already is.
+    bool SetInstance() {
+        T* own = GetComponent<T>();
+        T* current = Instance();
+        if (current != nullptr && current != own) {
+            OnDuplicate();
+            if (isDontDestroyOnLoad) engine::Destroy(&gameObject());
+            return false;
+        }
+        SetInstance(own);
+        if (isDontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
+        return true;
+    }
+
+    void Awake() override { SetInstance(); }
+
+    ~SingletonComponent() override {
+        T* self = static_cast<T*>(this);
+        instance.compare_exchange_strong(self, nullptr);
+    }
+
+protected:
+    virtual void OnDuplicate() {}
+
+private:
+    static inline std::atomic<T*> instance{nullptr};
+};
