@@ -1,1 +1,53 @@
-int main() { return 0; }
+// curbside: the game. Runs the engine loop on the real clock from the start-up scene.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "Scenes/GameScenes.h"
+#include "engine/core/Engine.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Curbside: a car-driving game"};
+    std::string dataDir;
+    double seconds = 0;
+    bool showVersion = false;
+    app.add_option("--data-dir", dataDir, "Folder for the save files and preferences");
+    app.add_option("--seconds", seconds, "Quit after this many seconds of real time (0: run until quit)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--version", showVersion, "Print the version and exit");
+    CLI11_PARSE(app, argc, argv);
+
+    if (showVersion) {
+        std::cout << "curbside " << engine::Application::version() << "\n";
+        return 0;
+    }
+    if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+
+    engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
+                      engine::Application::persistentDataPath().string());
+    RegisterGameScenes();
+    engine::SceneManager::LoadScene(GameScenes::Startup);
+    engine::SceneManager::ProcessPending();
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    while (!engine::Application::quitRequested()) {
+        int fps = engine::Application::targetFrameRate();
+        auto frame = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
+        auto now = Clock::now();
+        engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
+    }
+
+    engine::Application::RaiseQuit();
+    engine::TaskPool::WaitIdle();
+    engine::Prefs::Save();
+    engine::SceneManager::Reset();
+    engine::TaskPool::Shutdown();
+    engine::Log::Info("Curbside stopped");
+    return 0;
+}

@@ -85,6 +85,7 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
         }
     }
     if (s.active == scene && previous != scene && previous) SceneManager::activeSceneChanged.Invoke(*previous, *scene);
+    Log::Info("SceneManager: loaded scene \"" + scene->name() + "\" (build index " + std::to_string(buildIndex) + ")");
     SceneManager::sceneLoaded.Invoke(*scene, mode);
 }
 

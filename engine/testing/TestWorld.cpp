@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/StaticResets.h"
+#include "engine/realtime/RealtimeSettings.h"
 
 namespace engine::testing {
 namespace {
@@ -33,6 +34,7 @@ void ResetEngine() {
     DeviceInfo::Reset();
     Screen::Reset();
     Resources::SetRoot({});
+    realtime::RealtimeSettings::Reset();
 }
 }  // namespace
 

@@ -1,0 +1,70 @@
+#include "Core/Initializer.h"
+
+#include <clocale>
+#include <locale>
+#include <stdexcept>
+
+#include "Core/SceneDeterminer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticResets.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
+#include "engine/realtime/RealtimeSettings.h"
+
+namespace {
+const bool registered = [] {
+    engine::StaticResets::Add("Initializer", [] {
+        Initializer::Initialized = false;
+        Initializer::OriginalScreenWidth = 0;
+        Initializer::OriginalScreenHeight = 0;
+    });
+    return true;
+}();
+}  // namespace
+
+std::string Initializer::RealtimeAppId() { return engine::Settings::GetString("realtimeAppId"); }
+
+std::string Initializer::GetMarketUrl(bool isDirect) {
+    const std::string id = engine::Application::identifier();
+    if (isDirect) return "market://details?id=" + id;
+    return engine::Settings::GetString("storeWebPage", "https://play.google.com/store/apps/details?id=") + id +
+           "&hl=en";
+}
+
+void Initializer::Awake() {
+    engine::Time::SetTimeScale(1);
+    SceneDeterminer::SetSceneType(SceneType::Initializer);
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+
+    // Every number and date of the process is written and read the en-US way: the classic locale
+    // has the same decimal point and no digit grouping in the C and C++ formatting functions.
+    try {
+        std::locale::global(std::locale::classic());
+        if (!std::setlocale(LC_ALL, "C")) throw std::runtime_error("setlocale");
+    } catch (const std::exception&) {
+        throw std::runtime_error("Initializer.Awake Thread.CurrentThread null");
+    }
+
+    OriginalScreenWidth = engine::Screen::width();
+    OriginalScreenHeight = engine::Screen::height();
+
+    if (engine::Resources::Exists("AndroidOBBExistChecker")) {
+        auto* settings = engine::realtime::RealtimeSettings::Instance();
+        if (!settings) throw std::runtime_error("Initializer.Awake RealtimeSettings is missing");
+        if (!settings->appSettings) throw std::runtime_error("Initializer.Awake RealtimeSettings.AppSettings is missing");
+        settings->appSettings->appIdRealtime = RealtimeAppId();
+        Initialized = true;
+        engine::SceneManager::LoadScene("SplashScreen");
+    } else {
+        ShowExpansionDataMissing();
+    }
+}
+
+void Initializer::ShowExpansionDataMissing() {
+    // The expansion data is not installed: the start-up scene stays and nothing else loads.
+    engine::Log::Error("Initializer.Awake: the expansion data is missing");
+}

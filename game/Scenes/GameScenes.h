@@ -1,0 +1,15 @@
+#pragma once
+
+// Build indexes of the game's scenes.
+namespace GameScenes {
+constexpr int Startup = 0;
+constexpr int SplashScreen = 1;
+constexpr int MainMenu = 2;
+constexpr int MapCity = 3;
+constexpr int MapMountain = 4;
+constexpr int MapRaceTrack = 5;
+constexpr int LoadingScene = 6;
+}  // namespace GameScenes
+
+// Registers every scene of the build list and the object templates the scenes use.
+void RegisterGameScenes();

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Scene.h"
+
+// What an editor would have authored for each scene: builders only create and wire objects.
+void BuildStartupScene(engine::Scene& scene);
+void BuildSplashScene(engine::Scene& scene);
+void BuildMainMenuScene(engine::Scene& scene);
+void BuildCityMapScene(engine::Scene& scene);
+void BuildMountainMapScene(engine::Scene& scene);
+void BuildRaceTrackMapScene(engine::Scene& scene);
+void BuildLoadingScene(engine::Scene& scene);
