@@ -1,0 +1,65 @@
+#include "SystemsAndManagers/SaveSystem/SaveSystemData.h"
+
+#include "Utilities/Extensions.h"
+#include "engine/platform/Application.h"
+
+void SaveSystemData::Store(const std::string& entryKey, std::string text, std::optional<int> kind,
+                           const std::string& typeName) {
+    if (engine::Application::isDevelopmentBuild() && IsIncludingNonASCIICharhacter(text))
+        engine::Log::Error("[SaveSystemData] Contains non ascii character(s) : " + text);
+    if (kind)
+        valueT = *kind;
+    else
+        engine::Log::Error("An error occured. valueTypeCache : " + typeName);
+    key = entryKey;
+    sValue = std::move(text);
+}
+
+std::type_index SaveSystemData::GetValueType() const {
+    switch (valueT) {
+        case 0:
+            return typeid(std::string);
+        case 1:
+            return typeid(int);
+        case 2:
+            return typeid(float);
+        case 3:
+            return typeid(bool);
+        default:
+            throw std::runtime_error("Undefined value type : " + std::to_string(valueT));
+    }
+}
+
+bool SaveSystemData::IsIncludingNonASCIICharhacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+std::optional<int> SaveSystemData::ParseWhole(const std::string& text) const {
+    int value = 0;
+    if (NumberFormat::TryParseInt32(text, value)) return value;
+    return std::nullopt;
+}
+
+std::optional<bool> SaveSystemData::ParseFlag(const std::string& text) const {
+    std::string trimmed = Extensions::detail::ParseTrimmed(text);
+    if (Extensions::detail::EqualsIgnoringCase(trimmed, "True")) return true;
+    if (Extensions::detail::EqualsIgnoringCase(trimmed, "False")) return false;
+    return std::nullopt;
+}
+
+std::optional<float> SaveSystemData::ParseFloat(const std::string& text) const {
+    JsonValueConverterForSaveValues converter;
+    try {
+        return converter.ReadJson<float>(engine::Json(text));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void SaveSystemData::LogFailure(const char* step, const std::string& text,
+                                const std::string& typeName) const {
+    engine::Log::Error(std::string(step) + " : " + text + " : " + typeName + " : " + key.value_or("") +
+                       " : FormatException: The input string '" + text + "' was not in a correct format.");
+}
