@@ -181,18 +181,21 @@ void WebServer::Route() {
             }
             Form form;
             httplib::detail::parse_query_text(body, form);
+            std::string why;
             try {
                 handler(form, response);
             } catch (const std::invalid_argument& refused) {
-                if (options_.logRequests) Log(std::string("refused: ") + RequestLog::Cut(refused.what()));
+                why = std::string(" (refused: ") + refused.what() + ")";
                 ReplyError(response, kUnknown);
             } catch (const std::exception& failure) {
-                Log(std::string("curbside-web: request failed: ") + RequestLog::Cut(failure.what()));
+                why = std::string(" (failed: ") + failure.what() + ")";
+                // A storage failure is worth a line also outside development mode.
+                if (!options_.logRequests) Log("curbside-web: request failed: " + RequestLog::Cut(failure.what()));
                 ReplyError(response, kUnknown);
             }
             if (options_.logRequests) {
                 response.status = 200;
-                Log(RequestLog::Line(request, form, response));
+                Log(RequestLog::Line(request, form, response) + RequestLog::Cut(why));
                 requestLoggedByPage = true;
             }
         };
