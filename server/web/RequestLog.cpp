@@ -56,10 +56,11 @@ std::string RequestLog::Cut(std::string_view text) {
 
 std::string RequestLog::Line(const httplib::Request& request, const httplib::Params& form,
                              const httplib::Response& response) {
-    std::string line = request.method + " " + Cut(request.path);
+    std::string line = request.method;
+    line.append(" ").append(Cut(request.path));
     std::string signInId;
     for (const auto& [name, value] : form) {
-        line += " " + Cut(name) + "=";
+        line.append(" ").append(Cut(name)).append("=");
         if (name == kSignInIdField) {
             signInId = value;
             line += Cut(MaskId(value));
@@ -74,7 +75,7 @@ std::string RequestLog::Line(const httplib::Request& request, const httplib::Par
         std::string quoted = nlohmann::json(signInId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         ReplaceAll(body, quoted.substr(1, quoted.size() - 2), MaskId(signInId));
     }
-    line += " -> " + std::to_string(response.status) + " " + Cut(body);
+    line.append(" -> ").append(std::to_string(response.status)).append(" ").append(Cut(body));
     return line;
 }
 
