@@ -19,7 +19,8 @@ void CheckSizes(ByteView key, ByteView iv) {
     if (key.size() != Aes128Cbc::kKeySize)
         throw CryptoError("AES-128 key must be 16 bytes, got " + std::to_string(key.size()));
     if (iv.size() != Aes128Cbc::kBlockSize)
-        throw CryptoError("AES-128-CBC initialisation vector must be 16 bytes, got " + std::to_string(iv.size()));
+        throw CryptoError("AES-128-CBC initialisation vector must be 16 bytes, got " +
+                          std::to_string(iv.size()));
 }
 
 Bytes Run(ByteView input, ByteView key, ByteView iv, bool encrypt) {
@@ -43,7 +44,9 @@ Bytes Run(ByteView input, ByteView key, ByteView iv, bool encrypt) {
 }
 }  // namespace
 
-Bytes Aes128Cbc::Encrypt(ByteView plain, ByteView key, ByteView iv) { return Run(plain, key, iv, true); }
+Bytes Aes128Cbc::Encrypt(ByteView plain, ByteView key, ByteView iv) {
+    return Run(plain, key, iv, true);
+}
 
 Bytes Aes128Cbc::Decrypt(ByteView enciphered, ByteView key, ByteView iv) {
     return Run(enciphered, key, iv, false);

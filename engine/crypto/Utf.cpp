@@ -27,7 +27,8 @@ Out ConvertWith(In input, Convert convert) {
     Out out(static_cast<std::size_t>(length), typename Out::value_type{});
     status = U_ZERO_ERROR;
     convert(out.data(), length, &length, input, &status);
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("UTF conversion failed: ") + u_errorName(status));
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("UTF conversion failed: ") + u_errorName(status));
     return out;
 }
 }  // namespace
@@ -45,8 +46,8 @@ std::string Utf::ToUtf8(std::u16string_view utf16) {
     int32_t size = CheckedLength(utf16.size());
     return ConvertWith<std::string>(utf16, [size](char* dest, int32_t capacity, int32_t* length,
                                                   std::u16string_view in, UErrorCode* status) {
-        u_strToUTF8WithSub(dest, capacity, length, reinterpret_cast<const UChar*>(in.data()), size, kReplacement,
-                           nullptr, status);
+        u_strToUTF8WithSub(dest, capacity, length, reinterpret_cast<const UChar*>(in.data()), size,
+                           kReplacement, nullptr, status);
     });
 }
 
@@ -58,6 +59,8 @@ bool Utf::IsValidUtf8(std::string_view text) {
     return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
 }
 
-std::size_t Utf::Utf16Length(std::string_view utf8) { return ToUtf16(utf8).size(); }
+std::size_t Utf::Utf16Length(std::string_view utf8) {
+    return ToUtf16(utf8).size();
+}
 
 }  // namespace engine::crypto

@@ -194,7 +194,8 @@ private:
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
         if (code != CURLE_OK) {
-            r.errorKind = code == CURLE_OPERATION_TIMEDOUT ? HttpErrorKind::TimeOut : HttpErrorKind::Connection;
+            r.errorKind =
+                code == CURLE_OPERATION_TIMEDOUT ? HttpErrorKind::TimeOut : HttpErrorKind::Connection;
             r.errorText = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(code));
             return r;
         }
@@ -232,7 +233,9 @@ Worker& TheWorker() {
     return worker;
 }
 
-long TimeOutMs(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0L; }
+long TimeOutMs(double seconds) {
+    return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0L;
+}
 
 }  // namespace
 
@@ -270,8 +273,12 @@ std::string HttpClient::EncodeForm(const FormFields& fields) {
     return body;
 }
 
-void HttpClient::WaitIdle() { TheWorker().WaitIdle(); }
+void HttpClient::WaitIdle() {
+    TheWorker().WaitIdle();
+}
 
-void HttpClient::WakeTransfers() { TheWorker().Wake(); }
+void HttpClient::WakeTransfers() {
+    TheWorker().Wake();
+}
 
 }  // namespace engine::http

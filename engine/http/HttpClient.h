@@ -19,7 +19,8 @@ class HttpClient {
 public:
     // Call on the main thread. A time-out of 0 or less means none. The callback may be empty (poll
     // or co_await the handle instead); dropping the handle cancels the request.
-    [[nodiscard]] static HttpRequest Get(const std::string& url, double timeOutSeconds, HttpCallback onDone = {});
+    [[nodiscard]] static HttpRequest Get(const std::string& url, double timeOutSeconds,
+                                         HttpCallback onDone = {});
     // POST with the body EncodeForm(fields) and the content type application/x-www-form-urlencoded.
     [[nodiscard]] static HttpRequest PostForm(const std::string& url, const FormFields& fields,
                                               double timeOutSeconds, HttpCallback onDone = {});

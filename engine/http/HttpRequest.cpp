@@ -12,7 +12,9 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
     return *this;
 }
 
-HttpRequest::~HttpRequest() { Cancel(); }
+HttpRequest::~HttpRequest() {
+    Cancel();
+}
 
 void HttpRequest::Cancel() {
     if (!state_ || state_->done || state_->cancelled) return;

@@ -14,7 +14,8 @@ using namespace engine::crypto;
 namespace {
 Bytes Hex(const std::string& hex) {
     Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 const Bytes kKey = Hex("2b7e151628aed2a6abf7158809cf4f3c");
@@ -54,7 +55,9 @@ TEST(Aes128Cbc, RefusesBadKeysPartialBlocksAndBadPadding) {
 struct Base64Case {
     std::string plain, encoded;
 };
-void PrintTo(const Base64Case& c, std::ostream* os) { *os << '"' << c.encoded << '"'; }
+void PrintTo(const Base64Case& c, std::ostream* os) {
+    *os << '"' << c.encoded << '"';
+}
 class Base64Vectors : public ::testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64Vectors, EncodeAndDecodeTheRfcVectors) {
@@ -62,9 +65,10 @@ TEST_P(Base64Vectors, EncodeAndDecodeTheRfcVectors) {
     EXPECT_EQ(StringOf(Base64::Decode(GetParam().encoded)), GetParam().plain);
 }
 INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
-                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"},
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="},
+                                           Base64Case{"fo", "Zm8="}, Base64Case{"foo", "Zm9v"},
+                                           Base64Case{"foob", "Zm9vYg=="}, Base64Case{"fooba", "Zm9vYmE="},
+                                           Base64Case{"foobar", "Zm9vYmFy"},
                                            Base64Case{"\xff\xfe\xfd", "//79"}),
                          [](const auto& info) { return "Vector" + std::to_string(info.index); });
 
@@ -75,7 +79,8 @@ TEST(Base64, WritesLongInputOnOneLine) {
 }
 
 TEST(Base64, DecodeRefusesWhatIsNotStrictBase64) {
-    for (const char* bad : {"Zg=", "Zg", "Zg=a", "Z===", "====", "Zm9v\n", " Zm9v", "Zm-v", "Zm9v-===", "Zm9*"})
+    for (const char* bad :
+         {"Zg=", "Zg", "Zg=a", "Z===", "====", "Zm9v\n", " Zm9v", "Zm-v", "Zm9v-===", "Zm9*"})
         EXPECT_THROW(Base64::Decode(bad), CryptoError) << bad;
 }
 

@@ -43,14 +43,17 @@ public:
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
+            slowArrived_ = true;
+            arrived_.notify_all();
             released_.wait(lock, [this] { return release_; });
             res.set_content("late", "text/plain");
         });
         // One request per connection, so that stopping does not wait for idle kept-alive connections.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        // Bound and listening already: connections wait in the backlog until the loop accepts them.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server whose loop has not started yet would not stop it.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~LocalServer() {
         Release();
@@ -64,7 +67,14 @@ public:
         }
         released_.notify_all();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Blocks until a request to "/slow" is being served: its transfer is under way.
+    void WaitForSlowRequest() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [this] { return slowArrived_; });
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     std::mutex mutex_;
     std::string body, contentType;
@@ -73,8 +83,8 @@ public:
 private:
     httplib::Server server_;
     std::thread thread_;
-    std::condition_variable released_;
-    bool release_ = false;
+    std::condition_variable released_, arrived_;
+    bool release_ = false, slowArrived_ = false;
     int port_ = 0;
 };
 
@@ -133,10 +143,13 @@ TEST_F(Http, FormPostSendsTheFieldsInOrderUrlEncoded) {
     FormFields fields = {{"Event", "SyncPlayerData"},
                          {"authID", "a b&c=d+e"},
                          {"packets", "[{\"field\":\"Cash\",\"value\":\"10\"}]"},
-                         {"name", "\xC3\x87" "a\xC4\x9Fr\xC4\xB1 \xE6\x97\xA5\xE6\x9C\xAC"},
+                         {"name",
+                          "\xC3\x87"
+                          "a\xC4\x9Fr\xC4\xB1 \xE6\x97\xA5\xE6\x9C\xAC"},
                          {"empty", ""}};
     std::optional<HttpResult> result;
-    auto request = HttpClient::PostForm(server.Url("/form"), fields, 5, [&](const HttpResult& r) { result = r; });
+    auto request =
+        HttpClient::PostForm(server.Url("/form"), fields, 5, [&](const HttpResult& r) { result = r; });
     DeliverResults();
 
     ASSERT_TRUE(result);
@@ -227,6 +240,7 @@ TEST_F(Http, TheCallbackRunsOnTheMainThreadOnlyWhenTheLoopRunsAFrame) {
 TEST_F(Http, ACancelledRequestGetsNoCallback) {
     int calls = 0;
     auto request = HttpClient::Get(server.Url("/slow"), 5, [&](const HttpResult&) { ++calls; });
+    server.WaitForSlowRequest();
     world.Step();
     request.Cancel();
     server.Release();
@@ -241,6 +255,7 @@ TEST_F(Http, ADestroyedCallerGetsNoCallback) {
     auto& caller = world.scene().CreateObject("Caller").AddComponent<Caller>();
     std::shared_ptr<int> calls = caller.calls;
     caller.Ask(server.Url("/slow"));
+    server.WaitForSlowRequest();
     engine::Destroy(caller.gameObject());
     world.Step();  // the object goes at the end of this frame, and its request with it
     server.Release();
