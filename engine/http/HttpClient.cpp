@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -62,6 +63,10 @@ HttpResult Failure(HttpErrorKind kind, std::string text) {
     return r;
 }
 
+// Set when the worker is gone at exit: requests destroyed after it (held by objects that outlive it)
+// must not reach it. Constant-initialised, so it outlives every other static.
+std::atomic<bool> workerGone{false};
+
 // One thread drives every transfer through a curl multi handle.
 class Worker {
 public:
@@ -74,6 +79,7 @@ public:
         thread_ = std::thread([this] { Run(); });
     }
     ~Worker() {
+        workerGone = true;
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -242,7 +248,7 @@ long TimeOutMs(double seconds) {
 HttpRequest HttpClient::Get(const std::string& url, double timeOutSeconds, HttpCallback onDone) {
     auto state = std::make_shared<detail::HttpRequestState>();
     state->callback = std::move(onDone);
-    TheWorker().Submit(Job{state, url, false, {}, TimeOutMs(timeOutSeconds)});
+    if (!workerGone) TheWorker().Submit(Job{state, url, false, {}, TimeOutMs(timeOutSeconds)});
     return HttpRequest(state);
 }
 
@@ -250,7 +256,7 @@ HttpRequest HttpClient::PostForm(const std::string& url, const FormFields& field
                                  HttpCallback onDone) {
     auto state = std::make_shared<detail::HttpRequestState>();
     state->callback = std::move(onDone);
-    TheWorker().Submit(Job{state, url, true, EncodeForm(fields), TimeOutMs(timeOutSeconds)});
+    if (!workerGone) TheWorker().Submit(Job{state, url, true, EncodeForm(fields), TimeOutMs(timeOutSeconds)});
     return HttpRequest(state);
 }
 
@@ -274,11 +280,11 @@ std::string HttpClient::EncodeForm(const FormFields& fields) {
 }
 
 void HttpClient::WaitIdle() {
-    TheWorker().WaitIdle();
+    if (!workerGone) TheWorker().WaitIdle();
 }
 
 void HttpClient::WakeTransfers() {
-    TheWorker().Wake();
+    if (!workerGone) TheWorker().Wake();
 }
 
 }  // namespace engine::http

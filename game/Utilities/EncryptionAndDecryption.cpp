@@ -1,6 +1,7 @@
 #include "Utilities/EncryptionAndDecryption.h"
 
 #include <exception>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -28,7 +29,7 @@ std::string Normalised(const std::string& text) {
     return out;
 }
 
-bool IsAccessRefused(const std::system_error& e) {
+bool IsAccessRefused(const std::filesystem::filesystem_error& e) {
     return e.code() == std::errc::permission_denied || e.code() == std::errc::operation_not_permitted;
 }
 }  // namespace
@@ -61,7 +62,7 @@ std::optional<std::string> EncryptionAndDecryption::Encrypt(const std::string& p
         engine::Log::Error(
             std::string("[EncryptionAndDecryption] [Encrypt] A Cryptographic error occurred: ") + e.what());
         return std::nullopt;
-    } catch (const std::system_error& e) {
+    } catch (const std::filesystem::filesystem_error& e) {
         if (IsAccessRefused(e)) {
             engine::Log::Error(std::string("[EncryptionAndDecryption] [Encrypt] A file error occurred: ") +
                                e.what());

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Utilities/EncryptionAndDecryption.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaskPool.h"
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
 #include "engine/platform/Settings.h"
@@ -172,6 +175,22 @@ TEST_F(Cipher, AMissingOrMisshapenKeyIsACryptographicFailureNotACrash) {
     std::string enciphered = *EncryptionAndDecryption::Encrypt("text");
     engine::Settings::Set("saveCipherIv", "");
     ExpectDecipherFailure(enciphered);
+}
+
+TEST_F(Cipher, RunsOnManyThreadsAtOnce) {
+    std::vector<engine::TaskPtr> tasks;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t)
+        tasks.push_back(engine::TaskPool::Run([t, &wrong] {
+            for (int i = 0; i < 100; ++i) {
+                std::string plain =
+                    "{\"task\":" + std::to_string(t) + ",\"round\":" + std::to_string(i) + "}";
+                auto enciphered = EncryptionAndDecryption::Encrypt(plain);
+                if (!enciphered || EncryptionAndDecryption::Decrypt(*enciphered) != plain) ++wrong;
+            }
+        }));
+    for (auto& task : tasks) task->Wait();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(EncryptionAndDecryptionAscii, CountsAnythingOutsideAsciiAsNonAscii) {
