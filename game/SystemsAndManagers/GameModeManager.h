@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
 #include "Utilities/EnumTraits.h"
 #include "Utilities/SingletonComponent.h"
 
 // Holds the parameters of the game the player chose in the menus; its object survives scene changes.
-class GameModeManager : public SingletonComponent<GameModeManager> {
+class GameModeManager : public SingletonComponent<GameModeManager>, public IResettableForLogin {
 public:
     enum class GameMode : int { PARKING = 0, DRIFT = 1, FREEDRIVE = 2, MULTIPLAYER = 3, TESTDRIVE = 4 };
     enum class Map : int { CITY = 0, MOUNTAIN = 1, RACETRACK = 2 };
@@ -34,6 +35,11 @@ public:
     int GetLevelIndex() const { return levelIndex; }
     void SetExpReward(int value) { levelExpReward = value; }
     int GetExpReward() const { return levelExpReward; }
+
+    void Start() override { RegisterForLogin(); }
+    void RegisterForLogin() override;
+    // A login of another account keeps the game's parameters.
+    void OnResetForLogin() override {}
 };
 
 template <>

@@ -2,6 +2,7 @@
 
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/Extensions.h"
 #include "engine/testing/TestWorld.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"
@@ -215,6 +216,21 @@ TEST_F(PlayerRecord, TextsOutsideAsciiAreEscapedSoTheCipherCanTakeThem) {
     EXPECT_EQ(plain->Username(),
               "Ay\xC5\x9F"
               "e");
+}
+
+TEST_F(PlayerRecord, ARecordWithTextsOutsideAsciiGoesThroughTheCipher) {
+    auto data = FullRecord();
+    auto sealed = EncryptionAndDecryption::Encrypt(SaveSystem::SerializeData(*data));
+    ASSERT_TRUE(sealed.has_value());
+    ASSERT_NE(*sealed, "-");
+    std::string opened;
+    ASSERT_TRUE(EncryptionAndDecryption::TryDecrypt(*sealed, opened));
+    auto back = SaveSystem::DeserializeData(opened);
+    EXPECT_EQ(back->Username(),
+              "Ay\xC5\x9F"
+              "e");
+    EXPECT_EQ((*(*back->Cars())[0]->Stickers())[1]->Text(),
+              "\xC3\x87ok h\xC4\xB1zl\xC4\xB1 \xF0\x9F\x9A\x97");
 }
 
 TEST_F(PlayerRecord, TheKeysAreWrittenInDeclarationOrder) {
