@@ -1,6 +1,6 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemData.h"
 
-#include "Utilities/Extensions.h"
+#include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "engine/platform/Application.h"
 
 void SaveSystemData::Store(const std::string& entryKey, std::string text, std::optional<int> kind,
@@ -43,10 +43,16 @@ std::optional<int> SaveSystemData::ParseWhole(const std::string& text) const {
 }
 
 std::optional<bool> SaveSystemData::ParseFlag(const std::string& text) const {
-    std::string trimmed = Extensions::detail::ParseTrimmed(text);
-    if (Extensions::detail::EqualsIgnoringCase(trimmed, "True")) return true;
-    if (Extensions::detail::EqualsIgnoringCase(trimmed, "False")) return false;
-    return std::nullopt;
+    // "True" or "False" in any letter case, blanks around allowed.
+    size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string::npos) return std::nullopt;
+    size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    JsonValueConverterForSaveValues converter;
+    try {
+        return converter.ReadJson<bool>(engine::Json(text.substr(first, last - first + 1)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<float> SaveSystemData::ParseFloat(const std::string& text) const {

@@ -143,6 +143,19 @@ TEST(Extensions, WeightedChoiceSortsByPercentageAndKeepsTheOrderOfEqualOnes) {
     EXPECT_EQ(Extensions::GetRandomObjectByPercentage(four, equal, 25.5f), 2);
     EXPECT_EQ(Extensions::GetRandomObjectByPercentage(four, equal, 100.0f), 4);
 
+    // Single-precision running sums can end below the draw.
+    EXPECT_THROW(
+        {
+            try {
+                Extensions::GetRandomObjectByPercentage(std::vector<int>(1000, 1),
+                                                        std::vector<float>(1000, 0.1f), 100.0f);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "WTF");
+                throw;
+            }
+        },
+        std::runtime_error);
+
     std::map<std::string, int> seen;
     for (int i = 0; i < 300; ++i) ++seen[Extensions::GetRandomObjectByPercentage(abc, weights)];
     EXPECT_EQ(seen.size(), 3u);
