@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
@@ -21,9 +22,8 @@ bool EventSystem::InputEnabled() {
 void EventSystem::OnEnable() { Current() = this; }
 
 void EventSystem::OnDisable() {
-    if (Current().get() == this) {
-        // Stay current while switched off so that input stays gated.
-    }
+    // Stays current while switched off so that input stays gated.
+    selected_.reset();
 }
 
 }  // namespace engine::ui
