@@ -14,7 +14,10 @@ public:
 
     // A plain read: never searches and never creates. None when nothing registered or it was destroyed.
     static T* Instance() { return instance.load(std::memory_order_acquire); }
-    static void SetInstance(T* value) { instance.store(value, std::memory_order_release); }
+    static void SetInstance(T* value) {
+        registered.store(value, std::memory_order_release);
+        instance.store(value, std::memory_order_release);
+    }
     static bool Exists() { return Instance() != nullptr; }
 
     // Registers this object unless another live one already is.
@@ -34,8 +37,9 @@ public:
     void Awake() override { SetInstance(); }
 
     ~SingletonComponent() override {
-        T* self = static_cast<T*>(this);
-        instance.compare_exchange_strong(self, nullptr);
+        // T is already destroyed here, so compare through the base.
+        SingletonComponent* self = this;
+        if (registered.compare_exchange_strong(self, nullptr)) instance.store(nullptr, std::memory_order_release);
     }
 
 protected:
@@ -43,4 +47,5 @@ protected:
 
 private:
     static inline std::atomic<T*> instance{nullptr};
+    static inline std::atomic<SingletonComponent*> registered{nullptr};
 };

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* journal = nullptr;
+
+void Note(const std::string& line) {
+    if (journal) journal->push_back(line);
+}
+
+struct Recorder : Component {
+    std::string label = "r";
+    void Awake() override { Note(label + ".Awake"); }
+    void OnEnable() override { Note(label + ".OnEnable"); }
+    void Start() override { Note(label + ".Start"); }
+    void Update() override { Note(label + ".Update"); }
+    void OnDisable() override { Note(label + ".OnDisable"); }
+    void OnDestroy() override { Note(label + ".OnDestroy"); }
+};
+
+struct Journal : ::testing::Test {
+    engine::testing::TestWorld world;
+    std::vector<std::string> lines;
+    void SetUp() override { journal = &lines; }
+    void TearDown() override { journal = nullptr; }
+    bool Has(const std::string& s) const { return std::find(lines.begin(), lines.end(), s) != lines.end(); }
+};
+}  // namespace
+
+TEST_F(Journal, LifecycleRunsAwakeEnableStartUpdateInOrder) {
+    auto& go = world.scene().CreateObject("A");
+    go.AddComponent<Recorder>();
+    world.Step();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(lines.begin(), lines.begin() + 4)),
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(Journal, ADestroyedObjectLivesUntilTheEndOfTheFrameThenItsRefReadsNone) {
+    auto& go = world.scene().CreateObject("A");
+    auto& rec = go.AddComponent<Recorder>();
+    Ref<GameObject> goRef(go);
+    Ref<Recorder> recRef(rec);
+    Destroy(&go);
+    EXPECT_TRUE(goRef);  // still there inside the frame
+    world.Step();
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(recRef.get(), nullptr);
+    EXPECT_THROW(recRef->label, NullReferenceError);
+    EXPECT_TRUE(Has("r.OnDisable"));
+    EXPECT_TRUE(Has("r.OnDestroy"));
+}
+
+TEST_F(Journal, DestroyingAParentDestroysItsChildren) {
+    auto& parent = world.scene().CreateObject("Parent");
+    auto& child = parent.CreateChild("Child");
+    Ref<GameObject> childRef(child);
+    Destroy(&parent);
+    world.Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(world.scene().objects().empty());
+}
+
+TEST_F(Journal, DelayedDestroyWaitsForGameTime) {
+    auto& go = world.scene().CreateObject("A");
+    Ref<GameObject> ref(go);
+    Destroy(&go, 1.0f);
+    world.RunFor(0.5f);
+    EXPECT_TRUE(ref);
+    world.RunFor(0.6f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Journal, AnInactiveObjectWakesOnlyWhenActivated) {
+    auto& go = world.scene().CreateObject("A");
+    go.SetActive(false);
+    go.AddComponent<Recorder>();
+    world.Step();
+    EXPECT_TRUE(lines.empty());
+    go.SetActive(true);
+    world.Step();
+    EXPECT_TRUE(Has("r.Awake"));
+    EXPECT_TRUE(Has("r.Start"));
+}
+
+TEST_F(Journal, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
+    auto& parent = world.scene().CreateObject("Parent");
+    auto& rec = parent.CreateChild("Child").AddComponent<Recorder>();
+    world.Step();
+    parent.SetActive(false);
+    EXPECT_FALSE(rec.gameObject().activeInHierarchy());
+    EXPECT_TRUE(rec.gameObject().activeSelf());
+    lines.clear();
+    world.Step();
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Journal, ComponentLookupsCoverChildrenParentsAndTheScene) {
+    auto& root = world.scene().CreateObject("Root");
+    auto& child = root.CreateChild("Child");
+    auto& grandChild = child.CreateChild("Grand");
+    auto& rec = grandChild.AddComponent<Recorder>();
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &rec);
+    EXPECT_EQ(grandChild.GetComponentInParent<Transform>(), &grandChild.transform());
+    EXPECT_EQ(FindObjectOfType<Recorder>(), &rec);
+    child.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &rec);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), &rec);
+    EXPECT_EQ(root.transform().Find("Child/Grand"), &grandChild.transform());
+    EXPECT_EQ(GameObject::Find("Root/Child/Grand"), nullptr);  // inactive
+    child.SetActive(true);
+    EXPECT_EQ(GameObject::Find("Root/Child/Grand"), &grandChild);
+    EXPECT_EQ(TypeName<Recorder>(), "(anonymous namespace)::Recorder");
+}
+
+TEST_F(Journal, BuildersWireFieldsBeforeAnythingWakes) {
+    struct Wired : Component {
+        int value = 0;
+        int seenAtAwake = -1;
+        void Awake() override { seenAtAwake = value; }
+    };
+    Wired* wired = nullptr;
+    SceneManager::Register("Built", 0, [&](Scene& scene) {
+        wired = &scene.CreateObject("W").AddComponent<Wired>();
+        wired->value = 42;
+    });
+    world.LoadScene("Built");
+    ASSERT_NE(wired, nullptr);
+    EXPECT_EQ(wired->seenAtAwake, 42);
+}
+
+TEST_F(Journal, TransformsComposeParentPositionRotationAndScale) {
+    auto& parent = world.scene().CreateObject("P");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({2, 2, 2});
+    auto& child = parent.CreateChild("C");
+    child.transform().SetLocalPosition({0, 0, 1});
+    Vector3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    child.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().lossyScale().x, 2.0f, 1e-4f);
+}
