@@ -117,3 +117,24 @@ void PluginCenter::SendEvent(const std::string& eventString, const std::pair<std
         engine::Log::Error(std::string("SendEvent: ") + e.what());
     }
 }
+
+std::string PluginCenter::LoginMethodName(int loginMethod) {
+    switch (loginMethod) {
+        case 0: return "None";
+        case 1: return "PlayGames";
+        case 2: return "GameCenter";
+        case 3: return "Guest";
+    }
+    return std::to_string(loginMethod);
+}
+
+void PluginCenter::UserLoginWithMethodNumber(const std::string& username, int loginMethod) {
+    if (engine::Application::isEditor() || username.empty()) return;
+    if (username == loginedUser && loginMethod == loginedMethod) return;
+    loginedUser = username;
+    loginedMethod = loginMethod;
+    if (!isInitializedServices()) return;
+    AnalyticsBackend::SetUserProperty("sign_up_method", LoginMethodName(loginMethod));
+    AnalyticsBackend::SetUserId(username);
+    AnalyticsBackend::SetCrashUserId(username);
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "Utilities/SingletonComponent.h"
@@ -20,6 +21,21 @@ public:
     // Sends an event with at most one parameter (sent only when its key and value are both set).
     // Never fails to its caller.
     void SendEvent(const std::string& eventString, const std::pair<std::string, std::string>& paramToSend = {});
+
+    // The user and login method last given to the backend.
+    std::string loginedUser;
+    int loginedMethod = 0;
+
+    // Tells the backend who the player is: the sign-up method property gets the method's name
+    // ("None", "PlayGames", "GameCenter", "Guest") and the analytics and crash-report user ids get the
+    // user name. Nothing for an empty name or the pair reported last; a login before the backend
+    // has started is remembered but never sent. loginMethod is a LoginInfo::LoginMethod.
+    template <typename LoginMethod, typename = std::enable_if_t<std::is_enum_v<LoginMethod>>>
+    void UserLogin(const std::string& username, LoginMethod loginMethod) {
+        UserLoginWithMethodNumber(username, static_cast<int>(loginMethod));
+    }
+    void UserLoginWithMethodNumber(const std::string& username, int loginMethod);
+    static std::string LoginMethodName(int loginMethod);
 
     // Starts the backend's dependency check; runs when the object starts.
     void InitializeServices();

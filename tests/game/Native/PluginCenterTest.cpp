@@ -101,6 +101,43 @@ TEST(PluginCenter, AMissingBackendIsLoggedAndLeavesEventsToTheEngineService) {
     EXPECT_EQ(AnalyticsLog::Events("engine", "AfterFailure").size(), 1u);
 }
 
+namespace {
+enum class TestLoginMethod { None = 0, PlayGames = 1, GameCenter = 2, Guest = 3 };
+
+std::vector<engine::Json> Identity(const std::string& service, const std::string& key) {
+    std::vector<engine::Json> out;
+    for (auto& r : AnalyticsLog::Records())
+        if (r["service"] == service && r.contains(key)) out.push_back(r);
+    return out;
+}
+}  // namespace
+
+TEST(PluginCenter, UserLoginIsSentOncePerNewNameOrMethod) {
+    Hub h;
+    h.hub->UserLogin("Player1234", TestLoginMethod::Guest);
+    h.hub->UserLogin("Player1234", TestLoginMethod::Guest);
+    h.hub->UserLogin("", TestLoginMethod::PlayGames);
+    ASSERT_EQ(Identity("app", "userId").size(), 1u);
+    EXPECT_EQ(Identity("app", "userId")[0]["userId"], "Player1234");
+    EXPECT_EQ(Identity("crash", "userId").size(), 1u);
+    EXPECT_EQ(Identity("app", "userProperty")[0]["value"], "Guest");
+    h.hub->UserLogin("Player1234", TestLoginMethod::PlayGames);
+    EXPECT_EQ(Identity("app", "userId").size(), 2u);
+    EXPECT_EQ(Identity("app", "userProperty")[1]["value"], "PlayGames");
+    EXPECT_EQ(h.hub->loginedUser, "Player1234");
+}
+
+TEST(PluginCenter, ALoginBeforeTheBackendStartedIsRememberedButNeverSent) {
+    Hub h(false);
+    h.hub->UserLogin("Early", TestLoginMethod::GameCenter);
+    h.world.Step();
+    engine::TaskPool::WaitIdle();
+    h.world.RunFor(0.2f);
+    h.hub->UserLogin("Early", TestLoginMethod::GameCenter);
+    EXPECT_TRUE(Identity("app", "userId").empty());
+    EXPECT_EQ(h.hub->loginedMethod, 2);
+}
+
 TEST(PluginCenter, EventsFromWorkerThreadsAllArrive) {
     Hub h;
     std::vector<engine::TaskPtr> tasks;
