@@ -16,12 +16,22 @@ const bool registered = [] {
 }();
 }  // namespace
 
-bool Analytics::enabled() { return enabled_; }
-void Analytics::SetEnabled(bool value) { enabled_ = value; }
-bool Analytics::deviceStatsEnabled() { return deviceStats_; }
-void Analytics::SetDeviceStatsEnabled(bool value) { deviceStats_ = value; }
+bool Analytics::enabled() {
+    return enabled_;
+}
+void Analytics::SetEnabled(bool value) {
+    enabled_ = value;
+}
+bool Analytics::deviceStatsEnabled() {
+    return deviceStats_;
+}
+void Analytics::SetDeviceStatsEnabled(bool value) {
+    deviceStats_ = value;
+}
 
-bool Analytics::CustomEvent(const std::string& name) { return CustomEvent(name, {}); }
+bool Analytics::CustomEvent(const std::string& name) {
+    return CustomEvent(name, {});
+}
 
 bool Analytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
     if (!enabled_ || name.empty()) return false;

@@ -20,10 +20,14 @@ const bool registered = [] {
 
 std::string AnalyticsBackend::StatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -31,16 +35,29 @@ std::string AnalyticsBackend::StatusName(DependencyStatus status) {
 TaskPtr AnalyticsBackend::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     const bool available = Settings::GetBool("analyticsBackendAvailable", true);
     return TaskPool::Run([available, continuation = std::move(continuation)] {
-        if (continuation) continuation(available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing);
+        if (continuation)
+            continuation(available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing);
     });
 }
 
-void AnalyticsBackend::SetCrashCollectionEnabled(bool value) { crash_ = value; }
-bool AnalyticsBackend::crashCollectionEnabled() { return crash_; }
-void AnalyticsBackend::SetAnalyticsCollectionEnabled(bool value) { collection_ = value; }
-bool AnalyticsBackend::analyticsCollectionEnabled() { return collection_; }
-void AnalyticsBackend::SetSessionTimeoutSeconds(double seconds) { timeout_ = seconds; }
-double AnalyticsBackend::sessionTimeoutSeconds() { return timeout_; }
+void AnalyticsBackend::SetCrashCollectionEnabled(bool value) {
+    crash_ = value;
+}
+bool AnalyticsBackend::crashCollectionEnabled() {
+    return crash_;
+}
+void AnalyticsBackend::SetAnalyticsCollectionEnabled(bool value) {
+    collection_ = value;
+}
+bool AnalyticsBackend::analyticsCollectionEnabled() {
+    return collection_;
+}
+void AnalyticsBackend::SetSessionTimeoutSeconds(double seconds) {
+    timeout_ = seconds;
+}
+double AnalyticsBackend::sessionTimeoutSeconds() {
+    return timeout_;
+}
 
 void AnalyticsBackend::LogEvent(const std::string& name) {
     if (!collection_) return;
@@ -50,7 +67,8 @@ void AnalyticsBackend::LogEvent(const std::string& name) {
 void AnalyticsBackend::LogEvent(const std::string& name, const std::string& parameterName,
                                 const std::string& parameterValue) {
     if (!collection_) return;
-    AnalyticsLog::Write(Json{{"service", "app"}, {"event", name}, {"params", Json{{parameterName, parameterValue}}}});
+    AnalyticsLog::Write(
+        Json{{"service", "app"}, {"event", name}, {"params", Json{{parameterName, parameterValue}}}});
 }
 
 void AnalyticsBackend::SetUserId(const std::string& id) {

@@ -27,7 +27,8 @@ public:
     static double sessionTimeoutSeconds();
 
     static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
+    static void LogEvent(const std::string& name, const std::string& parameterName,
+                         const std::string& parameterValue);
     static void SetUserId(const std::string& id);
     static void SetCrashUserId(const std::string& id);
     static void SetUserProperty(const std::string& name, const std::string& value);

@@ -8,9 +8,13 @@ AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
+AnimationCurve AnimationCurve::Linear() {
+    return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
 
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+AnimationCurve AnimationCurve::EaseInOut() {
+    return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
 
 void AnimationCurve::AddKey(Key key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
@@ -22,7 +26,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;

@@ -17,7 +17,9 @@ public:
     std::vector<Item> items;
     double lastStart = 0;
 
-    SequenceCore() { ease = [](float t) { return t; }; }
+    SequenceCore() {
+        ease = [](float t) { return t; };
+    }
 
     void Place(double at, const std::shared_ptr<detail::TweenCore>& tween, std::function<void()> callback) {
         if (tween) tween->nested = true;
@@ -62,7 +64,9 @@ protected:
     }
 };
 
-SequenceCore* Core(const std::shared_ptr<detail::TweenCore>& core) { return static_cast<SequenceCore*>(core.get()); }
+SequenceCore* Core(const std::shared_ptr<detail::TweenCore>& core) {
+    return static_cast<SequenceCore*>(core.get());
+}
 }  // namespace
 
 Sequence Sequence::Create() {

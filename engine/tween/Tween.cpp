@@ -28,7 +28,8 @@ void UpdateAll() {
             core->killed = true;
             continue;
         }
-        const double dt = core->updateType == UpdateType::Unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+        const double dt =
+            core->updateType == UpdateType::Unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
         try {
             core->Goto(core->position + dt);
         } catch (const std::exception& e) {
@@ -56,7 +57,9 @@ const bool registered = [] {
 }();
 }  // namespace
 
-std::vector<std::shared_ptr<TweenCore>> RunningTweens() { return Running(); }
+std::vector<std::shared_ptr<TweenCore>> RunningTweens() {
+    return Running();
+}
 
 void Register(const std::shared_ptr<TweenCore>& core) {
     EnsureHooked();
@@ -64,7 +67,9 @@ void Register(const std::shared_ptr<TweenCore>& core) {
     Running().push_back(core);
 }
 
-float TweenCore::Ease(float share) const { return ease ? ease(share) : Evaluate(kDefaultEase, share); }
+float TweenCore::Ease(float share) const {
+    return ease ? ease(share) : Evaluate(kDefaultEase, share);
+}
 
 double TweenCore::FullDuration() const {
     if (loops < 0 && !nested) return std::numeric_limits<double>::infinity();

@@ -59,10 +59,18 @@ Tween Axis(Transform& t, int axis, float end, float duration, Get get, Set set) 
         end, duration, &t);
 }
 
-Vector3 WorldPos(const Transform& t) { return t.position(); }
-void SetWorldPos(Transform& t, Vector3 v) { t.SetPosition(v); }
-Vector3 LocalPos(const Transform& t) { return t.localPosition(); }
-void SetLocalPos(Transform& t, Vector3 v) { t.SetLocalPosition(v); }
+Vector3 WorldPos(const Transform& t) {
+    return t.position();
+}
+void SetWorldPos(Transform& t, Vector3 v) {
+    t.SetPosition(v);
+}
+Vector3 LocalPos(const Transform& t) {
+    return t.localPosition();
+}
+void SetLocalPos(Transform& t, Vector3 v) {
+    t.SetLocalPosition(v);
+}
 }  // namespace
 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
@@ -79,29 +87,28 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 }
 
 Tween Fade(ui::CanvasGroup& group, float endAlpha, float duration) {
-    return MakeValue<float>([&group] { return group.alpha(); }, [&group](float a) { group.SetAlpha(a); }, endAlpha,
-                            duration, &group);
+    return MakeValue<float>([&group] { return group.alpha(); }, [&group](float a) { group.SetAlpha(a); },
+                            endAlpha, duration, &group);
 }
 
 Tween Fade(ui::Graphic& graphic, float endAlpha, float duration) {
-    return MakeValue<float>(
-        [&graphic] { return graphic.color().a; },
-        [&graphic](float a) {
-            Color c = graphic.color();
-            c.a = a;
-            graphic.SetColor(c);
-        },
-        endAlpha, duration, &graphic);
+    return MakeValue<float>([&graphic] { return graphic.color().a; },
+                            [&graphic](float a) {
+                                Color c = graphic.color();
+                                c.a = a;
+                                graphic.SetColor(c);
+                            },
+                            endAlpha, duration, &graphic);
 }
 
 Tween ColorTo(ui::Graphic& graphic, Color end, float duration) {
-    return MakeValue<Color>([&graphic] { return graphic.color(); }, [&graphic](Color c) { graphic.SetColor(c); }, end,
-                            duration, &graphic);
+    return MakeValue<Color>([&graphic] { return graphic.color(); },
+                            [&graphic](Color c) { graphic.SetColor(c); }, end, duration, &graphic);
 }
 
 Tween FillAmount(ui::Image& image, float end, float duration) {
-    return MakeValue<float>([&image] { return image.fillAmount(); }, [&image](float v) { image.SetFillAmount(v); },
-                            end, duration, &image);
+    return MakeValue<float>([&image] { return image.fillAmount(); },
+                            [&image](float v) { image.SetFillAmount(v); }, end, duration, &image);
 }
 
 Tween AnchorPos(ui::RectTransform& rect, Vector2 end, float duration) {
@@ -111,39 +118,62 @@ Tween AnchorPos(ui::RectTransform& rect, Vector2 end, float duration) {
 
 Tween AnchorPosX(ui::RectTransform& rect, float end, float duration) {
     return MakeValue<float>([&rect] { return rect.anchoredPosition().x; },
-                            [&rect](float x) { rect.SetAnchoredPosition({x, rect.anchoredPosition().y}); }, end,
-                            duration, &rect);
+                            [&rect](float x) {
+                                rect.SetAnchoredPosition({x, rect.anchoredPosition().y});
+                            },
+                            end, duration, &rect);
 }
 
 Tween AnchorPosY(ui::RectTransform& rect, float end, float duration) {
     return MakeValue<float>([&rect] { return rect.anchoredPosition().y; },
-                            [&rect](float y) { rect.SetAnchoredPosition({rect.anchoredPosition().x, y}); }, end,
-                            duration, &rect);
+                            [&rect](float y) {
+                                rect.SetAnchoredPosition({rect.anchoredPosition().x, y});
+                            },
+                            end, duration, &rect);
 }
 
 Tween Move(Transform& t, Vector3 end, float duration) {
-    return MakeValue<Vector3>([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration, &t);
-}
-Tween MoveX(Transform& t, float end, float duration) { return Axis(t, 0, end, duration, WorldPos, SetWorldPos); }
-Tween MoveY(Transform& t, float end, float duration) { return Axis(t, 1, end, duration, WorldPos, SetWorldPos); }
-Tween MoveZ(Transform& t, float end, float duration) { return Axis(t, 2, end, duration, WorldPos, SetWorldPos); }
-
-Tween LocalMove(Transform& t, Vector3 end, float duration) {
-    return MakeValue<Vector3>([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end,
+    return MakeValue<Vector3>([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end,
                               duration, &t);
 }
-Tween LocalMoveX(Transform& t, float end, float duration) { return Axis(t, 0, end, duration, LocalPos, SetLocalPos); }
-Tween LocalMoveY(Transform& t, float end, float duration) { return Axis(t, 1, end, duration, LocalPos, SetLocalPos); }
-Tween LocalMoveZ(Transform& t, float end, float duration) { return Axis(t, 2, end, duration, LocalPos, SetLocalPos); }
+Tween MoveX(Transform& t, float end, float duration) {
+    return Axis(t, 0, end, duration, WorldPos, SetWorldPos);
+}
+Tween MoveY(Transform& t, float end, float duration) {
+    return Axis(t, 1, end, duration, WorldPos, SetWorldPos);
+}
+Tween MoveZ(Transform& t, float end, float duration) {
+    return Axis(t, 2, end, duration, WorldPos, SetWorldPos);
+}
 
-Tween Rotate(Transform& t, Vector3 endEuler, float duration) { return MakeRotate(t, endEuler, duration, false); }
-Tween LocalRotate(Transform& t, Vector3 endEuler, float duration) { return MakeRotate(t, endEuler, duration, true); }
+Tween LocalMove(Transform& t, Vector3 end, float duration) {
+    return MakeValue<Vector3>([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); },
+                              end, duration, &t);
+}
+Tween LocalMoveX(Transform& t, float end, float duration) {
+    return Axis(t, 0, end, duration, LocalPos, SetLocalPos);
+}
+Tween LocalMoveY(Transform& t, float end, float duration) {
+    return Axis(t, 1, end, duration, LocalPos, SetLocalPos);
+}
+Tween LocalMoveZ(Transform& t, float end, float duration) {
+    return Axis(t, 2, end, duration, LocalPos, SetLocalPos);
+}
+
+Tween Rotate(Transform& t, Vector3 endEuler, float duration) {
+    return MakeRotate(t, endEuler, duration, false);
+}
+Tween LocalRotate(Transform& t, Vector3 endEuler, float duration) {
+    return MakeRotate(t, endEuler, duration, true);
+}
 
 Tween Scale(Transform& t, Vector3 end, float duration) {
-    return MakeValue<Vector3>([&t] { return t.localScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); }, end, duration,
-                              &t);
+    return MakeValue<Vector3>([&t] { return t.localScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); }, end,
+                              duration, &t);
 }
-Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
+Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vector3{end, end, end}, duration);
+}
 
 Tween DelayedCall(float delay, std::function<void()> action, bool ignoreTimeScale) {
     Tween t = MakeValue<float>([] { return 0.0f; }, [](float) {}, 0.0f, 0.0f, nullptr);

@@ -22,9 +22,15 @@ class RectTransform;
 namespace engine::tween {
 
 namespace detail {
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 Mix(Vector2 a, Vector2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
-inline Vector3 Mix(Vector3 a, Vector3 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)}; }
+inline float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 Mix(Vector2 a, Vector2 b, float t) {
+    return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)};
+}
+inline Vector3 Mix(Vector3 a, Vector3 b, float t) {
+    return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)};
+}
 inline Color Mix(Color a, Color b, float t) {
     return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
 }
@@ -48,7 +54,8 @@ protected:
 };
 
 template <typename T>
-Tween MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, Object* target) {
+Tween MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+                Object* target) {
     auto core = std::make_shared<ValueCore<T>>();
     core->getter = std::move(getter);
     core->setter = std::move(setter);

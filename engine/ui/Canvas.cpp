@@ -12,9 +12,13 @@ Canvas* ParentCanvas(const Canvas& c) {
 }
 }  // namespace
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
 
 int Canvas::effectiveSortingOrder() const {
     const Canvas* c = this;

@@ -21,7 +21,9 @@ void ForEachGroup(const GameObject& object, F&& f) {
 }
 }  // namespace
 
-void CanvasGroup::SetAlpha(float value) { alpha_ = Mathf::Clamp01(value); }
+void CanvasGroup::SetAlpha(float value) {
+    alpha_ = Mathf::Clamp01(value);
+}
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     bool allowed = true;

@@ -11,7 +11,9 @@ Ref<EventSystem>& Current() {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() { return Current().get(); }
+EventSystem* EventSystem::current() {
+    return Current().get();
+}
 
 bool EventSystem::InputEnabled() {
     // A scene without an event system takes input; one whose system is switched off takes none.
@@ -19,7 +21,9 @@ bool EventSystem::InputEnabled() {
     return FindObjectOfType<EventSystem>(true) == nullptr;
 }
 
-void EventSystem::OnEnable() { Current() = this; }
+void EventSystem::OnEnable() {
+    Current() = this;
+}
 
 void EventSystem::OnDisable() {
     // Stays current while switched off so that input stays gated.

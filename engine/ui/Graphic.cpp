@@ -7,11 +7,17 @@
 
 namespace engine::ui {
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 bool Graphic::IsDrawn() const {
     if (!enabled() || !gameObject().activeInHierarchy()) return false;
@@ -25,6 +31,8 @@ bool Graphic::IsRaycastable() const {
     return raycastTarget_ && IsDrawn() && CanvasGroup::BlocksRaycasts(gameObject());
 }
 
-float Graphic::effectiveAlpha() const { return color_.a * CanvasGroup::Alpha(gameObject()); }
+float Graphic::effectiveAlpha() const {
+    return color_.a * CanvasGroup::Alpha(gameObject());
+}
 
 }  // namespace engine::ui

@@ -26,7 +26,8 @@ struct DrawKey {
 
 DrawKey KeyOf(const GameObject& object) {
     DrawKey key;
-    if (auto* canvas = object.GetComponentInParent<Canvas>()) key.sortingOrder = canvas->effectiveSortingOrder();
+    if (auto* canvas = object.GetComponentInParent<Canvas>())
+        key.sortingOrder = canvas->effectiveSortingOrder();
     std::vector<int> reversed;
     const Transform* t = &object.transform();
     for (; t->parent(); t = t->parent()) reversed.push_back(t->GetSiblingIndex());
@@ -52,13 +53,17 @@ bool InBranch(const GameObject& object, const GameObject& branch) {
 }
 }  // namespace
 
-bool GraphicRaycaster::DrawsOver(const GameObject& a, const GameObject& b) { return KeyOf(b) < KeyOf(a); }
+bool GraphicRaycaster::DrawsOver(const GameObject& a, const GameObject& b) {
+    return KeyOf(b) < KeyOf(a);
+}
 
 std::vector<Graphic*> GraphicRaycaster::RaycastAll(Vector2 point) {
     std::vector<std::pair<DrawKey, Graphic*>> hits;
     for (Graphic* g : FindObjectsOfType<Graphic>())
-        if (g->IsRaycastable() && g->rectTransform().rect().Contains(point)) hits.emplace_back(KeyOf(g->gameObject()), g);
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) { return y.first < x.first; });
+        if (g->IsRaycastable() && g->rectTransform().rect().Contains(point))
+            hits.emplace_back(KeyOf(g->gameObject()), g);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& x, const auto& y) { return y.first < x.first; });
     std::vector<Graphic*> out;
     for (auto& h : hits) out.push_back(h.second);
     return out;

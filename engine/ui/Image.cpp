@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
-void Image::SetFillAmount(float value) { fillAmount_ = Mathf::Clamp01(value); }
+void Image::SetFillAmount(float value) {
+    fillAmount_ = Mathf::Clamp01(value);
+}
 
 }  // namespace engine::ui

@@ -40,7 +40,9 @@ void InputField::SetText(const std::string& value) {
     onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(const std::string& value) { Store(Limit(value, characterLimit_)); }
+void InputField::SetTextWithoutNotify(const std::string& value) {
+    Store(Limit(value, characterLimit_));
+}
 
 void InputField::SetCharacterLimit(int value) {
     characterLimit_ = value < 0 ? 0 : value;

@@ -14,6 +14,8 @@ void Rebuild(GameObject& object) {
 }
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { Rebuild(root.gameObject()); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    Rebuild(root.gameObject());
+}
 
 }  // namespace engine::ui

@@ -13,7 +13,9 @@ struct Rect {
     float yMax() const { return y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     Vector2 size() const { return {width, height}; }
-    bool Contains(Vector2 p) const { return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax(); }
+    bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax();
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -7,7 +7,9 @@
 
 namespace engine::ui {
 
-void ScrollRect::Awake() { RectTransform::Of(gameObject()); }
+void ScrollRect::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void ScrollRect::SetNormalizedPosition(Vector2 value) {
     Vector2 c{Mathf::Clamp01(value.x), Mathf::Clamp01(value.y)};

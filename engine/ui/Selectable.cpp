@@ -8,14 +8,18 @@
 
 namespace engine::ui {
 
-void Selectable::Awake() { RectTransform::Of(gameObject()); }
+void Selectable::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 Image* Selectable::image() const {
     if (auto* img = dynamic_cast<Image*>(targetGraphic_.get())) return img;
     return GetComponent<Image>();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 bool Selectable::IsReachable() const {
     return isActiveAndEnabled() && IsInteractable() && GraphicRaycaster::Reaches(*this);

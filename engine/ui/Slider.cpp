@@ -32,9 +32,13 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(c);
 }
 
-float Slider::normalizedValue() const { return Mathf::InverseLerp(minValue_, maxValue_, value_); }
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(minValue_, maxValue_, value_);
+}
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue_, maxValue_, t)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::Lerp(minValue_, maxValue_, t));
+}
 
 bool Slider::DragTo(float v) {
     if (!IsReachable()) return false;

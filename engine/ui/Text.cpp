@@ -49,14 +49,17 @@ std::string Text::StripRichText(const std::string& text) {
     return out;
 }
 
-std::string Text::visibleText() const { return supportRichText_ ? StripRichText(text_) : text_; }
+std::string Text::visibleText() const {
+    return supportRichText_ ? StripRichText(text_) : text_;
+}
 
 float Text::preferredWidth() const {
     const std::string shown = visibleText();
     size_t longest = 0, start = 0;
     for (;;) {
         size_t nl = shown.find('\n', start);
-        longest = std::max(longest, CodePoints(shown.substr(start, nl == std::string::npos ? nl : nl - start)));
+        longest =
+            std::max(longest, CodePoints(shown.substr(start, nl == std::string::npos ? nl : nl - start)));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }

@@ -28,13 +28,24 @@ std::string PluginCenter::NormalizeEventName(const std::string& eventString) {
     if (TextLength(eventString) < 2) return {};
     static const std::array<std::pair<const char*, const char*>, 13> replacements{{
         {" ", "_"},
-        {"ş", "s"}, {"Ş", "S"}, {"ç", "c"}, {"Ç", "C"}, {"ğ", "g"}, {"Ğ", "G"},
-        {"ı", "i"}, {"İ", "I"}, {"ö", "o"}, {"Ö", "O"}, {"ü", "u"}, {"Ü", "U"},
+        {"ş", "s"},
+        {"Ş", "S"},
+        {"ç", "c"},
+        {"Ç", "C"},
+        {"ğ", "g"},
+        {"Ğ", "G"},
+        {"ı", "i"},
+        {"İ", "I"},
+        {"ö", "o"},
+        {"Ö", "O"},
+        {"ü", "u"},
+        {"Ü", "U"},
     }};
     std::string name = eventString;
     for (auto [from, to] : replacements) {
         const std::string f = from;
-        for (size_t at = name.find(f); at != std::string::npos; at = name.find(f, at + 1)) name.replace(at, f.size(), to);
+        for (size_t at = name.find(f); at != std::string::npos; at = name.find(f, at + 1))
+            name.replace(at, f.size(), to);
     }
     return TextLength(name) < 2 ? std::string() : name;
 }
@@ -76,7 +87,8 @@ void PluginCenter::InitializeEngineAnalytics() {
     Analytics::SetDeviceStatsEnabled(true);
 }
 
-void PluginCenter::SendEvent(const std::string& eventString, const std::pair<std::string, std::string>& paramToSend) {
+void PluginCenter::SendEvent(const std::string& eventString,
+                             const std::pair<std::string, std::string>& paramToSend) {
     try {
         if (engine::Application::isEditor()) return;
         const std::string name = NormalizeEventName(eventString);
@@ -120,10 +132,14 @@ void PluginCenter::SendEvent(const std::string& eventString, const std::pair<std
 
 std::string PluginCenter::LoginMethodName(int loginMethod) {
     switch (loginMethod) {
-        case 0: return "None";
-        case 1: return "PlayGames";
-        case 2: return "GameCenter";
-        case 3: return "Guest";
+        case 0:
+            return "None";
+        case 1:
+            return "PlayGames";
+        case 2:
+            return "GameCenter";
+        case 3:
+            return "Guest";
     }
     return std::to_string(loginMethod);
 }

@@ -20,7 +20,8 @@ public:
 
     // Sends an event with at most one parameter (sent only when its key and value are both set).
     // Never fails to its caller.
-    void SendEvent(const std::string& eventString, const std::pair<std::string, std::string>& paramToSend = {});
+    void SendEvent(const std::string& eventString,
+                   const std::pair<std::string, std::string>& paramToSend = {});
 
     // The user and login method last given to the backend.
     std::string loginedUser;

@@ -120,7 +120,8 @@ Dialog* DialogSystem::ShowDialog(bool AutoClose, const std::string& Title, const
                                  const std::string& Button3Text, Action OnClickButton1, Action OnClickButton2,
                                  Action OnClickButton3) {
     const std::string texts[] = {Button1Text, Button2Text, Button3Text};
-    const Action actions[] = {std::move(OnClickButton1), std::move(OnClickButton2), std::move(OnClickButton3)};
+    const Action actions[] = {std::move(OnClickButton1), std::move(OnClickButton2),
+                              std::move(OnClickButton3)};
     return Instance()->Show(AutoClose, Title, Body, 3, texts, actions);
 }
 
@@ -158,7 +159,9 @@ void DialogSystem::ShowLoading(const std::string& comment) {
     system->LoadingArea->SetActive(true);
 }
 
-void DialogSystem::HideLoading() { Instance()->LoadingArea->SetActive(false); }
+void DialogSystem::HideLoading() {
+    Instance()->LoadingArea->SetActive(false);
+}
 
 void DialogSystem::CloseAllDialogs() {
     for (auto& dialog : Instance()->DialogList)

@@ -45,8 +45,8 @@ public:
     static Dialog* ShowDialog(bool AutoClose, const std::string& Title, const std::string& Body,
                               const std::string& Button1Text, Action OnClickButton1);
     static Dialog* ShowDialog(bool AutoClose, const std::string& Title, const std::string& Body,
-                              const std::string& Button1Text, const std::string& Button2Text, Action OnClickButton1,
-                              Action OnClickButton2);
+                              const std::string& Button1Text, const std::string& Button2Text,
+                              Action OnClickButton1, Action OnClickButton2);
     static Dialog* ShowDialog(bool AutoClose, const std::string& Title, const std::string& Body,
                               const std::string& Button1Text, const std::string& Button2Text,
                               const std::string& Button3Text, Action OnClickButton1, Action OnClickButton2,

@@ -3,7 +3,9 @@
 #include "engine/tween/Tweens.h"
 
 namespace {
-ScreenFader& Fader() { return engine::Ref<ScreenFader>(ScreenFader::Instance()).deref(); }
+ScreenFader& Fader() {
+    return engine::Ref<ScreenFader>(ScreenFader::Instance()).deref();
+}
 }  // namespace
 
 void ScreenFader::Awake() {
@@ -16,7 +18,9 @@ void ScreenFader::Awake() {
     fadeImage->SetRaycastTarget(false);
 }
 
-void ScreenFader::FadeToBlack(Action onCompleted) { Fader().InstanceFade(std::nullopt, true, std::move(onCompleted)); }
+void ScreenFader::FadeToBlack(Action onCompleted) {
+    Fader().InstanceFade(std::nullopt, true, std::move(onCompleted));
+}
 
 void ScreenFader::FadeToTransparent(Action onCompleted) {
     Fader().InstanceFade(std::nullopt, false, std::move(onCompleted));

@@ -79,7 +79,8 @@ GameObject& BuildNotify(engine::Scene& scene) {
     root.AddComponent<Image>().SetColor({0.1f, 0.1f, 0.1f, 0.9f});
     auto& notice = root.AddComponent<Notify>();
     Text& content = Label(root, "Content", {0, 0}, {350, 60}, 32);
-    content.gameObject().AddComponent<ContentSizeFitter>().SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content.gameObject().AddComponent<ContentSizeFitter>().SetHorizontalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     notice.Content = &content;
     return root;
 }

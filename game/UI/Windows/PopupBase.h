@@ -21,8 +21,12 @@ public:
     bool IsScreen() const override { return false; }
 
     void Open() { Open(WindowData{}); }
-    void Open(const WindowData& data) { engine::Ref<PopupManager>(PopupManager::Instance())->OpenPopup(this, data); }
+    void Open(const WindowData& data) {
+        engine::Ref<PopupManager>(PopupManager::Instance())->OpenPopup(this, data);
+    }
 
     // The animated close.
-    void ClosePopup() override { engine::Ref<PopupManager>(PopupManager::Instance())->ClosePopup(this, false); }
+    void ClosePopup() override {
+        engine::Ref<PopupManager>(PopupManager::Instance())->ClosePopup(this, false);
+    }
 };

@@ -26,7 +26,9 @@ engine::Transform* PopupManager::BackButtonTransform() const {
     return &screens->backButton->transform();
 }
 
-void PopupManager::OpenPopup(WindowBase* popup) { OpenPopup(popup, {}); }
+void PopupManager::OpenPopup(WindowBase* popup) {
+    OpenPopup(popup, {});
+}
 
 void PopupManager::OpenPopup(WindowBase* popup, const WindowData& data) {
     const auto list = popups;
@@ -64,7 +66,8 @@ void PopupManager::ClosePopup(WindowBase* popup, bool forceClose) {
         window->isOpen = false;
         if (self) {
             auto& open = self->activePopups;
-            auto it = std::find_if(open.begin(), open.end(), [&](const auto& p) { return p.get() == window.get(); });
+            auto it = std::find_if(open.begin(), open.end(),
+                                   [&](const auto& p) { return p.get() == window.get(); });
             if (it != open.end()) open.erase(it);
             self->RestoreBackButtonWhenNoPopupTakesIt();
         }

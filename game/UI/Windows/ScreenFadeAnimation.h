@@ -28,15 +28,14 @@ public:
         group.SetAlpha(menuOpening ? 0.0f : 1.0f);
         engine::Ref<ScreenFadeAnimation> self(this);
         engine::Ref<engine::ui::CanvasGroup> groupRef(&group);
-        contentCanvasGroupTween =
-            engine::tween::Fade(group, menuOpening ? 1.0f : 0.0f, kFadeSeconds)
-                .SetEase(engine::tween::Ease::InOutSine)
-                .SetUpdate(engine::tween::UpdateType::Unscaled)
-                .OnComplete([self, groupRef, menuOpening, onAnimationFinished] {
-                    if (groupRef) SetEndState(*groupRef, menuOpening);
-                    if (self) self->contentCanvasGroupTween.Reset();
-                    if (onAnimationFinished) onAnimationFinished();
-                });
+        contentCanvasGroupTween = engine::tween::Fade(group, menuOpening ? 1.0f : 0.0f, kFadeSeconds)
+                                      .SetEase(engine::tween::Ease::InOutSine)
+                                      .SetUpdate(engine::tween::UpdateType::Unscaled)
+                                      .OnComplete([self, groupRef, menuOpening, onAnimationFinished] {
+                                          if (groupRef) SetEndState(*groupRef, menuOpening);
+                                          if (self) self->contentCanvasGroupTween.Reset();
+                                          if (onAnimationFinished) onAnimationFinished();
+                                      });
     }
 
 private:

@@ -47,9 +47,13 @@ void ScreenManager::OnDestroy() {
     if (backButton) backButton->onClick.RemoveListener(this);
 }
 
-void ScreenManager::ChangeScreen(WindowBase* toScreen) { ChangeScreen(toScreen, false, {}); }
+void ScreenManager::ChangeScreen(WindowBase* toScreen) {
+    ChangeScreen(toScreen, false, {});
+}
 
-void ScreenManager::ChangeScreen(WindowBase* toScreen, const WindowData& data) { ChangeScreen(toScreen, false, data); }
+void ScreenManager::ChangeScreen(WindowBase* toScreen, const WindowData& data) {
+    ChangeScreen(toScreen, false, data);
+}
 
 void ScreenManager::ChangeScreen(WindowBase* toScreen, bool force, const WindowData& data) {
     const bool listed = toScreen && std::any_of(screens.begin(), screens.end(),
@@ -63,8 +67,10 @@ void ScreenManager::ChangeScreen(WindowBase* toScreen, bool force, const WindowD
         screenTransitioning = false;
     } else {
         screenTransitioning = true;
-        transition->countOfScreensToClose = static_cast<int>(std::count_if(
-            screens.begin(), screens.end(), [toScreen](const auto& s) { return s && s.get() != toScreen && s->isOpen; }));
+        transition->countOfScreensToClose =
+            static_cast<int>(std::count_if(screens.begin(), screens.end(), [toScreen](const auto& s) {
+                return s && s.get() != toScreen && s->isOpen;
+            }));
     }
 
     engine::Ref<ScreenManager> self(this);
@@ -128,13 +134,14 @@ void ScreenManager::SetBackgroundActive(bool active, bool force) {
     }
     engine::Ref<ScreenManager> self(this);
     engine::Ref<engine::ui::CanvasGroup> groupRef(&group);
-    backgroundCanvasGroupTween = engine::tween::Fade(group, active ? 1.0f : 0.0f, 0.5f).OnComplete([self, groupRef, active] {
-        if (groupRef) {
-            groupRef->SetInteractable(active);
-            groupRef->SetBlocksRaycasts(active);
-        }
-        if (self) self->backgroundCanvasGroupTween.Reset();
-    });
+    backgroundCanvasGroupTween =
+        engine::tween::Fade(group, active ? 1.0f : 0.0f, 0.5f).OnComplete([self, groupRef, active] {
+            if (groupRef) {
+                groupRef->SetInteractable(active);
+                groupRef->SetBlocksRaycasts(active);
+            }
+            if (self) self->backgroundCanvasGroupTween.Reset();
+        });
 }
 
 void ScreenManager::OnClickBackButton() {

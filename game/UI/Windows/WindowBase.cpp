@@ -7,11 +7,16 @@
 namespace {
 std::string SceneTypeName(SceneType type) {
     switch (type) {
-        case SceneType::Initializer: return "Initializer";
-        case SceneType::Splash: return "Splash";
-        case SceneType::MainMenu: return "MainMenu";
-        case SceneType::Game: return "Game";
-        case SceneType::LoadingScene: return "LoadingScene";
+        case SceneType::Initializer:
+            return "Initializer";
+        case SceneType::Splash:
+            return "Splash";
+        case SceneType::MainMenu:
+            return "MainMenu";
+        case SceneType::Game:
+            return "Game";
+        case SceneType::LoadingScene:
+            return "LoadingScene";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -30,7 +35,9 @@ void WindowBase::OnClickBackButton() {
                              "] Scene: " + SceneTypeName(SceneDeterminer::SceneType()));
 }
 
-bool WindowBase::ContentShowing() const { return content && content->activeSelf(); }
+bool WindowBase::ContentShowing() const {
+    return content && content->activeSelf();
+}
 
 void WindowBase::ShowContent(bool show) {
     if (content && content->activeSelf() != show) content->SetActive(show);

@@ -68,12 +68,14 @@ TEST(Tween, EasesComeFromTheStandardCurves) {
         float t;
         float expected;
     };
-    for (auto c : {Case{tw::Ease::Linear, 0.3f, 0.3f}, Case{tw::Ease::InSine, 0.5f, 1 - std::cos(0.25f * 3.14159265f)},
-                   Case{tw::Ease::OutSine, 0.5f, std::sin(0.25f * 3.14159265f)}, Case{tw::Ease::InOutSine, 0.25f, 0.1464466f},
-                   Case{tw::Ease::InQuad, 0.5f, 0.25f}, Case{tw::Ease::InOutQuad, 0.25f, 0.125f},
-                   Case{tw::Ease::InExpo, 0.5f, std::pow(2.0f, -5.0f)}, Case{tw::Ease::OutExpo, 0.5f, 1 - std::pow(2.0f, -5.0f)},
-                   Case{tw::Ease::InOutExpo, 0.75f, 1 - 0.5f * std::pow(2.0f, -5.0f)},
-                   Case{tw::Ease::InExpo, 0.0f, 0.0f}, Case{tw::Ease::InExpo, 1.0f, 1.0f}}) {
+    for (auto c :
+         {Case{tw::Ease::Linear, 0.3f, 0.3f}, Case{tw::Ease::InSine, 0.5f, 1 - std::cos(0.25f * 3.14159265f)},
+          Case{tw::Ease::OutSine, 0.5f, std::sin(0.25f * 3.14159265f)},
+          Case{tw::Ease::InOutSine, 0.25f, 0.1464466f}, Case{tw::Ease::InQuad, 0.5f, 0.25f},
+          Case{tw::Ease::InOutQuad, 0.25f, 0.125f}, Case{tw::Ease::InExpo, 0.5f, std::pow(2.0f, -5.0f)},
+          Case{tw::Ease::OutExpo, 0.5f, 1 - std::pow(2.0f, -5.0f)},
+          Case{tw::Ease::InOutExpo, 0.75f, 1 - 0.5f * std::pow(2.0f, -5.0f)},
+          Case{tw::Ease::InExpo, 0.0f, 0.0f}, Case{tw::Ease::InExpo, 1.0f, 1.0f}}) {
         EXPECT_NEAR(tw::Evaluate(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease) << " at " << c.t;
     }
 }
@@ -105,9 +107,11 @@ TEST(Tween, LoopsRestartOrYoyoAndReportEachStep) {
     Value restart, yoyo;
     int steps = 0, completes = 0;
     restart.To(1, 1).SetEase(tw::Ease::Linear).SetLoops(2, tw::LoopType::Restart);
-    yoyo.To(1, 1).SetEase(tw::Ease::Linear).SetLoops(3, tw::LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        ++completes;
-    });
+    yoyo.To(1, 1)
+        .SetEase(tw::Ease::Linear)
+        .SetLoops(3, tw::LoopType::Yoyo)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++completes; });
     world.Step(0.25f);
     world.RunFor(1.0f, 0.25f);  // 1.25
     EXPECT_NEAR(restart.v, 0.25f, 1e-4);
@@ -126,7 +130,9 @@ TEST(Tween, InfiniteLoopsNeverCompleteUntilCompletedByHand) {
     engine::testing::TestWorld world;
     Value x;
     int completes = 0;
-    auto t = x.To(1, 0.5f).SetEase(tw::Ease::Linear).SetLoops(-1, tw::LoopType::Yoyo).OnComplete([&] { ++completes; });
+    auto t = x.To(1, 0.5f).SetEase(tw::Ease::Linear).SetLoops(-1, tw::LoopType::Yoyo).OnComplete([&] {
+        ++completes;
+    });
     world.RunFor(10.2f, 0.1f);
     EXPECT_TRUE(t.IsActive());
     EXPECT_EQ(completes, 0);

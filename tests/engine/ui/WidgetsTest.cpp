@@ -68,10 +68,13 @@ TEST(Button, ClickIsLostWhenTheButtonCannotTakeIt) {
         {"parent group lets touches through",
          [](ButtonScene& s) { s.canvas->AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }},
         {"image hidden", [](ButtonScene& s) { s.buttonObject->GetComponent<Image>()->SetEnabled(false); }},
-        {"image no raycast target", [](ButtonScene& s) { s.buttonObject->GetComponent<Image>()->SetRaycastTarget(false); }},
+        {"image no raycast target",
+         [](ButtonScene& s) { s.buttonObject->GetComponent<Image>()->SetRaycastTarget(false); }},
         {"canvas disabled", [](ButtonScene& s) { s.canvas->GetComponent<Canvas>()->SetEnabled(false); }},
         {"input switched off",
-         [](ButtonScene& s) { s.world.scene().CreateObject("EventSystem").AddComponent<EventSystem>().SetEnabled(false); }},
+         [](ButtonScene& s) {
+             s.world.scene().CreateObject("EventSystem").AddComponent<EventSystem>().SetEnabled(false);
+         }},
         {"covered by a later sibling", [](ButtonScene& s) { s.Cover(*s.canvas, "Blocker"); }},
         {"covered by a canvas sorted higher but earlier in the hierarchy",
          [](ButtonScene& s) {

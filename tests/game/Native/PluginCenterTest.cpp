@@ -143,7 +143,8 @@ TEST(PluginCenter, EventsFromWorkerThreadsAllArrive) {
     std::vector<engine::TaskPtr> tasks;
     for (int t = 0; t < 8; ++t)
         tasks.push_back(engine::TaskPool::Run([&h, t] {
-            for (int i = 0; i < 25; ++i) h.hub->SendEvent("TaskError_" + std::to_string(t), {"Step", std::to_string(i)});
+            for (int i = 0; i < 25; ++i)
+                h.hub->SendEvent("TaskError_" + std::to_string(t), {"Step", std::to_string(i)});
         }));
     for (auto& task : tasks) task->Wait();
     size_t total = 0;

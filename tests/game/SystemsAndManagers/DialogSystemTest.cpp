@@ -59,7 +59,8 @@ TEST(DialogSystem, PoolGrowsByCopiesOnlyWhenEveryDialogIsInUse) {
 TEST(DialogSystem, WithoutAutoCloseTheDialogStaysAndEveryPressRunsTheAction) {
     DialogWorld w;
     int yes = 0, no = 0;
-    Dialog* d = DialogSystem::ShowDialog(false, "Quit?", "Really?", "yes", "no", [&] { ++yes; }, [&] { ++no; });
+    Dialog* d = DialogSystem::ShowDialog(
+        false, "Quit?", "Really?", "yes", "no", [&] { ++yes; }, [&] { ++no; });
     EXPECT_EQ(d->Button1Text->text(), "yes");
     EXPECT_EQ(d->Button2Text->text(), "no");
     EXPECT_FALSE(d->Button3->activeSelf());
@@ -85,7 +86,8 @@ TEST(DialogSystem, AutoCloseClosesAfterTheActionEvenWithoutOne) {
 TEST(DialogSystem, AReusedDialogShowsOnlyItsNewButtonsWithTheirNewActions) {
     DialogWorld w;
     int old = 0, fresh = 0;
-    Dialog* d = DialogSystem::ShowDialog(true, "t", "b", "1", "2", "3", [&] { ++old; }, [&] { ++old; }, [&] { ++old; });
+    Dialog* d = DialogSystem::ShowDialog(
+        true, "t", "b", "1", "2", "3", [&] { ++old; }, [&] { ++old; }, [&] { ++old; });
     d->Close();
     Dialog* again = DialogSystem::ShowDialog(true, "t", "b", "only", [&] { ++fresh; });
     ASSERT_EQ(again, d);

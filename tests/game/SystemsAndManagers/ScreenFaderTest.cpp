@@ -88,7 +88,8 @@ TEST(ScreenFader, ANewFadeReplacesTheRunningOneAndOnlyItsActionRuns) {
 }
 
 TEST(ScreenFader, TooShortAGivenTimeUsesTheDefaultAndItRunsWhilePaused) {
-    for (std::optional<float> given : {std::optional<float>(0.0f), std::optional<float>(0.00005f), std::optional<float>()}) {
+    for (std::optional<float> given :
+         {std::optional<float>(0.0f), std::optional<float>(0.00005f), std::optional<float>()}) {
         FaderScene s;
         engine::Time::SetTimeScale(0);
         bool done = false;

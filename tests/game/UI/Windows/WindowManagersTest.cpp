@@ -32,7 +32,9 @@ std::vector<std::string>& Hooks() {
     static std::vector<std::string> hooks;
     return hooks;
 }
-size_t ShowWindowEvents() { return AnalyticsLog::Events("engine", "ShowWindow").size(); }
+size_t ShowWindowEvents() {
+    return AnalyticsLog::Events("engine", "ShowWindow").size();
+}
 }  // namespace
 
 // A window that writes every hook it receives into Hooks() as "<id>.<hook>".
@@ -189,7 +191,9 @@ struct WindowScene {
     }
 };
 
-bool Showing(const WindowBase& w) { return w.ContentShowing(); }
+bool Showing(const WindowBase& w) {
+    return w.ContentShowing();
+}
 }  // namespace
 
 TEST(ScreenManager, StartsOnTheFirstScreenWithTheBackButtonAndBackground) {
@@ -220,8 +224,8 @@ TEST(ScreenManager, FadingChangeKeepsTheBackButtonDeadUntilEveryFadeHasEnded) {
     Hooks().clear();
     TestFadeScreenB::Instance()->Open();
     EXPECT_EQ(Hooks(), (std::vector<std::string>{"FadeA.OnClosedBeforeAnimation", "FadeB.OnShow"}));
-    EXPECT_FALSE(s.fadeA->isOpen);      // cleared at once
-    EXPECT_TRUE(Showing(*s.fadeA));     // still fading out
+    EXPECT_FALSE(s.fadeA->isOpen);   // cleared at once
+    EXPECT_TRUE(Showing(*s.fadeA));  // still fading out
     s.world.RunFor(0.3f);
     s.Back();
     EXPECT_EQ(s.Count("FadeB.Back"), 0);
@@ -367,7 +371,8 @@ TEST(PopupManager, AnimatedCloseRunsTheClosingHooksAroundTheAnimation) {
     EXPECT_EQ(Hooks(), (std::vector<std::string>{"Slow.OnClosedBeforeAnimation"}));
     EXPECT_TRUE(s.slow->isOpen);
     s.world.RunFor(0.35f);
-    EXPECT_EQ(Hooks(), (std::vector<std::string>{"Slow.OnClosedBeforeAnimation", "Slow.OnClosedAfterAnimation"}));
+    EXPECT_EQ(Hooks(),
+              (std::vector<std::string>{"Slow.OnClosedBeforeAnimation", "Slow.OnClosedAfterAnimation"}));
     EXPECT_FALSE(s.slow->isOpen);
     EXPECT_FALSE(Showing(*s.slow));
     s.slow->ClosePopup();  // not open: nothing
