@@ -1,10 +1,6 @@
 #pragma once
-#include <stdexcept>
-#include <typeinfo>
-
 #include "UI/Windows/PopupManager.h"
 #include "UI/Windows/WindowBase.h"
-#include "engine/core/TypeName.h"
 
 // Base of the popups shown over the screens. T is the popup's own class.
 template <typename T>
@@ -12,10 +8,8 @@ class PopupBase : public WindowBase {
 public:
     // The first entry of the popup manager's list whose type is exactly T; never searches the scene.
     static T* Instance() {
-        if (auto* manager = PopupManager::Instance())
-            for (const auto& window : manager->popups)
-                if (WindowBase* w = window.get(); w && typeid(*w) == typeid(T)) return static_cast<T*>(w);
-        throw std::runtime_error("Window Not Found: " + engine::TypeName<T>());
+        auto* manager = PopupManager::Instance();
+        return FindWindowOfExactType<T>(manager ? &manager->popups : nullptr);
     }
 
     bool IsScreen() const override { return false; }

@@ -1,12 +1,8 @@
 #pragma once
-#include <stdexcept>
-#include <typeinfo>
-
 #include "Core/SceneDeterminer.h"
 #include "UI/Windows/PopupManager.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/WindowBase.h"
-#include "engine/core/TypeName.h"
 
 // Base of the full screens of a scene, one shown at a time. T is the screen's own class.
 template <typename T>
@@ -14,10 +10,8 @@ class ScreenBase : public WindowBase {
 public:
     // The first entry of the screen manager's list whose type is exactly T; never searches the scene.
     static T* Instance() {
-        if (auto* manager = ScreenManager::Instance())
-            for (const auto& window : manager->screens)
-                if (WindowBase* w = window.get(); w && typeid(*w) == typeid(T)) return static_cast<T*>(w);
-        throw std::runtime_error("Window Not Found: " + engine::TypeName<T>());
+        auto* manager = ScreenManager::Instance();
+        return FindWindowOfExactType<T>(manager ? &manager->screens : nullptr);
     }
 
     bool IsScreen() const override { return true; }

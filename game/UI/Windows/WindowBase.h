@@ -1,11 +1,14 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
 
 // What an open call hands to a window's OnShow; none is the empty list.
 using WindowData = std::vector<std::any>;
@@ -44,3 +47,13 @@ public:
 protected:
     WindowBase() = default;
 };
+
+// The first window of a manager's list whose type is exactly T (a subclass does not match); raises
+// "Window Not Found: " and T's name when there is none. Never searches the scene.
+template <typename T>
+T* FindWindowOfExactType(const std::vector<engine::Ref<WindowBase>>* windows) {
+    if (windows)
+        for (const auto& window : *windows)
+            if (WindowBase* w = window.get(); w && typeid(*w) == typeid(T)) return static_cast<T*>(w);
+    throw std::runtime_error("Window Not Found: " + engine::TypeName<T>());
+}
