@@ -90,34 +90,25 @@ void TweenCore::Goto(double newPosition) {
     const int total = EffectiveLoops();
     bool finished;
     int loopIndex;
-    float share;
+    double shownShare;  // of the loop, before easing
     if (duration <= 0) {
         finished = total >= 0;
         loopIndex = std::max(0, total - 1);
-        share = (loopType == LoopType::Yoyo && loopIndex % 2 == 1) ? 0.0f : 1.0f;
+        shownShare = 1;
     } else {
         finished = total >= 0 && t >= static_cast<double>(duration) * total;
-        double local;
-        if (finished) {
-            loopIndex = total - 1;
-            local = duration;
-        } else {
-            loopIndex = static_cast<int>(std::floor(t / duration));
-            local = t - static_cast<double>(loopIndex) * duration;
-        }
-        const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
-        if (loopIndex != currentLoop) {
-            currentLoop = loopIndex;
-            OnLoopBegin(loopIndex, backward);
-            if (killed) return;
-        }
-        const double shown = backward ? duration - local : local;
-        share = Ease(static_cast<float>(shown / duration));
+        loopIndex = finished ? total - 1 : static_cast<int>(std::floor(t / duration));
+        const double local = finished ? duration : t - static_cast<double>(loopIndex) * duration;
+        shownShare = local / duration;
     }
-    if (duration <= 0 && loopIndex != currentLoop) {
+    const bool backward = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+    if (backward) shownShare = 1 - shownShare;
+    if (loopIndex != currentLoop) {
         currentLoop = loopIndex;
-        OnLoopBegin(loopIndex, false);
+        OnLoopBegin(loopIndex, backward);
+        if (killed) return;
     }
+    const float share = Ease(static_cast<float>(shownShare));
     Apply(share);
     if (killed) return;
     const int done = finished ? total : loopIndex;

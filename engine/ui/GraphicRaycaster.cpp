@@ -76,8 +76,7 @@ bool GraphicRaycaster::Reaches(const Component& element) {
     const Vector2 point = RectTransform::Of(object).rect().center();
     const auto hits = RaycastAll(point);
     if (object.GetComponentsInChildren<Graphic>(true).empty())
-        return hits.empty() || !DrawsOver(hits.front()->gameObject(), object) ||
-               InBranch(hits.front()->gameObject(), object);
+        return hits.empty() || !DrawsOver(hits.front()->gameObject(), object);
     return !hits.empty() && InBranch(hits.front()->gameObject(), object);
 }
 
