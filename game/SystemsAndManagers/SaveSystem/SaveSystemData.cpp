@@ -1,5 +1,6 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemData.h"
 
+#include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "engine/platform/Application.h"
 
@@ -64,8 +65,10 @@ std::optional<float> SaveSystemData::ParseFloat(const std::string& text) const {
     }
 }
 
-void SaveSystemData::LogFailure(const char* step, const std::string& text,
+void SaveSystemData::LogFailure(const char* step, int beacon, const std::string& text,
                                 const std::string& typeName) const {
     engine::Log::Error(std::string(step) + " : " + text + " : " + typeName + " : " + key.value_or("") +
                        " : FormatException: The input string '" + text + "' was not in a correct format.");
+    if (PluginCenter* analytics = PluginCenter::Instance())
+        analytics->SendEvent("game_debug_error_" + std::to_string(beacon) + text);
 }

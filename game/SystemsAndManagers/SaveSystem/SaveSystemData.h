@@ -56,7 +56,8 @@ private:
     std::optional<int> ParseWhole(const std::string& text) const;
     std::optional<bool> ParseFlag(const std::string& text) const;
     std::optional<float> ParseFloat(const std::string& text) const;
-    void LogFailure(const char* step, const std::string& text, const std::string& typeName) const;
+    // Logs a text that did not convert and sends the internal-error beacon of that step.
+    void LogFailure(const char* step, int beacon, const std::string& text, const std::string& typeName) const;
 };
 
 template <typename T>
@@ -83,15 +84,15 @@ T SaveSystemData::GetValueAsType() {
     } else if constexpr (std::is_same_v<T, int>) {
         if (!sValue) sValue = "0";
         if (auto v = ParseWhole(*sValue)) return *v;
-        LogFailure("0", *sValue, typeName);
+        LogFailure("0", 39, *sValue, typeName);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!sValue) sValue = "False";
         if (auto v = ParseFlag(*sValue)) return *v;
-        LogFailure("0", *sValue, typeName);
+        LogFailure("0", 39, *sValue, typeName);
     } else if constexpr (std::is_same_v<T, float>) {
         if (!sValue) sValue = "0";
         if (auto v = ParseFloat(*sValue)) return *v;
-        LogFailure("1", *sValue, typeName);
+        LogFailure("1", 40, *sValue, typeName);
     }
     throw std::runtime_error("Undefined value type : " + typeName + " : " + sValue.value_or(""));
 }

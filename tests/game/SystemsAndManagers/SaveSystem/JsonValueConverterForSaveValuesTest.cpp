@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemData.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 
@@ -145,7 +147,9 @@ TEST(SaveSystemData, KeepsValuesAsTextWithTheirKind) {
     EXPECT_THROW(empty.GetValueType(), std::runtime_error);
 }
 
-TEST(SaveSystemData, AnUnreadableTextLogsAndRaisesAnError) {
+TEST(SaveSystemData, AnUnreadableTextLogsSendsItsBeaconAndRaisesAnError) {
+    engine::testing::TestWorld world;
+    world.scene().CreateObject("PluginCenter").AddComponent<PluginCenter>();
     engine::LogCapture log;
     SaveSystemData entry("name", std::string("abc"));
     EXPECT_EQ(entry.valueT, 0);
@@ -156,8 +160,10 @@ TEST(SaveSystemData, AnUnreadableTextLogsAndRaisesAnError) {
         EXPECT_EQ(std::string(e.what()), "Undefined value type : int : abc");
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "0 : abc : int : name : "));
+    EXPECT_TRUE(log.Contains("PluginCenter.SendEvent: game_debug_error_39abc"));
     EXPECT_ANY_THROW(entry.GetValueAsType<float>());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "1 : abc : float : name : "));
+    EXPECT_TRUE(log.Contains("PluginCenter.SendEvent: game_debug_error_40abc"));
 
     struct Other {};
     entry.Set("odd", Other{});
