@@ -27,8 +27,13 @@ void SerializableQuaternion::SetQuaternion(engine::Quaternion value) {
 std::string SerializableQuaternion::ToString() const {
     const auto& f = NumberFormat::EnUS();
     engine::Quaternion q = Quaternion();
-    return "(" + f.FormatFixed(q.x, 5) + ", " + f.FormatFixed(q.y, 5) + ", " + f.FormatFixed(q.z, 5) + ", " +
-           f.FormatFixed(q.w, 5) + ")";
+    std::string text = "(";
+    for (float c : {q.x, q.y, q.z, q.w}) {
+        if (text.size() > 1) text += ", ";
+        text += f.FormatFixed(c, 5);
+    }
+    text += ")";
+    return text;
 }
 
 bool SerializableQuaternion::Equals(const SerializableQuaternion& other) const {

@@ -31,7 +31,14 @@ void SerializableVector3::SetVector3(engine::Vector3 value) {
 std::string SerializableVector3::ToString() const {
     const auto& f = NumberFormat::EnUS();
     engine::Vector3 v = Vector3();
-    return "(" + f.FormatFixed(v.x, 2) + ", " + f.FormatFixed(v.y, 2) + ", " + f.FormatFixed(v.z, 2) + ")";
+    std::string text = "(";
+    text += f.FormatFixed(v.x, 2);
+    text += ", ";
+    text += f.FormatFixed(v.y, 2);
+    text += ", ";
+    text += f.FormatFixed(v.z, 2);
+    text += ")";
+    return text;
 }
 
 bool SerializableVector3::Equals(const SerializableVector3& other) const {
