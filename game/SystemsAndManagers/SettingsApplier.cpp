@@ -1,7 +1,5 @@
 #include "SystemsAndManagers/SettingsApplier.h"
 
-#include <stdexcept>
-
 #include "Car/CarBehaviour.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
@@ -46,15 +44,6 @@ GameMode CurrentMode() {
 Map CurrentMap() {
     auto* modes = GameModeManager::Instance();
     return modes ? modes->map : Map::CITY;
-}
-
-// The scene's settings screen; none when the scene has no screen manager or no settings screen.
-SettingsScreen* SceneSettingsScreen() {
-    try {
-        return SettingsScreen::Instance();
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
 }
 
 engine::VehicleController* LocalCarController() {
@@ -146,7 +135,7 @@ void SettingsApplier::OnChangeControls(SettingsPreferences::Control controlType)
 void SettingsApplier::OnChangeGraphicSettings(SettingsPreferences::GraphicsSettings graphicsSettings) {
     const bool inGame = InGame();
     if (inGame)
-        if (auto* screen = SceneSettingsScreen()) screen->SetTrafficCases([] {});
+        if (auto* screen = SettingsScreen::InstanceOrNone()) screen->SetTrafficCases([] {});
 
     struct Preset {
         int qualityLevel;
@@ -296,7 +285,7 @@ void SettingsApplier::OnLocalVehicleSpawned() {
     OnChangeTCS(settings->TcsOn());
     OnChangeSteeringHelper(settings->SteeringHelperOn());
     OnChangeDriftMode(settings->DriftModeOn());
-    auto* screen = SceneSettingsScreen();
+    auto* screen = SettingsScreen::InstanceOrNone();
     if (InGame()) {
         if (screen) screen->SetTrafficCases([] {});
         const GameMode mode = CurrentMode();

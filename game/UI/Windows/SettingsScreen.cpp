@@ -1,5 +1,7 @@
 #include "UI/Windows/SettingsScreen.h"
 
+#include <stdexcept>
+
 #include "Core/SceneDeterminer.h"
 #include "Game/TrafficManager.h"
 #include "SystemsAndManagers/GameModeManager.h"
@@ -21,6 +23,14 @@ void SetInteractable(const engine::Ref<engine::ui::Toggle>& toggle, bool value) 
     if (toggle) toggle->SetInteractable(value);
 }
 }  // namespace
+
+SettingsScreen* SettingsScreen::InstanceOrNone() {
+    try {
+        return Instance();
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
 
 void SettingsScreen::ChangeControl(int index) {
     auto* settings = Saved();

@@ -36,6 +36,9 @@ public:
 
     bool isSubscriedToSettingsApplier = false;
 
+    // The scene's settings screen, or none when the scene has no screen manager listing one.
+    static SettingsScreen* InstanceOrNone();
+
     ChangeControlsDelegate onChangeControls;
     ChangeGasPedalTypeDelegate onChangeGasPedalType;
     ChangeDriftModeDelegate onChangeDriftMode;
