@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticResets.h"
@@ -233,7 +234,7 @@ std::string LanguageManager::GetLocalizedLanguageString(LanguageType language) {
     return "English";
 }
 
-void LanguageManager::RegisterForLogin() {}
+void LanguageManager::RegisterForLogin() { ResetForLoginClassContainer::Add(this, this); }
 
 void LanguageManager::OnResetForLogin() {
     LoadSelectedLanguage();

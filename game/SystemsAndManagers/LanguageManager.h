@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "SystemsAndManagers/LanguageType.h"
+#include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
 #include "Utilities/SingletonComponent.h"
 #include "engine/core/Event.h"
 #include "engine/platform/DeviceInfo.h"
 
-class LanguageManager : public SingletonComponent<LanguageManager> {
+class LanguageManager : public SingletonComponent<LanguageManager>, public IResettableForLogin {
 public:
     struct LanguageValueClass {
         LanguageType language = LanguageType::English;
@@ -52,8 +53,10 @@ public:
     // The language's own name ("Türkçe").
     static std::string GetLocalizedLanguageString(LanguageType language);
 
-    void RegisterForLogin();
-    void OnResetForLogin();
+    // Registers for the login reset (when the manager starts).
+    void RegisterForLogin() override;
+    // After a login: chooses the language again from the new player's data and changes to it.
+    void OnResetForLogin() override;
 
     void Start() override;
 
