@@ -1,0 +1,32 @@
+#include "Sound/InGameBackgroundMusic.h"
+
+#include "Sound/MusicSwitchEvent.h"
+
+namespace {
+bool MusicOn() { return true; }
+}  // namespace
+
+void InGameBackgroundMusic::Start() {
+    Subscribe();
+    OnMusicStateChanged();
+}
+
+void InGameBackgroundMusic::OnDestroy() { Unsubscribe(); }
+
+void InGameBackgroundMusic::OnMusicStateChanged() {
+    if (cityAmbientMixer) cityAmbientMixer->SetEnabled(MusicOn());
+}
+
+void InGameBackgroundMusic::Subscribe() {
+    if (subscribed) return;
+    if (auto* event = MusicSwitchEvent::Find()) {
+        event->Add(this, [this] { OnMusicStateChanged(); });
+        subscribed = true;
+    }
+}
+
+void InGameBackgroundMusic::Unsubscribe() {
+    if (!subscribed) return;
+    if (auto* event = MusicSwitchEvent::Find()) event->Remove(this);
+    subscribed = false;
+}
