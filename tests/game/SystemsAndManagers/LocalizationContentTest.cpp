@@ -53,6 +53,7 @@ TEST(LocalizationContent, EveryKeyTheCodeLooksUpHasATextInEveryLanguage) {
     auto& manager = world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
     manager.LoadSystem();
     const auto keys = KeysUsedInCode();
+    ASSERT_TRUE(keys.count("obbExtensionNotFound")) << "the scan of the sources found nothing";
     for (const std::string& key : keys) {
         auto entry = std::find_if(manager.localizations.begin(), manager.localizations.end(),
                                   [&](const LanguageManager::LanguageDataClass& e) { return e.id == key; });
