@@ -66,13 +66,13 @@ engine::tween::Tween BackgroundMusic::StartFade(float endVolume, std::function<v
                                       if (source) source->SetVolume(v);
                                   },
                                   endVolume, fadeDuration);
-    auto core = fade.core();
+    std::weak_ptr<engine::tween::detail::TweenCore> core = fade.core();
     fade.SetEase(engine::tween::Ease::Linear)
         .SetUpdate(engine::tween::UpdateType::Unscaled)
         .SetTarget(*this)
         .OnComplete([this, core, onFinished = std::move(onFinished)] {
             // Forget the fade only when it is still the latest one.
-            if (tween.core() == core) tween.Reset();
+            if (tween.core() == core.lock()) tween.Reset();
             onFinished();
         });
     return fade;
