@@ -18,18 +18,17 @@ std::vector<audio::AudioSource*> CityAmbientMixer::sources() const {
 }
 
 void CityAmbientMixer::OnEnable() {
-    if (!built_) {
-        built_ = true;
-        for (auto& layer : layers) {
-            if (!layer.clip) continue;
-            auto& source = gameObject().AddComponent<audio::AudioSource>();
-            source.SetPlayOnAwake(false);
-            source.SetClip(layer.clip);
-            source.SetLoop(true);
-            source.SetVolume(layer.volume);
-            source.SetOutputAudioMixerGroup(output);
-            sources_.emplace_back(&source);
-        }
+    // Layers authored after the first enable get their sources at the next one.
+    for (; builtLayers_ < layers.size(); ++builtLayers_) {
+        const Layer& layer = layers[builtLayers_];
+        if (!layer.clip) continue;
+        auto& source = gameObject().AddComponent<audio::AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetClip(layer.clip);
+        source.SetLoop(true);
+        source.SetVolume(layer.volume);
+        source.SetOutputAudioMixerGroup(output);
+        sources_.emplace_back(&source);
     }
     for (auto& source : sources_)
         if (source && !source->isPlaying()) source->Play();

@@ -24,7 +24,7 @@ public:
 
     // Whether any layer sounds.
     bool isPlaying() const;
-    // The sources the layers play on, one per layer with a clip, made at the first enable.
+    // The sources the layers play on, one per layer with a clip, made when the mixer is enabled.
     std::vector<audio::AudioSource*> sources() const;
 
     void OnEnable() override;
@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<Ref<audio::AudioSource>> sources_;
-    bool built_ = false;
+    size_t builtLayers_ = 0;
 };
 
 }  // namespace engine::kits

@@ -2,12 +2,22 @@
 
 #include "Core/SceneDeterminer.h"
 #include "Sound/MusicSwitchEvent.h"
+#include "SystemsAndManagers/GameModeManager.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
-bool MusicOn() { return true; }
-bool IsDriftGame() { return false; }
+// The player's switch; off while there is no player record.
+bool MusicOn() {
+    auto record = SaveSystem::PlayerData();
+    return record && record->SettingsData()->MusicOn();
+}
+bool IsDriftGame() {
+    auto* modes = GameModeManager::Instance();
+    return modes && modes->gameMode == GameModeManager::GameMode::DRIFT;
+}
 }  // namespace
 
 void BackgroundMusic::Awake() {

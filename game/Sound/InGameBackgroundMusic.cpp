@@ -1,9 +1,15 @@
 #include "Sound/InGameBackgroundMusic.h"
 
 #include "Sound/MusicSwitchEvent.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 
 namespace {
-bool MusicOn() { return true; }
+// The player's switch; off while there is no player record.
+bool MusicOn() {
+    auto record = SaveSystem::PlayerData();
+    return record && record->SettingsData()->MusicOn();
+}
 }  // namespace
 
 void InGameBackgroundMusic::Start() {

@@ -3,11 +3,17 @@
 #include <stdexcept>
 
 #include "Core/Initializer.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace {
-bool SoundOn() { return true; }
+// The player's switch; off while there is no player record.
+bool SoundOn() {
+    auto record = SaveSystem::PlayerData();
+    return record && record->SettingsData()->SoundOn();
+}
 }  // namespace
 
 void SFXManager::Start() { Initialize(); }

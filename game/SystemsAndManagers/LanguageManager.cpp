@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticResets.h"
@@ -85,11 +89,34 @@ int ParseLanguageCount(const std::string& header) {
     throw std::invalid_argument("LanguageManager.LoadSystem: the language count in the header is not a number: " + header);
 }
 
-// The saved choice of the player record.
-std::optional<std::string> SavedLanguageName() { return std::nullopt; }
+std::shared_ptr<SaveSystemDataArchitecture::SettingsData> SavedSettings() {
+    auto record = SaveSystem::PlayerData();
+    return record ? record->SettingsData() : nullptr;
+}
+
+// The choice saved in the player record; none without a record.
+std::optional<std::string> SavedLanguageName() {
+    auto settings = SavedSettings();
+    return settings ? settings->SelectedLanguage() : std::nullopt;
+}
+
+// Asks the save system for a save in the background, in whichever form it offers one.
+template <typename S = SaveSystem>
+void RequestSave() {
+    if constexpr (requires { S::AsyncSave(std::function<void()>{}); }) {
+        S::AsyncSave(std::function<void()>{});
+    } else if constexpr (requires(S& system) { system.AsyncSave(std::function<void()>{}); }) {
+        if (S* system = S::Instance()) system->AsyncSave(std::function<void()>{});
+    }
+}
 
 // Writes the choice into the player record and asks for a save in the background.
-void SaveLanguageName(const std::string& /*name*/) {}
+void SaveLanguageName(const std::string& name) {
+    auto settings = SavedSettings();
+    if (!settings) return;
+    settings->SetSelectedLanguage(name);
+    RequestSave();
+}
 }  // namespace
 
 void LanguageManager::Start() { RegisterForLogin(); }

@@ -3,6 +3,8 @@
 #include "Core/SceneDeterminer.h"
 #include "Sound/BackgroundMusic.h"
 #include "Sound/MusicSwitchEvent.h"
+#include "SystemsAndManagers/GameModeManager.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/TestWorld.h"
 
@@ -15,8 +17,18 @@ struct Music : ::testing::Test {
     engine::testing::TestWorld world;
     BackgroundMusic* music = nullptr;
     AudioSource* source = nullptr;
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
 
-    void SetUp() override { MusicSwitchEvent::find = [this] { return &musicSwitch; }; }
+    void SetUp() override {
+        MusicSwitchEvent::find = [this] { return &musicSwitch; };
+        record = GivePlayerRecord(world.scene());
+        record->SettingsData()->SetMusicOn(true);
+    }
+    // What the settings screen does when the player flips the music switch.
+    void SwitchMusic(bool on) {
+        record->SettingsData()->SetMusicOn(on);
+        musicSwitch.Invoke();
+    }
 
     // The music object as the scene authors it: a looping clip at volume 0.8.
     void Build(SceneType scene) {
@@ -121,4 +133,64 @@ TEST_F(Music, WithoutASourceTheFadeOutCompletesAtOnce) {
     bool completed = false;
     bare.FadeOut([&] { completed = true; });
     EXPECT_TRUE(completed);
+}
+
+TEST_F(Music, TurningTheMusicOffFadesItOutAndOnAgainFadesItInFromSilence) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    SwitchMusic(false);
+    world.RunFor(0.25f);
+    EXPECT_NEAR(source->volume(), 0.4f, 0.03f);
+    EXPECT_TRUE(source->isPlaying());
+    world.RunFor(0.3f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->volume(), 0.0f);
+
+    SwitchMusic(true);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+    world.RunFor(0.55f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+}
+
+TEST_F(Music, SwitchingOnDuringTheFadeOutKeepsTheLoopPlayingAndRisesAgain) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    SwitchMusic(false);
+    world.RunFor(0.25f);
+    const float position = source->time();
+    SwitchMusic(true);
+    world.RunFor(0.3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_GT(source->time(), position);
+    world.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+}
+
+TEST_F(Music, AMenuWithTheMusicOffStaysSilent) {
+    record->SettingsData()->SetMusicOn(false);
+    Build(SceneType::MainMenu);
+    world.RunFor(1.0f);
+    EXPECT_TRUE(music->subscribed);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Music, OnlyDriftGamesHaveMusicInTheMapScenes) {
+    auto& modes = world.scene().CreateObject("GameModeManager").AddComponent<GameModeManager>();
+    modes.gameMode = GameModeManager::GameMode::PARKING;
+    Build(SceneType::Game);
+    world.RunFor(0.6f);
+    EXPECT_FALSE(music->subscribed);
+    EXPECT_FALSE(source->isPlaying());
+    bool completed = false;
+    music->FadeOut([&] { completed = true; });
+    EXPECT_TRUE(world.RunUntil([&] { return completed; }, 1.0f));
+
+    engine::Destroy(&music->gameObject());
+    world.Step();
+    modes.gameMode = GameModeManager::GameMode::DRIFT;
+    Build(SceneType::Game);
+    world.RunFor(0.6f);
+    EXPECT_TRUE(music->subscribed);
+    EXPECT_TRUE(source->isPlaying());
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Initializer.h"
 #include "Sound/SFXManager.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/testing/TestWorld.h"
 
@@ -12,9 +13,12 @@ namespace {
 struct SoundEffects : ::testing::Test {
     engine::testing::TestWorld world;
     SFXManager* sfx = nullptr;
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
 
     void SetUp() override {
         Initializer::Initialized = true;
+        record = GivePlayerRecord(world.scene());
+        record->SettingsData()->SetSoundOn(true);
         auto& go = world.scene().CreateObject("SFXManager");
         sfx = &go.AddComponent<SFXManager>();
         sfx->audioClips = {{ClipType::Back, AudioClip::Create("Back", 0.3f), 1.0f},
@@ -81,4 +85,16 @@ TEST_F(SoundEffects, NothingPlaysBeforeTheGameWasStartedProperly) {
     EXPECT_NO_THROW(sfx->Play(ClipType::Swipe));
     sfx->Play(ClipType::Back);
     EXPECT_TRUE(AudioDevice::History().empty());
+}
+
+TEST_F(SoundEffects, TheSoundSwitchGatesEveryEffect) {
+    record->SettingsData()->SetSoundOn(false);
+    EXPECT_NO_THROW(sfx->Play(ClipType::Swipe));
+    sfx->Play(ClipType::Back);
+    EXPECT_TRUE(AudioDevice::History().empty());
+    record->SettingsData()->SetSoundOn(true);
+    sfx->Play(ClipType::Back);
+    ASSERT_EQ(AudioDevice::History().size(), 1u);
+    EXPECT_EQ(AudioDevice::History()[0].clip, "Back");
+    EXPECT_TRUE(AudioDevice::History()[0].oneShot);
 }
