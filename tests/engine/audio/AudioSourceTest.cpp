@@ -167,3 +167,14 @@ TEST(AudioClipCatalogue, ClipsComeFromADataAssetAndABadCatalogueReadsAsNone) {
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST(AudioClipCatalogue, TheGamesCatalogueHasAClipForEverySoundEffectAndTheMusic) {
+    engine::testing::TestWorld world;
+    for (const char* name : {"Back", "Forward", "Swipe", "GoldMoneyEarn", "GoldLose", "PopupOpen", "CustomizationEquip",
+                             "LevelFailed", "CameraShutter", "LevelSuccess", "Countdown", "ParkCompleted",
+                             "ParkInProgress", "MenuMusic", "CityTraffic"}) {
+        auto clip = AudioClipCatalogue::Load(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.0f) << name;
+    }
+}
