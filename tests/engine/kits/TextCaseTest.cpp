@@ -8,6 +8,7 @@ struct UpperCase {
     const char* text;
     const char* expected;
 };
+void PrintTo(const UpperCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 class TextCaseToUpper : public ::testing::TestWithParam<UpperCase> {};
 
 TEST_P(TextCaseToUpper, FollowsTheEnglishRulesForEveryScript) {

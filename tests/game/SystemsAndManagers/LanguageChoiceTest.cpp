@@ -18,6 +18,10 @@ struct Choice {
     LanguageType chosen;
     std::optional<std::string> savedAfter;
 };
+void PrintTo(const Choice& c, std::ostream* os) {
+    *os << "saved " << c.saved.value_or("(none)") << ", preference " << (c.preference.empty() ? "(none)" : c.preference)
+        << ", device " << engine::SystemLanguageName(c.device);
+}
 class LanguageChoice : public ::testing::TestWithParam<Choice> {};
 }  // namespace
 

@@ -46,6 +46,7 @@ struct FormatCase {
     std::vector<std::string> args;
     const char* expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.value << "\" with " << c.args.size() << " arguments"; }
 class LanguageLookupFormatting : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(LanguageLookupFormatting, ArgumentsFillPlaceholdersAndBadOnesLeaveTheText) {
