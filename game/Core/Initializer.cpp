@@ -7,6 +7,7 @@
 #include "Core/SceneDeterminer.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "Utilities/Extensions.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
@@ -82,7 +83,7 @@ void Initializer::ShowExpansionDataMissing() {
         DialogSystem::ShowDialog(
             false, language->GetValue("error"), language->GetValue("obbExtensionNotFound"),
             language->GetValue("download"), language->GetValue("close"),
-            [] { engine::Application::OpenURL(GetMarketUrl(true)); }, [] { engine::Application::Quit(); });
+            [] { engine::Application::OpenURL(GetMarketUrl(true)); }, [] { Extensions::Quit(); });
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Initializer.Awake DialogSystem : ") + e.what());
     }

@@ -9,6 +9,7 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticResets.h"
@@ -158,10 +159,9 @@ void LanguageManager::LoadSystem() {
                 const std::string& line = lines[valueLine];
                 size_t arrow = line.find("=>");
                 if (arrow == std::string::npos) throw std::runtime_error("the value line has no \"=>\"");
-                auto language = ParseLanguageType(line.substr(0, arrow));
-                if (!language) throw std::runtime_error("Requested value '" + line.substr(0, arrow) + "' was not found.");
-                entry.localizations.push_back({*language, line.substr(arrow + 2)});
-                if (availableLanguages.size() < static_cast<size_t>(languageCount)) availableLanguages.push_back(*language);
+                const auto language = Extensions::ParseEnum<LanguageType>(line.substr(0, arrow));
+                entry.localizations.push_back({language, line.substr(arrow + 2)});
+                if (availableLanguages.size() < static_cast<size_t>(languageCount)) availableLanguages.push_back(language);
             }
         } catch (const std::exception& e) {
             // The bad block alone is dropped; the scan goes on after its header.
@@ -180,7 +180,7 @@ void LanguageManager::LoadSelectedLanguage() {
     std::string name = SavedLanguageName().value_or("");
     if (name.empty()) name = engine::Prefs::GetString(PreferencesKey, "");
     if (HasLanguage(name)) {
-        selectedLanguage = *ParseLanguageType(name);
+        selectedLanguage = Extensions::ParseEnum<LanguageType>(name);
         return;
     }
     const engine::SystemLanguage system = engine::DeviceInfo::systemLanguage();
@@ -195,7 +195,11 @@ bool LanguageManager::HasLanguage(const std::string& languageName) const {
 }
 
 LanguageType LanguageManager::SystemLanguage_To_LanguageType(engine::SystemLanguage systemLanguage) {
-    return ParseLanguageType(engine::SystemLanguageName(systemLanguage)).value_or(DefaultLanguage);
+    try {
+        return Extensions::ParseEnum<LanguageType>(engine::SystemLanguageName(systemLanguage));
+    } catch (const std::exception&) {
+        return DefaultLanguage;
+    }
 }
 
 void LanguageManager::ChangeLanguage(LanguageType language) { ChangeLanguage(LanguageTypeName(language)); }

@@ -1,7 +1,9 @@
 #pragma once
 // The display languages. A language is written in texts, the save and the preferences by its name.
-#include <optional>
+#include <array>
 #include <string>
+
+#include "Utilities/EnumTraits.h"
 
 enum class LanguageType : int {
     English = 0,
@@ -15,7 +17,19 @@ enum class LanguageType : int {
     Hindi = 8,
 };
 
+template <>
+struct EnumTraits<LanguageType> {
+    using E = LanguageType;
+    static constexpr std::array<EnumEntry<E>, 9> entries{{{E::English, "English"},
+                                                          {E::Turkish, "Turkish"},
+                                                          {E::Russian, "Russian"},
+                                                          {E::German, "German"},
+                                                          {E::French, "French"},
+                                                          {E::Spanish, "Spanish"},
+                                                          {E::Portuguese, "Portuguese"},
+                                                          {E::Arabic, "Arabic"},
+                                                          {E::Hindi, "Hindi"}}};
+};
+
 // "English", "Turkish", ...; the decimal number for a value outside the list.
 std::string LanguageTypeName(LanguageType language);
-// A language by its name, letter case and surrounding white space ignored, or by its number.
-std::optional<LanguageType> ParseLanguageType(const std::string& text);
