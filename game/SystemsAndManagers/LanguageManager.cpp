@@ -101,7 +101,8 @@ std::optional<std::string> SavedLanguageName() {
     return settings ? settings->SelectedLanguage() : std::nullopt;
 }
 
-// Asks the save system for a save in the background, in whichever form it offers one.
+// Asks the save system for its background save (AsyncSave with no completion action), as a static
+// or as an operation of the instance; a save system without AsyncSave is asked for nothing.
 template <typename S = SaveSystem>
 void RequestSave() {
     if constexpr (requires { S::AsyncSave(std::function<void()>{}); }) {
