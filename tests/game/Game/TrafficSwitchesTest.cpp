@@ -14,7 +14,7 @@ using Map = GameModeManager::Map;
 namespace {
 struct TrafficScene {
     engine::testing::TestWorld world;
-    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data = AddSavedPlayer(world.scene());
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data = GivePlayerRecord(world.scene());
     GameModeManager& modes = world.scene().CreateObject("GameModeManager").AddComponent<GameModeManager>();
     engine::GameObject& spawnerObject = world.scene().CreateObject("TrafficSpawner");
     engine::TrafficSpawner& spawner = spawnerObject.AddComponent<engine::TrafficSpawner>();

@@ -44,7 +44,7 @@ struct FirstDrive {
         auto& scene = world.scene();
         {
             engine::DeferAwake wiring;
-            data = AddSavedPlayer(scene);
+            data = GivePlayerRecord(scene);
             data->TutorialData()->SetInGameTutorialCompleted(o.completedBefore);
             scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
             scene.CreateObject("GameModeManager").AddComponent<GameModeManager>();

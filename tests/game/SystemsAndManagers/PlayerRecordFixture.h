@@ -1,21 +1,20 @@
 #pragma once
+// A save system that holds a player record the test made, as after loading one.
 #include <memory>
-#include <utility>
 
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-// A save system that holds the record a test gives it.
-class TestSaveSystem : public SaveSystem {
+class SaveSystemWithRecord : public SaveSystem {
 public:
-    void Hold(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data) { playerData = std::move(data); }
+    void Give(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record) { playerData = std::move(record); }
 };
 
-// Adds a save system holding a fresh record to the scene and returns the record.
-inline std::shared_ptr<SaveSystemDataArchitecture::PlayerData> AddSavedPlayer(engine::Scene& scene) {
-    auto data = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
-    scene.CreateObject("SaveSystem").AddComponent<TestSaveSystem>().Hold(data);
-    return data;
+inline std::shared_ptr<SaveSystemDataArchitecture::PlayerData> GivePlayerRecord(engine::Scene& scene) {
+    auto& system = scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
+    auto record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
+    system.Give(record);
+    return record;
 }

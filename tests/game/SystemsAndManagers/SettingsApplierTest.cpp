@@ -71,7 +71,7 @@ struct SettingsScene {
         {
             engine::DeferAwake wiring;
             if (o.withSaveSystem) {
-                data = AddSavedPlayer(scene);
+                data = GivePlayerRecord(scene);
                 settings = data->SettingsData().get();
                 if (o.saved) o.saved(*settings);
             }
