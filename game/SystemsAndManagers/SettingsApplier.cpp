@@ -10,15 +10,13 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "UI/Game/MobileDriveButtons.h"
 #include "UI/Windows/SettingsScreen.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/kits/TrafficSpawner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/vehicle/VehicleSettings.h"
-#if __has_include("engine/audio/AudioListener.h")
-#include "engine/audio/AudioListener.h"
-#endif
 
 namespace {
 using Graphics = SettingsPreferences::GraphicsSettings;
@@ -269,12 +267,7 @@ void SettingsApplier::OnChangeSteeringHelper(bool isOn) {
 void SettingsApplier::CheckGeneralAudio() {
     auto* settings = Saved();
     if (!settings) return;
-    const float volume = settings->SoundOn() || settings->MusicOn() ? 1.0f : 0.0f;
-#if __has_include("engine/audio/AudioListener.h")
-    engine::audio::AudioListener::SetVolume(volume);
-#else
-    (void)volume;
-#endif
+    engine::audio::AudioListener::SetVolume(settings->SoundOn() || settings->MusicOn() ? 1.0f : 0.0f);
 }
 
 void SettingsApplier::OnLocalVehicleSpawned() {

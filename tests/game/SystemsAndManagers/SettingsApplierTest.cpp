@@ -13,6 +13,7 @@
 #include "UI/Game/MobileDriveButtons.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SettingsScreen.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/kits/TrafficSpawner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -426,4 +427,29 @@ TEST(SettingsApplier, WithoutASaveSystemNothingIsApplied) {
     EXPECT_EQ(engine::Application::targetFrameRate(), -1);
     EXPECT_EQ(engine::Screen::width(), 2340);
     EXPECT_FALSE(engine::Screen::fullScreen());
+}
+
+TEST(SettingsApplier, TheGlobalVolumeIsSilentOnlyWhenSoundAndMusicAreBothOff) {
+    using engine::audio::AudioListener;
+    SettingsScene s(InMainMenu([](SettingsData& d) {
+        d.SetSoundOn(false);
+        d.SetMusicOn(false);
+    }));
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+    s.screen->ChangeMusicOn(true);  // sound off, music on
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+    s.screen->ChangeMusicOn(false);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+    s.screen->ChangeSoundOn(true);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+}
+
+TEST(SettingsApplier, ChoosingTheStoredSoundOptionAgainRaisesNoEvent) {
+    SettingsScene s(InMainMenu([](SettingsData& d) { d.SetSoundOn(true); }));
+    int events = 0;
+    s.screen->onChangeSoundState.Add(&events, [&] { ++events; });
+    s.screen->ChangeSoundOn(true);
+    EXPECT_EQ(events, 0);
+    s.screen->ChangeSoundOn(false);
+    EXPECT_EQ(events, 1);
 }
