@@ -444,17 +444,19 @@ void PhysicsWorld::Reattach(Collider& c) {
 
 void PhysicsWorld::BuildStaticObject(Collider& c) {
     ColliderState& s = St(c);
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(s.build.shape.get());
-    object->setWorldTransform(ShapeTransform(s, Vector3::one()));
+    // A static rigid body rather than a bare collision object: Bullet's vehicle ray caster and its
+    // wheel friction only work against rigid bodies.
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.build.shape.get());
+    info.m_startWorldTransform = ShapeTransform(s, Vector3::one());
+    info.m_friction = kFriction;
+    info.m_restitution = 0;
+    auto object = std::make_unique<btRigidBody>(info);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->setFriction(kFriction);
-    object->setRestitution(0);
     s.info = {ObjectInfo::Kind::Static, &c, nullptr};
     object->setUserPointer(&s.info);
-    world_->addCollisionObject(object.get(), kGroup, kMask);
+    world_->addRigidBody(object.get(), kGroup, kMask);
     object->forceActivationState(ISLAND_SLEEPING);
     s.object = std::move(object);
 }
@@ -575,7 +577,10 @@ void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
     // A new proxy looks for its overlaps afresh, through the filter as it stands now.
     int state = object.getActivationState();
     world_->removeCollisionObject(&object);
-    world_->addCollisionObject(&object, kGroup, kMask);
+    if (auto* body = btRigidBody::upcast(&object))
+        world_->addRigidBody(body, kGroup, kMask);
+    else
+        world_->addCollisionObject(&object, kGroup, kMask);
     object.forceActivationState(state);
 }
 
@@ -918,10 +923,8 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
 }
 
 void PhysicsWorld::StepAll(float dt) {
-    WaitForQueries();
-    DropUnloadedWorlds();
+    SyncAll();
     std::vector<PhysicsWorld*> worlds = All();
-    for (PhysicsWorld* w : worlds) w->Sync();
     for (PhysicsWorld* w : worlds) {
         w->Simulate(dt);
         w->WriteBack();
@@ -933,7 +936,10 @@ void PhysicsWorld::StepAll(float dt) {
 
 void PhysicsWorld::SyncAll() {
     WaitForQueries();
+    // Syncing moves objects that changed scene to their new scene's world; what remains in the
+    // world of an unloaded scene then goes with it.
     for (PhysicsWorld* w : All()) w->Sync();
+    DropUnloadedWorlds();
 }
 
 // ---- Raycasts -----------------------------------------------------------------------------------
