@@ -68,23 +68,25 @@ struct ShapeBuild {
 };
 
 struct ColliderState {
-    PhysicsWorld* world = nullptr;
-    int worldIndex = -1;
-    Rigidbody* body = nullptr;  // attached body
-    int childIndex = -1;        // in the body's compound, -1 when not in it
-    ShapeBuild build;
+    // Read by every sync: kept together at the front.
+    bool attached = false;
     bool hasShape = false;
-    Vector3 builtScale;
+    int layer = 0;
+    Rigidbody* body = nullptr;  // attached body
     // Own Bullet object of a static collider or of a trigger attached to a body.
     std::unique_ptr<btCollisionObject> object;
-    ObjectInfo info;
+    std::uintptr_t chain = 0;
+    Vector3 builtScale;
     // What the last sync saw: the world pose (static) or the pose in the body object's space (attached).
     Pose pose;
-    std::uintptr_t chain = 0;
-    int layer = 0;
+
+    PhysicsWorld* world = nullptr;
+    int worldIndex = -1;
+    int childIndex = -1;  // in the body's compound, -1 when not in it
     int pairCount = 0;
-    bool attached = false;
     bool warnedConcave = false;
+    ShapeBuild build;
+    ObjectInfo info;
 };
 
 struct BodyState {

@@ -108,13 +108,13 @@ btTransform ShapeTransform(const ColliderState& s, Vector3 bodyScale) {
 }
 
 // The pose a collider has now: in the world, or in its body object's space; and its lossy scale.
-Pose CurrentPose(const Collider& c, const Rigidbody* body, Vector3& lossyScale) {
+Pose CurrentPose(const Transform& t, const Rigidbody* body, Vector3& lossyScale) {
     if (!body) {
-        Pose p = ComposePose(c.transform());
+        Pose p = ComposePose(t);
         lossyScale = p.scale;
         return p;
     }
-    Pose p = ComposePose(c.transform(), &body->transform());
+    Pose p = ComposePose(t, &body->transform());
     lossyScale = Vector3::Scale(St(*body).lastWritten.scale, p.scale);
     return p;
 }
@@ -187,8 +187,8 @@ PhysicsWorld::PhysicsWorld(int sceneHandle) : sceneHandle_(sceneHandle) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : colliders_) {
-        ColliderState& s = St(*c);
+    for (Member& m : colliders_) {
+        ColliderState& s = *m.state;
         if (s.object) world_->removeCollisionObject(s.object.get());
         s.object.reset();
         s.body = nullptr;
@@ -277,7 +277,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderState& s = St(c);
     s.world = this;
     s.worldIndex = static_cast<int>(colliders_.size());
-    colliders_.push_back(&c);
+    colliders_.push_back({&c, &s, &c.transform(), &c.gameObject()});
     Attach(c);
     RebuildPendingBodies();
 }
@@ -290,9 +290,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool raiseExits) {
     EndPairsOf(c, events);
     Detach(c);
     auto index = static_cast<size_t>(s.worldIndex);
-    Collider* last = colliders_.back();
-    colliders_[index] = last;
-    St(*last).worldIndex = static_cast<int>(index);
+    colliders_[index] = colliders_.back();
+    colliders_[index].state->worldIndex = static_cast<int>(index);
     colliders_.pop_back();
     s.world = nullptr;
     s.worldIndex = -1;
@@ -395,7 +394,7 @@ void PhysicsWorld::Attach(Collider& c) {
     s.chain = ChainOf(c.transform());
     s.layer = c.gameObject().layer();
     Vector3 lossy;
-    s.pose = CurrentPose(c, rb, lossy);
+    s.pose = CurrentPose(c.transform(), rb, lossy);
     s.builtScale = lossy;
     s.build = ShapeBuild{};
     s.hasShape = c.BuildShape(lossy, s.build) && s.build.shape;
@@ -625,9 +624,22 @@ void PhysicsWorld::Sync() {
             for (Collider* c : bs.triggers) St(*c).builtScale = Vector3{};
         }
     }
-    for (Collider* c : colliders_) {
-        ColliderState& s = St(*c);
-        if (c->gameObject().scene().handle() != sceneHandle_) {
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Colliders lie all over memory: fetch the ones a few places ahead while this one is read.
+        if (i + 8 < count) {
+            const Member& ahead = colliders_[i + 8];
+            __builtin_prefetch(ahead.state);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.state) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 128);
+        }
+        const Member& m = colliders_[i];
+        Collider* c = m.collider;
+        ColliderState& s = *m.state;
+        if (m.object->scene().handle() != sceneHandle_) {
             movingColliders.push_back(c);
             continue;
         }
@@ -635,17 +647,17 @@ void PhysicsWorld::Sync() {
             Attach(*c);
             continue;
         }
-        if (ChainOf(c->transform()) != s.chain) {
+        if (ChainOf(*m.transform) != s.chain) {
             Reattach(*c);
             continue;
         }
         Vector3 lossy;
-        Pose p = CurrentPose(*c, s.body, lossy);
+        Pose p = CurrentPose(*m.transform, s.body, lossy);
         if (lossy != s.builtScale) {
             Reattach(*c);
             continue;
         }
-        int layer = c->gameObject().layer();
+        int layer = m.object->layer();
         if (layer != s.layer) {
             s.layer = layer;
             if (s.object)
@@ -682,6 +694,14 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::Simulate(float dt) {
     for (Rigidbody* rb : bodies_) St(*rb).preStepVelocity = FromBt(St(*rb).body->getLinearVelocity());
     world_->stepSimulation(dt, 0, dt);
+    // Static objects settle into the broadphase's tree one by one, which leaves it lopsided after a
+    // scene is built: rebuild it whole once it has grown or shrunk by a tenth, for fast raycasts.
+    auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+    int leaves = bp->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    if (std::abs(leaves - optimizedLeaves_) > std::max(64, optimizedLeaves_ / 10)) {
+        bp->optimize();
+        optimizedLeaves_ = leaves;
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -960,6 +980,89 @@ struct ShapeRayResult : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Rays against the primitive shapes, exactly: Bullet's convex cast rounds a box's corners by its
+// margin and now and then misses a shape it grazes. Returns false for a miss, and for a ray that
+// starts inside the shape. `handled` is false for shapes left to Bullet.
+bool RaySphere(const btVector3& from, const btVector3& d, const btVector3& centre, btScalar r, btScalar& t) {
+    btVector3 m = from - centre;
+    btScalar a = d.length2(), b = m.dot(d), c = m.length2() - r * r;
+    if (c <= 0 || a <= 0) return false;  // inside, or no ray
+    btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - btSqrt(disc)) / a;
+    return t > 0 && t <= 1;
+}
+
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& xf, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal, bool& handled) {
+    handled = true;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btTransform inv = xf.inverse();
+            btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btScalar param = 1;
+            btVector3 n;
+            if (!btRayAabb(inv * from, inv * to, -he, he, param, n) || param <= 0) return false;
+            fraction = param;
+            normal = xf.getBasis() * -n;  // btRayAabb's normal points into the box
+            return true;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+            btVector3 d = to - from;
+            btScalar t;
+            if (!RaySphere(from, d, xf.getOrigin(), r, t)) return false;
+            fraction = t;
+            normal = (from + d * t - xf.getOrigin()).normalized();
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            int k = capsule->getUpAxis(), i = (k + 1) % 3, j = (k + 2) % 3;
+            btScalar r = capsule->getRadius(), h = capsule->getHalfHeight();
+            btTransform inv = xf.inverse();
+            btVector3 a = inv * from, d = inv * to - a;
+            btVector3 closest(0, 0, 0);
+            closest[k] = btClamped(a[k], -h, h);
+            if ((a - closest).length2() <= r * r) return false;  // inside
+            btScalar best = 2;
+            btVector3 bestNormal;
+            // The side of the cylinder between the caps.
+            btScalar A = d[i] * d[i] + d[j] * d[j];
+            if (A > 0) {
+                btScalar B = a[i] * d[i] + a[j] * d[j], C = a[i] * a[i] + a[j] * a[j] - r * r;
+                btScalar disc = B * B - A * C;
+                if (disc >= 0) {
+                    btScalar t = (-B - btSqrt(disc)) / A;
+                    btScalar along = a[k] + t * d[k];
+                    if (t > 0 && t <= 1 && along >= -h && along <= h) {
+                        best = t;
+                        bestNormal = a + d * t;
+                        bestNormal[k] = 0;
+                    }
+                }
+            }
+            // The two half-spheres.
+            for (btScalar end : {-h, h}) {
+                btVector3 centre(0, 0, 0);
+                centre[k] = end;
+                btScalar t;
+                if (RaySphere(a, d, centre, r, t) && t < best) {
+                    best = t;
+                    bestNormal = a + d * t - centre;
+                }
+            }
+            if (best > 1) return false;
+            fraction = best;
+            normal = (xf.getBasis() * bestNormal).normalized();
+            return true;
+        }
+        default:
+            handled = false;
+            return false;
+    }
+}
+
 struct RayCollector : btDbvt::ICollide {
     const RayQuery* query = nullptr;
     btTransform from, to;
@@ -972,23 +1075,32 @@ struct RayCollector : btDbvt::ICollide {
     void Test(Collider* c, const btCollisionObject* object, const btCollisionShape* shape, const btTransform& xf) {
         if (!(query->layerMask & LayerBit(St(*c).layer))) return;
         if (c->isTrigger() && !query->hitTriggers) return;
-        ShapeRayResult result;
-        result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        result.m_closestHitFraction = query->all ? 1 : best;
-        result.frame = xf;
-        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, xf, result);
-        if (!result.hit) return;
+        btScalar limit = query->all ? 1 : best;
+        btScalar fraction = 1;
+        btVector3 n;
+        bool handled = false;
+        bool got = RayPrimitive(shape, xf, from.getOrigin(), to.getOrigin(), fraction, n, handled);
+        if (!handled) {
+            ShapeRayResult result;
+            result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            result.m_closestHitFraction = limit;
+            result.frame = xf;
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, xf, result);
+            got = result.hit;
+            fraction = result.m_closestHitFraction;
+            n = result.normal;
+        }
+        if (!got || fraction > limit) return;
         RaycastHit hit;
-        hit.distance = result.m_closestHitFraction * length;
+        hit.distance = fraction * length;
         hit.point = FromBt(from.getOrigin() + query->direction * hit.distance);
-        btVector3 n = result.normal;
         if (n.length2() > 0) n.normalize();
         hit.normal = FromBt(n);
         hit.collider = c;
         if (query->all) {
             all->push_back(hit);
         } else {
-            best = result.m_closestHitFraction;
+            best = fraction;
             nearest = hit;
             gotNearest = true;
         }

@@ -22,10 +22,13 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class GameObject;
 class JobHandle;
 class Rigidbody;
 class Scene;
+class Transform;
 namespace physics_detail {
+struct ColliderState;
 struct ContactEvent;
 struct RayQuery;
 }  // namespace physics_detail
@@ -58,6 +61,13 @@ private:
     friend class Rigidbody;
     friend class Physics;
     friend struct RaycastCommand;
+    // A collider of this world, with what each sync reads of it.
+    struct Member {
+        Collider* collider;
+        physics_detail::ColliderState* state;
+        const Transform* transform;
+        const GameObject* object;
+    };
     struct Pair {
         Collider* a;  // the lower instance id
         Collider* b;
@@ -119,11 +129,12 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::vector<Collider*> colliders_;
+    std::vector<Member> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> pendingRebuild_;
     std::map<PairKey, Pair> pairs_;
     bool refreshPairs_ = false;
+    int optimizedLeaves_ = 0;
 };
 
 }  // namespace engine

@@ -197,3 +197,31 @@ TEST_F(Raycasts, ABodysChildCollidersAreHitAsThemselves) {
     EXPECT_EQ(hit.collider, &cabinBox);
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
+
+TEST_F(Raycasts, EdgesCornersAndCapsAreMetExactly) {
+    Box("Square", {0, 0, 0}, {2, 2, 2});
+    auto& turned = Box("Turned", {0, 0, 20}, {2, 2, 2});
+    turned.transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    Physics::SyncTransforms();  // turned after its collider joined
+    auto& capsule = MakeObject("Capsule", {0, 0, 40}).AddComponent<CapsuleCollider>();
+    capsule.SetDirection(0);
+    capsule.SetHeight(4);
+    RaycastHit hit;
+    // Just inside and just outside a box's edge.
+    ASSERT_TRUE(Physics::Raycast({-10, 0.999f, 0.999f}, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({-10, 1.001f, 0.999f}, Vector3::right(), 30));
+    // A box turned 45 degrees shows the ray one of its slanted faces.
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 20.1f}, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 10 - (std::sqrt(2.0f) - 0.1f), 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, Vector3{-1, 0, 1}.normalized(), 1e-3f));
+    // The rounded end of a capsule.
+    ASSERT_TRUE(Physics::Raycast({-10, 0.3f, 40}, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 8.1f, 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, {-0.8f, 0.6f, 0}, 1e-3f));
+    // Its side, from above.
+    ASSERT_TRUE(Physics::Raycast({1, 10, 40}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_TRUE(Near(hit.normal, Vector3::up(), 1e-4f));
+    EXPECT_FALSE(Physics::Raycast({1, 10, 40.51f}, Vector3::down(), 30));
+}
