@@ -15,6 +15,7 @@ Collider::~Collider() {
 
 void Collider::SetIsTrigger(bool value) {
     if (isTrigger_ == value) return;
+    if (state_->world) PhysicsWorld::WaitForQueries();  // batched raycasts read the flag
     isTrigger_ = value;
     ShapeChanged();
 }

@@ -864,7 +864,8 @@ void DeliverTo(Collider& c, const Ref<Rigidbody>& body, const char* what, F&& ca
     if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &c.gameObject()) targets.emplace_back(&rb->gameObject());
     for (auto& target : targets) {
         GameObject* go = target.get();
-        if (!go || !go->activeInHierarchy() || go->markedForDestroy()) continue;
+        // Objects switched off, being destroyed or in a scene being unloaded hear nothing.
+        if (!go || !go->activeInHierarchy() || go->markedForDestroy() || !go->scene().isLoaded()) continue;
         std::vector<Ref<Component>> components;
         for (auto& up : go->components())
             if (!dynamic_cast<Transform*>(up.get())) components.emplace_back(up.get());

@@ -8,6 +8,13 @@ using namespace engine;
 using namespace physics_test;
 
 namespace {
+// Counts the exits heard by objects of any scene.
+struct ExitCounter : Component {
+    static inline int exits = 0;
+    void OnCollisionExit(const Collision&) override { ++exits; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
 struct Worlds : ::testing::Test {
     engine::testing::TestWorld world;
     void SetUp() override {
@@ -21,6 +28,7 @@ struct Worlds : ::testing::Test {
                 crate.AddComponent<BoxCollider>();
                 crate.AddComponent<Rigidbody>();
                 crate.AddComponent<ContactLog>();
+                crate.AddComponent<ExitCounter>();
             }
             auto& zone = s.CreateObject("Zone");
             zone.AddComponent<BoxCollider>().SetIsTrigger(true);
@@ -62,8 +70,10 @@ TEST_F(Worlds, UnloadingASceneTakesItsBodiesAndItsWorldAway) {
     Scene* track = SceneManager::GetSceneByName("Track");
     ASSERT_GT(PhysicsWorld::Find(*track)->contactPairCount(), 0);
     int worlds = static_cast<int>(PhysicsWorld::All().size());
+    ExitCounter::exits = 0;
     SceneManager::UnloadSceneAsync(*track);
     world.RunFor(0.5f);
+    EXPECT_EQ(ExitCounter::exits, 0) << "a scene going away hears no exits";
     EXPECT_EQ(static_cast<int>(PhysicsWorld::All().size()), worlds - 1);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down(), 20));
     EXPECT_TRUE(Physics::Raycast({0, 10, 5}, Vector3::down(), 20));
