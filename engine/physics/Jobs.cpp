@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/TaskPool.h"
 #include "engine/physics/JobState.h"
 
@@ -57,6 +58,9 @@ JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void
 
 bool Jobs::runInline() { return inlineJobs.load(); }
 
-void Jobs::SetRunInline(bool value) { inlineJobs.store(value); }
+void Jobs::SetRunInline(bool value) {
+    inlineJobs.store(value);
+    StaticResets::Add("engine.jobs", [] { inlineJobs.store(false); });
+}
 
 }  // namespace engine

@@ -53,8 +53,9 @@ public:
                                               LayerMask layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    // Moves the physics objects to where their transforms are now. The fixed step does this by
-    // itself before it simulates; queries in between see the objects where the last sync left them.
+    // Moves the physics objects to where their transforms are now and takes up layer changes. The
+    // fixed step does this by itself before it simulates; queries in between see the objects where
+    // the last sync left them (a collider that joins a world starts where its transform is then).
     static void SyncTransforms();
 
     // Puts every setting back to its default and drops every world (a new test world runs this).

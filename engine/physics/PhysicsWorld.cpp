@@ -858,8 +858,14 @@ void PhysicsWorld::EndPairsOf(Collider& c, std::vector<ContactEvent>& events) {
 }
 
 namespace {
+// Whether everything an event points to is still there: a callback may destroy any of it.
+bool Intact(const ContactEvent& e) {
+    return e.a.get() && e.b.get() && (!e.bodyA.wasSet() || e.bodyA.get()) && (!e.bodyB.wasSet() || e.bodyB.get());
+}
+
 template <typename F>
-void DeliverTo(Collider& c, const Ref<Rigidbody>& body, const char* what, F&& call) {
+void DeliverTo(const ContactEvent& e, Collider& c, const Ref<Rigidbody>& body, const char* what, F&& call) {
+    if (!Intact(e)) return;
     std::vector<Ref<GameObject>> targets{Ref<GameObject>(&c.gameObject())};
     if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &c.gameObject()) targets.emplace_back(&rb->gameObject());
     for (auto& target : targets) {
@@ -870,6 +876,7 @@ void DeliverTo(Collider& c, const Ref<Rigidbody>& body, const char* what, F&& ca
         for (auto& up : go->components())
             if (!dynamic_cast<Transform*>(up.get())) components.emplace_back(up.get());
         for (auto& ref : components) {
+            if (!Intact(e)) return;
             Component* comp = ref.get();
             if (!comp || !comp->awakened() || comp->markedForDestroy()) continue;
             World::SafeCall(*comp, what, [&] { call(*comp); });
@@ -909,16 +916,16 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
         if (e.trigger) {
             switch (e.phase) {
                 case Phase::Enter:
-                    DeliverTo(*a, e.bodyA, "OnTriggerEnter", [b](Component& x) { x.OnTriggerEnter(*b); });
-                    DeliverTo(*b, e.bodyB, "OnTriggerEnter", [a](Component& x) { x.OnTriggerEnter(*a); });
+                    DeliverTo(e, *a, e.bodyA, "OnTriggerEnter", [b](Component& x) { x.OnTriggerEnter(*b); });
+                    DeliverTo(e, *b, e.bodyB, "OnTriggerEnter", [a](Component& x) { x.OnTriggerEnter(*a); });
                     break;
                 case Phase::Stay:
-                    DeliverTo(*a, e.bodyA, "OnTriggerStay", [b](Component& x) { x.OnTriggerStay(*b); });
-                    DeliverTo(*b, e.bodyB, "OnTriggerStay", [a](Component& x) { x.OnTriggerStay(*a); });
+                    DeliverTo(e, *a, e.bodyA, "OnTriggerStay", [b](Component& x) { x.OnTriggerStay(*b); });
+                    DeliverTo(e, *b, e.bodyB, "OnTriggerStay", [a](Component& x) { x.OnTriggerStay(*a); });
                     break;
                 case Phase::Exit:
-                    DeliverTo(*a, e.bodyA, "OnTriggerExit", [b](Component& x) { x.OnTriggerExit(*b); });
-                    DeliverTo(*b, e.bodyB, "OnTriggerExit", [a](Component& x) { x.OnTriggerExit(*a); });
+                    DeliverTo(e, *a, e.bodyA, "OnTriggerExit", [b](Component& x) { x.OnTriggerExit(*b); });
+                    DeliverTo(e, *b, e.bodyB, "OnTriggerExit", [a](Component& x) { x.OnTriggerExit(*a); });
                     break;
             }
             continue;
@@ -928,16 +935,16 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
         const Collision& fromA = e.fromA;
         switch (e.phase) {
             case Phase::Enter:
-                DeliverTo(*a, e.bodyA, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromA); });
-                DeliverTo(*b, e.bodyB, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromB); });
+                DeliverTo(e, *a, e.bodyA, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromA); });
+                DeliverTo(e, *b, e.bodyB, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromB); });
                 break;
             case Phase::Stay:
-                DeliverTo(*a, e.bodyA, "OnCollisionStay", [&](Component& x) { x.OnCollisionStay(fromA); });
-                DeliverTo(*b, e.bodyB, "OnCollisionStay", [&](Component& x) { x.OnCollisionStay(fromB); });
+                DeliverTo(e, *a, e.bodyA, "OnCollisionStay", [&](Component& x) { x.OnCollisionStay(fromA); });
+                DeliverTo(e, *b, e.bodyB, "OnCollisionStay", [&](Component& x) { x.OnCollisionStay(fromB); });
                 break;
             case Phase::Exit:
-                DeliverTo(*a, e.bodyA, "OnCollisionExit", [&](Component& x) { x.OnCollisionExit(fromA); });
-                DeliverTo(*b, e.bodyB, "OnCollisionExit", [&](Component& x) { x.OnCollisionExit(fromB); });
+                DeliverTo(e, *a, e.bodyA, "OnCollisionExit", [&](Component& x) { x.OnCollisionExit(fromA); });
+                DeliverTo(e, *b, e.bodyB, "OnCollisionExit", [&](Component& x) { x.OnCollisionExit(fromB); });
                 break;
         }
     }

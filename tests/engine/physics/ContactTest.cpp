@@ -237,3 +237,34 @@ TEST_F(Contacts, CallbacksMayDeactivateTheOtherObjectAndAFailingOneIsLogged) {
     EXPECT_EQ(c.bodyLog->Count("TriggerExit"), c.bodyLog->Count("TriggerEnter"));
     EXPECT_TRUE(logs.Contains(LogLevel::Exception, "faulty handler"));
 }
+
+namespace {
+// Destroys at once whatever it touches, or itself.
+struct Wrecker : Component {
+    bool self = false;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        DestroyImmediate(self ? &gameObject() : &c.collider->gameObject());
+    }
+};
+}  // namespace
+
+TEST_F(Contacts, ACallbackMayDestroyEitherObjectOnTheSpot) {
+    for (bool crateWrecksItself : {false, true}) {
+        auto& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        auto& groundLog = ground.gameObject().AddComponent<ContactLog>();
+        auto& crate = BoxBody("Crate", {0, 1, 0});
+        if (crateWrecksItself)
+            crate.gameObject().AddComponent<Wrecker>().self = true;
+        else
+            ground.gameObject().AddComponent<Wrecker>();  // wrecks the crate
+        // Components after the wrecker must not hear of what it destroyed.
+        crate.gameObject().AddComponent<ContactLog>();
+        ground.gameObject().AddComponent<ContactLog>();
+        world.RunFor(1.0f);
+        EXPECT_EQ(GameObject::Find("Crate"), nullptr);
+        EXPECT_EQ(groundLog.Count("CollisionEnter", "Crate"), 1);
+        EXPECT_EQ(groundLog.Count("CollisionExit", "Crate"), 1);
+        EXPECT_EQ(PhysicsWorld::Of(world.scene()).contactPairCount(), 0);
+        DestroyImmediate(&ground.gameObject());
+    }
+}

@@ -218,3 +218,28 @@ TEST_F(Bodies, ADisabledBodyLeavesItsCollidersStatic) {
     world.RunFor(0.5f);
     EXPECT_LT(body.transform().position().y, 4.0f);
 }
+
+TEST_F(Bodies, ATriangleMeshMovesOnlyWithAKinematicBody) {
+    LogCapture logs;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& go = MakeObject("Shell", {0, 2, 0});
+    go.AddComponent<MeshCollider>().SetSharedMesh(Floor(1));
+    auto& body = go.AddComponent<Rigidbody>();
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "MeshCollider on Shell"));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 2.5f)) << "left out of the moving body";
+    body.SetIsKinematic(true);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), 3.5f));
+    world.RunFor(0.5f);
+    EXPECT_EQ(go.transform().position(), (Vector3{0, 2, 0}));
+}
+
+TEST_F(Bodies, AMeshWithBrokenTrianglesKeepsItsGoodOnesAndSaysSo) {
+    LogCapture logs;
+    auto mesh = Floor(5);
+    mesh->triangles.insert(mesh->triangles.end(), {0, 1, 9, 2});  // an index out of range, a stray index
+    MakeObject("Ground", {}).AddComponent<MeshCollider>().SetSharedMesh(mesh);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "1 triangles with vertex indices out of range"));
+    auto& body = BoxBody("Crate", {0, 2, 0});
+    ASSERT_TRUE(world.RunUntil([&] { return body.IsSleeping(); }, 10));
+    EXPECT_NEAR(body.transform().position().y, 0.5f, 0.03f);
+}
