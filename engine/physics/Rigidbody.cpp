@@ -90,12 +90,11 @@ Quaternion Rigidbody::rotation() const {
 
 namespace {
 void PlaceBody(Rigidbody& rb, BodyState& bs, const btTransform& objectXf) {
+    // A teleport: even a kinematic body gains no speed from it (moving its transform does).
     btTransform bodyXf = objectXf * Offset(bs.centerOfMass);
     bs.body->setWorldTransform(bodyXf);
-    if (!rb.isKinematic()) {
-        bs.body->setInterpolationWorldTransform(bodyXf);
-        bs.body->activate(true);
-    }
+    bs.body->setInterpolationWorldTransform(bodyXf);
+    if (!rb.isKinematic()) bs.body->activate(true);
     bs.poseSetByScript = true;
     Pose p = bs.current;
     p.position = FromBt(objectXf.getOrigin());
