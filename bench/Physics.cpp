@@ -2,6 +2,7 @@
 // colliders, one fixed step at a time, and of 1,000 raycasts cast one by one or as a batch.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -114,26 +115,37 @@ std::vector<RaycastCommand> Rays(int count) {
     return rays;
 }
 
-void BM_FrameWithOneFixedStep(benchmark::State& state) {
-    Map map;
+// The physics of one fixed step alone (sync, simulation, write-back and contact callbacks), timed
+// by frame-loop hooks on either side of the physics hook.
+void BM_PhysicsFixedStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
+    double seconds = 0;
+    Loop::AddHook(LoopPhase::FixedStep, "bench.start", [&] { start = Clock::now(); });
+    Map map;  // its first world adds the physics hook again, after the start
+    Loop::AddHook(LoopPhase::FixedStep, "bench.stop",
+                  [&] { seconds = std::chrono::duration<double>(Clock::now() - start).count(); });
     for (auto _ : state) {
         map.Drive();
         Loop::RunFrame(0.02);  // exactly one fixed step
+        state.SetIterationTime(seconds);
     }
+    Loop::RemoveHook("bench.start");
+    Loop::RemoveHook("bench.stop");
     state.counters["colliders"] = static_cast<double>(kStatics + 1 + kCars * 5);
+    state.counters["bodies"] = kCars;
 }
-BENCHMARK(BM_FrameWithOneFixedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same frame without its fixed step (time stands still): the difference is the step.
-void BM_FrameWithoutFixedStep(benchmark::State& state) {
+// A whole frame with its fixed step, for scale.
+void BM_FrameWithOneFixedStep(benchmark::State& state) {
     Map map;
-    Time::SetTimeScale(0);
     for (auto _ : state) {
         map.Drive();
         Loop::RunFrame(0.02);
     }
 }
-BENCHMARK(BM_FrameWithoutFixedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithOneFixedStep)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandRaycasts(benchmark::State& state) {
     Map map;
