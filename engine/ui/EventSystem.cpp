@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
@@ -10,7 +11,9 @@ Ref<EventSystem>& Current() {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() { return Current().get(); }
+EventSystem* EventSystem::current() {
+    return Current().get();
+}
 
 bool EventSystem::InputEnabled() {
     // A scene without an event system takes input; one whose system is switched off takes none.
@@ -18,12 +21,13 @@ bool EventSystem::InputEnabled() {
     return FindObjectOfType<EventSystem>(true) == nullptr;
 }
 
-void EventSystem::OnEnable() { Current() = this; }
+void EventSystem::OnEnable() {
+    Current() = this;
+}
 
 void EventSystem::OnDisable() {
-    if (Current().get() == this) {
-        // Stay current while switched off so that input stays gated.
-    }
+    // Stays current while switched off so that input stays gated.
+    selected_.reset();
 }
 
 }  // namespace engine::ui

@@ -1,10 +1,12 @@
 #include "Scenes/GameScenes.h"
 
 #include "Scenes/SceneBuilders.h"
+#include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/SceneManager.h"
 
 void RegisterGameScenes() {
     using engine::SceneManager;
+    RegisterWindowTemplates();
     SceneManager::Register("Startup", GameScenes::Startup, BuildStartupScene);
     SceneManager::Register("SplashScreen", GameScenes::SplashScreen, BuildSplashScene);
     SceneManager::Register("MainMenu", GameScenes::MainMenu, BuildMainMenuScene);

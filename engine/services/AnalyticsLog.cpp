@@ -1,0 +1,58 @@
+#include "engine/services/AnalyticsLog.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
+#include "engine/platform/Application.h"
+
+namespace engine::services {
+
+namespace {
+struct State {
+    std::mutex mutex;
+    std::vector<Json> records;
+};
+State& S() {
+    static State s;
+    return s;
+}
+const bool registered = [] {
+    StaticResets::Add("engine.services.AnalyticsLog", [] { AnalyticsLog::Clear(); });
+    return true;
+}();
+}  // namespace
+
+void AnalyticsLog::Write(const Json& record) {
+    const std::string line = record.dump();
+    {
+        std::lock_guard lock(S().mutex);
+        S().records.push_back(record);
+        std::error_code ec;
+        const auto folder = Application::persistentDataPath();
+        std::filesystem::create_directories(folder, ec);
+        std::ofstream out(folder / kFileName, std::ios::app | std::ios::binary);
+        if (out) out << line << '\n';
+    }
+    Log::Info("[Analytics] " + line);
+}
+
+std::vector<Json> AnalyticsLog::Records() {
+    std::lock_guard lock(S().mutex);
+    return S().records;
+}
+
+std::vector<Json> AnalyticsLog::Events(const std::string& service, const std::string& name) {
+    std::vector<Json> out;
+    for (auto& r : Records())
+        if (r.value("service", "") == service && r.value("event", "") == name) out.push_back(r);
+    return out;
+}
+
+void AnalyticsLog::Clear() {
+    std::lock_guard lock(S().mutex);
+    S().records.clear();
+}
+
+}  // namespace engine::services

@@ -1,0 +1,23 @@
+#pragma once
+// Where the local analytics services record what they are asked: each record is one JSON line
+// appended to "analytics.log" in the data folder and written to the engine log. Safe from any thread.
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace engine::services {
+
+class AnalyticsLog {
+public:
+    static constexpr const char* kFileName = "analytics.log";
+
+    static void Write(const Json& record);
+    // The records written since the last reset of the engine.
+    static std::vector<Json> Records();
+    // The event records of one service ("app" or "engine") with that name.
+    static std::vector<Json> Events(const std::string& service, const std::string& name);
+    static void Clear();
+};
+
+}  // namespace engine::services

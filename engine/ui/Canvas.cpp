@@ -1,0 +1,33 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+Canvas* ParentCanvas(const Canvas& c) {
+    Transform* p = c.transform().parent();
+    return p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
+}
+}  // namespace
+
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
+
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
+
+int Canvas::effectiveSortingOrder() const {
+    const Canvas* c = this;
+    while (!c->overrideSorting_) {
+        Canvas* parent = ParentCanvas(*c);
+        if (!parent) break;
+        c = parent;
+    }
+    return c->sortingOrder_;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,30 @@
+#pragma once
+// The root of a drawn interface. Disabling it hides and silences everything under it.
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+class Canvas : public Component {
+public:
+    // Canvases with a higher order draw over those with a lower one; equal orders draw in hierarchy
+    // order (scene order, then sibling order), later over earlier.
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int value) { sortingOrder_ = value; }
+    // Whether a nested canvas sorts by its own order instead of its parent canvas's.
+    bool overrideSorting() const { return overrideSorting_; }
+    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+
+    // Whether no canvas is above this one in the hierarchy.
+    bool isRootCanvas() const;
+    // The order an element under this canvas sorts by: its own when root or overriding, else its
+    // parent canvas's.
+    int effectiveSortingOrder() const;
+
+    void Awake() override;
+
+private:
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,6 @@
+#include "SystemsAndManagers/Dialog.h"
+
+void Dialog::Close() {
+    isUseable = true;
+    gameObject().SetActive(false);
+}
