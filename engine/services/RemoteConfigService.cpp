@@ -1,28 +1,26 @@
 #include "engine/services/RemoteConfigService.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
-#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 
 #include "engine/core/Loop.h"
 #include "engine/core/StaticResets.h"
-#include "engine/core/TaskPool.h"
+#include "engine/http/HttpClient.h"
 #include "engine/platform/Settings.h"
 
-namespace engine {
+namespace engine::services {
 namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kDefaultTimeOutSeconds = 10.0;
-constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
 struct State {
     std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
+    // The fetches under way; dropping a request cancels it.
+    std::map<int, http::HttpRequest> running;
+    int nextRequestId = 0;
     long generation = 0;
     RemoteConfigSettings settings;
     RemoteConfigValues defaults;
@@ -37,7 +35,7 @@ State& S() {
 }
 
 const bool registered = [] {
-    StaticResets::Add("RemoteConfigService", [] { RemoteConfigService::Reset(); });
+    engine::StaticResets::Add("RemoteConfigService", [] { RemoteConfigService::Reset(); });
     return true;
 }();
 
@@ -56,68 +54,24 @@ void Complete(RemoteConfigCallback onDone, RemoteConfigResult result) {
     });
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    size_t bytes = size * count;
-    if (body->size() + bytes > kMaxReplyBytes) return 0;  // aborts the transfer
-    body->append(data, bytes);
-    return bytes;
-}
-
-struct Fetched {
-    bool ok = false;
-    std::string error;
-    RemoteConfigValues values;
-};
-
-// Runs on a worker thread.
-Fetched Download(const std::string& url, long timeOutMs) {
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    Fetched out;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        out.error = "cannot start an HTTP transfer";
-        return out;
+// The fetched reply as values, or why it cannot be used.
+bool ReadReply(const http::HttpResult& reply, long timeOutMs, RemoteConfigValues& values, std::string& error) {
+    if (!reply.succeeded) {
+        error = reply.errorKind == http::HttpErrorKind::TimeOut
+                    ? "remote configuration fetch timed out after " + std::to_string(timeOutMs) + " ms"
+                    : "remote configuration fetch failed: " + reply.errorText;
+        return false;
     }
-    std::string body;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeOutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
-    if (code != CURLE_OK) {
-        out.error = code == CURLE_OPERATION_TIMEDOUT ? "remote configuration fetch timed out after " + std::to_string(timeOutMs) + " ms"
-                                                     : "remote configuration fetch failed: " +
-                                                           std::string(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-        return out;
+    Json object = Json::parse(reply.body, nullptr, /*allow_exceptions*/ false);
+    if (!object.is_object()) {
+        error = "remote configuration reply is not a JSON object";
+        return false;
     }
-    if (status >= 400) {
-        out.error = "remote configuration fetch failed: HTTP " + std::to_string(status);
-        return out;
-    }
-    Json reply = Json::parse(body, nullptr, /*allow_exceptions*/ false);
-    if (!reply.is_object()) {
-        out.error = "remote configuration reply is not a JSON object";
-        return out;
-    }
-    for (auto& [key, value] : reply.items()) {
+    for (auto& [key, value] : object.items()) {
         if (value.is_null()) continue;
-        out.values[key] = RemoteConfigValue::FromJson(value, RemoteConfigValue::Source::Remote);
+        values[key] = RemoteConfigValue::FromJson(value, RemoteConfigValue::Source::Remote);
     }
-    out.ok = true;
-    return out;
+    return true;
 }
 
 long TimeOutMs(const RemoteConfigSettings& settings) {
@@ -173,39 +127,35 @@ void RemoteConfigService::FetchAndActivateAsync(RemoteConfigCallback onDone) {
     }
     const long timeOutMs = TimeOutMs(s.settings);
     const long generation = s.generation;
+    const int id = ++s.nextRequestId;
     s.status = RemoteConfigFetchStatus::Pending;
-    ++s.running;
     ++s.requests;
     lock.unlock();
 
-    TaskPool::Run([url, timeOutMs, generation, onDone = std::move(onDone)]() mutable {
-        Fetched fetched;
-        try {
-            fetched = Download(url, timeOutMs);
-        } catch (const std::exception& e) {
-            fetched.error = std::string("remote configuration fetch failed: ") + e.what();
-        }
-        Loop::Post([generation, fetched = std::move(fetched), onDone = std::move(onDone)]() mutable {
-            auto& s = S();
-            {
-                std::lock_guard lock(s.mutex);
-                if (s.generation != generation) return;
-                if (fetched.ok) {
-                    s.activated = std::move(fetched.values);
-                    s.status = RemoteConfigFetchStatus::Success;
-                    s.lastSuccess = Clock::now();
-                } else {
-                    s.status = RemoteConfigFetchStatus::Failure;
-                }
-            }
-            if (onDone) onDone({fetched.ok, fetched.error});
-        });
+    // Runs on the main thread at the frame start after the transfer ended.
+    auto done = [generation, id, timeOutMs, onDone = std::move(onDone)](const http::HttpResult& reply) {
+        auto& s = S();
+        RemoteConfigValues values;
+        std::string error;
+        const bool ok = ReadReply(reply, timeOutMs, values, error);
         {
-            std::lock_guard lock(S().mutex);
-            --S().running;
+            std::lock_guard lock(s.mutex);
+            if (s.generation != generation) return;
+            if (ok) {
+                s.activated = std::move(values);
+                s.status = RemoteConfigFetchStatus::Success;
+                s.lastSuccess = Clock::now();
+            } else {
+                s.status = RemoteConfigFetchStatus::Failure;
+            }
         }
-        S().idle.notify_all();
-    });
+        if (onDone) onDone({ok, error});
+        std::lock_guard lock(s.mutex);
+        s.running.erase(id);
+    };
+    http::HttpRequest request = http::HttpClient::Get(url, static_cast<double>(timeOutMs) / 1000.0, std::move(done));
+    lock.lock();
+    if (s.generation == generation) s.running.emplace(id, std::move(request));
 }
 
 RemoteConfigFetchStatus RemoteConfigService::LastFetchStatus() {
@@ -230,15 +180,14 @@ int RemoteConfigService::requestCount() {
     return S().requests;
 }
 
-void RemoteConfigService::WaitIdle() {
-    std::unique_lock lock(S().mutex);
-    S().idle.wait(lock, [] { return S().running == 0; });
-}
+void RemoteConfigService::WaitIdle() { http::HttpClient::WaitIdle(); }
 
 void RemoteConfigService::Reset() {
+    std::map<int, http::HttpRequest> dropped;
     std::lock_guard lock(S().mutex);
     auto& s = S();
     ++s.generation;
+    dropped.swap(s.running);
     s.settings = {};
     s.defaults.clear();
     s.activated.clear();
@@ -247,4 +196,4 @@ void RemoteConfigService::Reset() {
     s.requests = 0;
 }
 
-}  // namespace engine
+}  // namespace engine::services

@@ -1,7 +1,8 @@
 #pragma once
 // The remote-configuration service: defaults set by the game, laid over by the values of the last
 // activated fetch. A fetch is one HTTP GET of the setting "remoteConfigUrl" whose reply is a JSON
-// object of key/value pairs; an empty URL means offline (the fetch ends at once, nothing fetched).
+// object of key/value pairs (through engine/http); an empty URL means offline (the fetch ends at
+// once, nothing fetched).
 // Every asynchronous operation completes on the main thread, at the start of a later frame.
 // Fetched values live for the run only.
 #include <functional>
@@ -10,7 +11,7 @@
 #include "engine/core/Json.h"
 #include "engine/services/RemoteConfigValue.h"
 
-namespace engine {
+namespace engine::services {
 
 enum class RemoteConfigFetchStatus { Success = 0, Failure = 1, Pending = 2 };
 
@@ -54,4 +55,4 @@ public:
     static void Reset();
 };
 
-}  // namespace engine
+}  // namespace engine::services

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace engine {
+namespace engine::services {
 
 RemoteConfigValue RemoteConfigValue::FromJson(const Json& value, Source source) {
     if (value.is_string()) return RemoteConfigValue(value.get<std::string>(), source);
@@ -33,4 +33,4 @@ double RemoteConfigValue::AsDouble() const {
     return value;
 }
 
-}  // namespace engine
+}  // namespace engine::services

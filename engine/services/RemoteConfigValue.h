@@ -5,7 +5,7 @@
 
 #include "engine/core/Json.h"
 
-namespace engine {
+namespace engine::services {
 
 class RemoteConfigValue {
 public:
@@ -38,4 +38,4 @@ private:
 
 using RemoteConfigValues = std::map<std::string, RemoteConfigValue>;
 
-}  // namespace engine
+}  // namespace engine::services

@@ -36,9 +36,9 @@ public:
 
 private:
     engine::Routine GetConfigsIE();
-    void OnSettingsApplied(const engine::RemoteConfigResult& result);
-    void OnDefaultsSet(const engine::RemoteConfigResult& result);
-    void OnFetchedAndActivated(const engine::RemoteConfigResult& result);
+    void OnSettingsApplied(const engine::services::RemoteConfigResult& result);
+    void OnDefaultsSet(const engine::services::RemoteConfigResult& result);
+    void OnFetchedAndActivated(const engine::services::RemoteConfigResult& result);
     void OnFetchStatusChecked();
     void Fail(const std::string& line);
     void Loaded();

@@ -132,7 +132,7 @@ Json TableJson(const Table& table) {
 
 // --- applying fetched values ------------------------------------------------------------------
 
-const engine::RemoteConfigValue& ValueAt(const engine::RemoteConfigValues& data, const std::string& key) {
+const engine::services::RemoteConfigValue& ValueAt(const engine::services::RemoteConfigValues& data, const std::string& key) {
     auto it = data.find(key);
     if (it == data.end()) throw std::out_of_range("The given key '" + key + "' was not present in the fetched values.");
     return it->second;
@@ -146,7 +146,7 @@ int TruncateToInt(double number, const std::string& key) {
     return static_cast<int>(truncated);
 }
 
-int FetchedInt(const engine::RemoteConfigValues& data, const std::string& key) {
+int FetchedInt(const engine::services::RemoteConfigValues& data, const std::string& key) {
     return TruncateToInt(ValueAt(data, key).AsDouble(), key);
 }
 
@@ -167,13 +167,13 @@ void Step(F&& step) {
 }
 
 // Costs change in place, row by row; the first row that fails ends the table's step.
-void ApplyCostRows(RemoteData::CostTable& table, const engine::RemoteConfigValues& data) {
+void ApplyCostRows(RemoteData::CostTable& table, const engine::services::RemoteConfigValues& data) {
     for (auto& [key, row] : table) row->FromJson(ValueAt(data, key).AsString());
 }
 
 // Every row is read into a new table, which replaces the old one only when all rows were read.
 template <typename Table, typename KeyOf>
-Table ReadAllRows(const Table& table, const engine::RemoteConfigValues& data, KeyOf keyOf) {
+Table ReadAllRows(const Table& table, const engine::services::RemoteConfigValues& data, KeyOf keyOf) {
     Table fresh;
     for (auto& [key, row] : table) {
         std::string remoteKey = keyOf(key);
@@ -426,7 +426,7 @@ engine::Json RemoteData::GetValues() const {
 
 // --- applying fetched values ------------------------------------------------------------------
 
-void RemoteData::OnFetchData(const engine::RemoteConfigValues* fetched) {
+void RemoteData::OnFetchData(const engine::services::RemoteConfigValues* fetched) {
     if (!fetched) return;
     const auto& data = *fetched;
     auto truth = [&](const char* key, bool& field) { Step([&] { field = ValueAt(data, key).AsBool(); }); };

@@ -131,7 +131,7 @@ public:
     engine::Json GetValues() const;
     // Applies fetched values step by step; a step that fails is logged and leaves its values.
     // Nothing changes when data is none. Never fails.
-    void OnFetchData(const engine::RemoteConfigValues* data);
+    void OnFetchData(const engine::services::RemoteConfigValues* data);
 
     // The whole object as JSON (the cache file's content), and back: reading starts from the
     // defaults, replaces single values, and puts table rows in by key.

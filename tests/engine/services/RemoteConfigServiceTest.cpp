@@ -12,10 +12,10 @@
 #include "engine/testing/TestWorld.h"
 
 namespace {
-using engine::RemoteConfigFetchStatus;
-using engine::RemoteConfigResult;
-using engine::RemoteConfigService;
-using engine::RemoteConfigValue;
+using engine::services::RemoteConfigFetchStatus;
+using engine::services::RemoteConfigResult;
+using engine::services::RemoteConfigService;
+using engine::services::RemoteConfigValue;
 
 // A configuration server on 127.0.0.1 with a port the system picks. A held server answers only once
 // released (or when it stops).
@@ -70,7 +70,7 @@ private:
 struct Completion {
     std::optional<RemoteConfigResult> result;
     std::thread::id thread;
-    engine::RemoteConfigCallback Callback() {
+    engine::services::RemoteConfigCallback Callback() {
         return [this](const RemoteConfigResult& r) {
             result = r;
             thread = std::this_thread::get_id();

@@ -15,10 +15,10 @@ Cost M(int price) { return Cost(price, Currency::Money); }
 Cost G(int price) { return Cost(price, Currency::Gold); }
 
 // The fetched map a service would hand over: every value as the text the service keeps.
-engine::RemoteConfigValues AsFetched(const Json& values) {
-    engine::RemoteConfigValues out;
+engine::services::RemoteConfigValues AsFetched(const Json& values) {
+    engine::services::RemoteConfigValues out;
     for (auto& [key, value] : values.items())
-        out[key] = engine::RemoteConfigValue::FromJson(value, engine::RemoteConfigValue::Source::Remote);
+        out[key] = engine::services::RemoteConfigValue::FromJson(value, engine::services::RemoteConfigValue::Source::Remote);
     return out;
 }
 
