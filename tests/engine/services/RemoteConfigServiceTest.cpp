@@ -29,6 +29,7 @@ public:
                 released_.wait(lock, [this] { return !hold_ || stopping_; });
             }
             response.status = status;
+            response.set_header("Connection", "close");
             response.set_content(body, "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
