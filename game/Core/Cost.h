@@ -27,7 +27,3 @@ public:
 // text holds and keeps the others.
 void to_json(engine::Json& j, const Cost& cost);
 void from_json(const engine::Json& j, Cost& cost);
-
-// A whole number as the game's JSON readers take it: a JSON integer, a JSON float rounded to the
-// nearest (ties to even) or a text of decimal digits; anything outside 32 bits fails.
-int ReadJsonInt32(const engine::Json& value, const std::string& what);

@@ -1,29 +1,32 @@
 #include "Core/Currency.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
+#include "Utilities/Extensions.h"
 
 std::string CurrencyName(Currency currency) {
-    switch (currency) {
-        case Currency::Money: return "Money";
-        case Currency::Gold: return "Gold";
-    }
+    if (auto name = EnumName(currency)) return std::string(*name);
     return std::to_string(static_cast<int>(currency));
 }
 
-bool IsDefinedCurrency(Currency currency) { return currency == Currency::Money || currency == Currency::Gold; }
+bool IsDefinedCurrency(Currency currency) { return EnumName(currency).has_value(); }
 
-std::string CurrencyNames() { return CurrencyName(Currency::Money) + "," + CurrencyName(Currency::Gold); }
+std::string CurrencyNames() {
+    std::string names;
+    for (auto& entry : EnumTraits<Currency>::entries) names += (names.empty() ? "" : ",") + std::string(entry.name);
+    return names;
+}
 
-std::optional<Currency> ParseCurrency(const std::string& text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "money") return Currency::Money;
-    if (lower == "gold") return Currency::Gold;
-    int number = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, number);
-    if (!text.empty() && ec == std::errc() && ptr == end) return static_cast<Currency>(number);
-    return std::nullopt;
+void to_json(engine::Json& j, const Currency& currency) {
+    if (IsDefinedCurrency(currency))
+        j = CurrencyName(currency);
+    else
+        j = static_cast<int>(currency);
+}
+
+void from_json(const engine::Json& j, Currency& currency) {
+    if (j.is_string())
+        currency = Extensions::ParseEnum<Currency>(j.get<std::string>());
+    else if (j.is_number_integer())
+        currency = static_cast<Currency>(j.get<int>());
+    else
+        throw std::invalid_argument("Could not convert " + j.dump() + " to Currency");
 }

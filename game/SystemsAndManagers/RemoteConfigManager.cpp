@@ -7,6 +7,7 @@
 
 #include "Native/PluginCenter.h"
 #include "Utilities/EncryptionAndDecryption.h"
+#include "Utilities/Extensions.h"
 #include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -52,7 +53,7 @@ std::string RemoteConfigManager::RemoteConfigPath() {
 }
 
 void RemoteConfigManager::WriteCache(const RemoteData& data, const std::string& path) {
-    std::optional<std::string> enciphered = EncryptionAndDecryption::Encrypt(engine::Json(data).dump());
+    std::optional<std::string> enciphered = EncryptionAndDecryption::Encrypt(Extensions::SerializeSaveSystemObject(data));
     engine::Files::WriteAllAtomic(path, enciphered.value_or(std::string()));
 }
 

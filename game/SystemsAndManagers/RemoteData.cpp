@@ -1,11 +1,12 @@
 #include "SystemsAndManagers/RemoteData.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "SystemsAndManagers/RemoteConfigManager.h"
+#include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
+#include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -16,74 +17,35 @@ using RewardType = RemoteData::DailyRewardDay::RewardType;
 Cost Money(int price) { return Cost(price, Currency::Money); }
 Cost Gold(int price) { return Cost(price, Currency::Gold); }
 
-// --- JSON value forms -------------------------------------------------------------------------
+// --- JSON value forms: those of the save format -----------------------------------------------
 
-// A float as the save format writes it: the shortest decimal that reads back to the same float.
-Json FloatJson(float value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double shortest = 0;
-    std::from_chars(buffer, result.ptr, shortest);
-    return Json(shortest);
+const JsonValueConverterForSaveValues& Converter() {
+    static const JsonValueConverterForSaveValues converter;  // keeps no state between calls
+    return converter;
 }
+
+Json FloatJson(float value) { return Converter().WriteJson(value); }
+int ReadInt(const Json& value) { return Converter().ReadJson<int>(value); }
+bool ReadBool(const Json& value) { return Converter().ReadJson<bool>(value); }
 
 float ReadFloat(const Json& value, const std::string& what) {
-    double number = 0;
-    if (value.is_number()) {
-        number = value.get<double>();
-    } else if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-            throw std::invalid_argument(what + ": '" + text + "' is not a number");
-    } else {
-        throw std::invalid_argument(what + ": unexpected JSON value for a float: " + value.dump());
-    }
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-        throw std::out_of_range(what + ": " + value.dump() + " is not a usable float");
-    return static_cast<float>(number);
+    float number = Converter().ReadJson<float>(value);
+    if (!std::isfinite(number)) throw std::out_of_range(what + ": " + value.dump() + " is not a usable number");
+    return number;
 }
 
-bool ReadBool(const Json& value, const std::string& what) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0;
-    if (value.is_string()) {
-        std::string text = value.get<std::string>();
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text == "true") return true;
-        if (text == "false") return false;
-    }
-    throw std::invalid_argument(what + ": unexpected JSON value for a truth value: " + value.dump());
+template <NamedEnum E>
+E ReadEnum(const Json& value) {
+    if (value.is_number_integer()) return static_cast<E>(ReadInt(value));
+    if (value.is_string()) return Extensions::ParseEnum<E>(value.get<std::string>());
+    throw std::invalid_argument("Could not convert " + value.dump() + " to " + engine::TypeName<E>());
 }
 
-template <typename Enum, size_t N>
-Enum ReadEnum(const Json& value, const char* const (&names)[N], const std::string& what) {
-    if (value.is_number_integer()) return static_cast<Enum>(ReadJsonInt32(value, what));
-    if (value.is_string()) {
-        std::string text = value.get<std::string>();
-        auto lower = [](std::string s) {
-            for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return s;
-        };
-        for (size_t i = 0; i < N; ++i)
-            if (lower(names[i]) == lower(text)) return static_cast<Enum>(i);
-        int number = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size()) return static_cast<Enum>(number);
-        throw std::invalid_argument(what + ": requested value '" + text + "' was not found");
-    }
-    throw std::invalid_argument(what + ": unexpected JSON value for an enumeration: " + value.dump());
-}
-
-template <typename Enum, size_t N>
-Json EnumJson(Enum value, const char* const (&names)[N]) {
-    auto index = static_cast<size_t>(value);
-    if (index < N) return Json(names[index]);
+template <NamedEnum E>
+Json EnumJson(E value) {
+    if (auto name = EnumName(value)) return Json(std::string(*name));
     return Json(static_cast<int>(value));
 }
-
-constexpr const char* kAchieveNames[] = {"ByWatchingVideo", "ByPayPrice", "ByReachLevel", "Free"};
-constexpr const char* kRewardTypeNames[] = {"Gold", "Cash", "Car"};
 
 std::optional<Cost> ReadOptionalCost(const Json& value, std::optional<Cost> current) {
     if (value.is_null()) return std::nullopt;
@@ -110,7 +72,7 @@ void ReadTableRows(const Json& j, RemoteDataTable<std::string, Value>& table, co
 void ReadDayRows(const Json& j, RemoteData::DailyRewardTable& table) {
     if (!j.is_object()) throw std::invalid_argument("DailyRewards: not a JSON object");
     for (auto& [key, row] : j.items()) {
-        int day = ReadJsonInt32(Json(key), "DailyRewards key");
+        int day = ReadInt(Json(key));
         if (!row.is_object()) throw std::invalid_argument("DailyRewards." + key + ": not a JSON object");
         RemoteData::DailyRewardDay value;
         from_json(row, value);
@@ -200,12 +162,12 @@ void to_json(Json& j, const RemoteData::LevelRewardData& row) {
 void from_json(const Json& j, RemoteData::LevelRewardData& row) {
     if (!j.is_object()) throw std::invalid_argument("LevelRewardData: not a JSON object");
     if (auto it = j.find("Reward"); it != j.end()) row.Reward = ReadOptionalCost(*it, row.Reward);
-    if (auto it = j.find("ExpReward"); it != j.end()) row.ExpReward = ReadJsonInt32(*it, "LevelRewardData.ExpReward");
+    if (auto it = j.find("ExpReward"); it != j.end()) row.ExpReward = ReadInt(*it);
 }
 
 void to_json(Json& j, const RemoteData::UnlockFeatureData& row) {
     j = Json::object();
-    j["AchieveMethod"] = EnumJson(row.AchieveMethod, kAchieveNames);
+    j["AchieveMethod"] = EnumJson(row.AchieveMethod);
     j["NecessaryLevel"] = row.NecessaryLevel;
     j["NecessaryPrice"] = OptionalCostJson(row.NecessaryPrice);
 }
@@ -213,15 +175,15 @@ void to_json(Json& j, const RemoteData::UnlockFeatureData& row) {
 void from_json(const Json& j, RemoteData::UnlockFeatureData& row) {
     if (!j.is_object()) throw std::invalid_argument("UnlockFeatureData: not a JSON object");
     if (auto it = j.find("AchieveMethod"); it != j.end())
-        row.AchieveMethod = ReadEnum<AchieveType>(*it, kAchieveNames, "UnlockFeatureData.AchieveMethod");
+        row.AchieveMethod = ReadEnum<AchieveType>(*it);
     if (auto it = j.find("NecessaryLevel"); it != j.end())
-        row.NecessaryLevel = ReadJsonInt32(*it, "UnlockFeatureData.NecessaryLevel");
+        row.NecessaryLevel = ReadInt(*it);
     if (auto it = j.find("NecessaryPrice"); it != j.end()) row.NecessaryPrice = ReadOptionalCost(*it, row.NecessaryPrice);
 }
 
 void to_json(Json& j, const RemoteData::DailyRewardDay& row) {
     j = Json::object();
-    j["RewardCurrency"] = EnumJson(row.RewardCurrency, kRewardTypeNames);
+    j["RewardCurrency"] = EnumJson(row.RewardCurrency);
     j["RewardAmount"] = row.RewardAmount;
     j["CarName"] = row.CarName ? Json(*row.CarName) : Json(nullptr);
 }
@@ -229,8 +191,8 @@ void to_json(Json& j, const RemoteData::DailyRewardDay& row) {
 void from_json(const Json& j, RemoteData::DailyRewardDay& row) {
     if (!j.is_object()) throw std::invalid_argument("DailyRewardDay: not a JSON object");
     if (auto it = j.find("RewardCurrency"); it != j.end())
-        row.RewardCurrency = ReadEnum<RewardType>(*it, kRewardTypeNames, "DailyRewardDay.RewardCurrency");
-    if (auto it = j.find("RewardAmount"); it != j.end()) row.RewardAmount = ReadJsonInt32(*it, "DailyRewardDay.RewardAmount");
+        row.RewardCurrency = ReadEnum<RewardType>(*it);
+    if (auto it = j.find("RewardAmount"); it != j.end()) row.RewardAmount = ReadInt(*it);
     if (auto it = j.find("CarName"); it != j.end()) {
         if (it->is_null())
             row.CarName.reset();
@@ -398,7 +360,7 @@ engine::Json RemoteData::GetValues() const {
         if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
         return static_cast<int>(value);
     };
-    auto recordText = [](const auto& row) { return Json(row).dump(); };
+    auto recordText = [](const auto& row) { return Extensions::SerializeSaveSystemObject(row); };
     Json values = Json::object();
     values["RamadanEventActive"] = ramadanEventActive;
     values["EasterEventActive"] = easterEventActive;
@@ -496,29 +458,29 @@ void from_json(const Json& j, RemoteData& data) {
         if (name == "multiplayerAdsTime" || name == "MultiplayerAdsTime")
             data.multiplayerAdsTime = ReadFloat(value, name);
         else if (name == "RamadanEventActive")
-            data.ramadanEventActive = ReadBool(value, name);
+            data.ramadanEventActive = ReadBool(value);
         else if (name == "EasterEventActive")
-            data.easterEventActive = ReadBool(value, name);
+            data.easterEventActive = ReadBool(value);
         else if (name == "ShowBannerInFreeMode")
-            data.showBannerInFreeMode = ReadBool(value, name);
+            data.showBannerInFreeMode = ReadBool(value);
         else if (name == "ShowInterstitialWhenFirstActionHappened")
-            data.showInterstitialWhenFirstActionHappened = ReadBool(value, name);
+            data.showInterstitialWhenFirstActionHappened = ReadBool(value);
         else if (name == "CanShowInterstitialEveryXSeconds")
-            data.canShowInterstitialEveryXSeconds = ReadBool(value, name);
+            data.canShowInterstitialEveryXSeconds = ReadBool(value);
         else if (name == "ShowInterstitialEveryXSeconds")
             data.showInterstitialEveryXSeconds = ReadFloat(value, name);
         else if (name == "CanShowInterstitialEveryCompletingXParkingLevels")
-            data.canShowInterstitialEveryCompletingXParkingLevels = ReadBool(value, name);
+            data.canShowInterstitialEveryCompletingXParkingLevels = ReadBool(value);
         else if (name == "ShowInterstitialEveryCompletingXParkingLevels")
-            data.showInterstitialEveryCompletingXParkingLevels = ReadJsonInt32(value, name);
+            data.showInterstitialEveryCompletingXParkingLevels = ReadInt(value);
         else if (name == "CanShowInterstitialEveryCompletingXDriftLevels")
-            data.canShowInterstitialEveryCompletingXDriftLevels = ReadBool(value, name);
+            data.canShowInterstitialEveryCompletingXDriftLevels = ReadBool(value);
         else if (name == "ShowInterstitialEveryCompletingXDriftLevels")
-            data.showInterstitialEveryCompletingXDriftLevels = ReadJsonInt32(value, name);
+            data.showInterstitialEveryCompletingXDriftLevels = ReadInt(value);
         else if (name == "InitialMoney")
-            data.initialMoney = ReadJsonInt32(value, name);
+            data.initialMoney = ReadInt(value);
         else if (name == "InitialGold")
-            data.initialGold = ReadJsonInt32(value, name);
+            data.initialGold = ReadInt(value);
         else if (name == "CarPrices")
             ReadTableRows(value, data.carPrices, name);
         else if (name == "CustomizationPrices")

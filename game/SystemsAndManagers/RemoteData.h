@@ -2,11 +2,13 @@
 // The game's tunable data: prices, rewards, unlock rules, first balances, seasonal switches and the
 // pacing of advertisements. Built with the defaults below, so the game is complete offline; the
 // remote configuration may replace values at start-up. Read everywhere through RemoteData::Instance().
+#include <array>
 #include <optional>
 #include <string>
 
 #include "Core/Cost.h"
 #include "SystemsAndManagers/RemoteDataTable.h"
+#include "Utilities/EnumTraits.h"
 #include "engine/core/Json.h"
 #include "engine/services/RemoteConfigValue.h"
 
@@ -165,4 +167,20 @@ private:
 public:
     // Public as well as behind MultiplayerAdsTime; the cache carries it under both names.
     float multiplayerAdsTime = 240;
+};
+
+// JSON texts hold these by their names.
+template <>
+struct EnumTraits<RemoteData::UnlockFeatureData::AchieveType> {
+    using E = RemoteData::UnlockFeatureData::AchieveType;
+    static constexpr std::array<EnumEntry<E>, 4> entries{
+        {{E::ByWatchingVideo, "ByWatchingVideo"}, {E::ByPayPrice, "ByPayPrice"}, {E::ByReachLevel, "ByReachLevel"}, {E::Free, "Free"}}};
+    static constexpr bool byName = true;
+};
+
+template <>
+struct EnumTraits<RemoteData::DailyRewardDay::RewardType> {
+    using E = RemoteData::DailyRewardDay::RewardType;
+    static constexpr std::array<EnumEntry<E>, 3> entries{{{E::Gold, "Gold"}, {E::Cash, "Cash"}, {E::Car, "Car"}}};
+    static constexpr bool byName = true;
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "SystemsAndManagers/RemoteData.h"
+#include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -259,6 +260,19 @@ TEST(RemoteDataRows, AreSharedObjectsThatACopyOfTheDataDoesNotShare) {
     data.SetParkingLevelRewards(RemoteData().ParkingLevelRewards());
     EXPECT_EQ(kept->ExpReward, 1) << "a reader keeps the row it was given when the table is replaced";
     EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_5"].ExpReward, 60);
+}
+
+TEST(RemoteDataRows, AReaderChangesADeepCopyMadeThroughTheSaveJson) {
+    RemoteData data;
+    auto copy = Extensions::DeepCopySaveSystemObjectWithJson(data.ParkingLevelRewards()["ParkingLevel_2"]);
+    EXPECT_EQ(copy, data.ParkingLevelRewards()["ParkingLevel_2"]);
+    copy.Reward->price /= 2;
+    EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_2"].Reward, M(1100));
+    EXPECT_EQ(Extensions::SerializeSaveSystemObject(data.ChangeNamePrice()), R"({"Price":20,"Currency":"Gold"})");
+    EXPECT_EQ(SaveRecordJson::Write(Currency::Gold, JsonValueConverterForSaveValues()), "Gold")
+        << "records of other parts write a currency by name";
+    EXPECT_EQ(SaveRecordJson::Write(RewardType::Car, JsonValueConverterForSaveValues()), "Car");
+    EXPECT_EQ(SaveRecordJson::Write(AchieveType::Free, JsonValueConverterForSaveValues()), "Free");
 }
 
 TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
