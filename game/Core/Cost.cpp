@@ -6,7 +6,12 @@
 
 namespace {
 std::string CurrencyText(Currency currency) {
-    return IsDefinedCurrency(currency) ? "\"" + CurrencyName(currency) + "\"" : CurrencyName(currency);
+    std::string text = CurrencyName(currency);
+    if (IsDefinedCurrency(currency)) {
+        text.insert(text.begin(), '"');
+        text.push_back('"');
+    }
+    return text;
 }
 
 // Whole numbers are read as the save format reads them (also from floats, halves to even, and texts).
@@ -14,7 +19,9 @@ int ReadInt(const engine::Json& value) { return JsonValueConverterForSaveValues(
 }  // namespace
 
 std::string Cost::ToJson() const {
-    return "{\"Price\": " + std::to_string(price) + ", \"Currency\": " + CurrencyText(currency) + "}";
+    std::string text = "{\"Price\": ";
+    text.append(std::to_string(price)).append(", \"Currency\": ").append(CurrencyText(currency)).push_back('}');
+    return text;
 }
 
 void Cost::FromJson(const std::string& json) {

@@ -11,7 +11,10 @@ bool IsDefinedCurrency(Currency currency) { return EnumName(currency).has_value(
 
 std::string CurrencyNames() {
     std::string names;
-    for (auto& entry : EnumTraits<Currency>::entries) names += (names.empty() ? "" : ",") + std::string(entry.name);
+    for (auto& entry : EnumTraits<Currency>::entries) {
+        if (!names.empty()) names += ',';
+        names.append(entry.name);
+    }
     return names;
 }
 
