@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/PluginCenter.h"
@@ -16,10 +17,6 @@
 #include "engine/tween/TextTween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#if __has_include("Core/CurrencyTransaction.h")
-#include "Core/CurrencyTransaction.h"
-#define CURBSIDE_HAS_CURRENCY 1
-#endif
 #if __has_include("Native/ADSManager.h")
 #include "Native/ADSManager.h"
 #define CURBSIDE_HAS_ADS 1
@@ -52,18 +49,6 @@ bool LoggedIn() {
 void RefreshTopBar() {
 #ifdef CURBSIDE_HAS_TOP_PANEL
     if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->UpdateLevelUI();
-#endif
-}
-
-void Pay(int money, int gold) {
-#ifdef CURBSIDE_HAS_CURRENCY
-    CurrencyTransaction::Add(money, Currency::Money);
-    CurrencyTransaction::Add(gold, Currency::Gold);
-#else
-    if (auto data = SaveSystem::PlayerData()) {
-        data->SetCash(data->Cash() + money);
-        data->SetGold(data->Gold() + gold);
-    }
 #endif
 }
 
@@ -204,7 +189,8 @@ void UserLevelSystem::CollectRewards(bool isDoubleRewarded) {
     rewardsCollected = true;
     const int level = data->UserLevel();
     const int factor = isDoubleRewarded ? 2 : 1;
-    Pay(CashReward(level) * factor, GoldReward(level) * factor);
+    CurrencyTransaction::Add(CashReward(level) * factor, Currency::Money);
+    CurrencyTransaction::Add(GoldReward(level) * factor, Currency::Gold);
     if (levelUpMenu) FadeOut(*levelUpMenu);
     if (unlockedElementsGO) unlockedElementsGO->SetActive(false);
 }

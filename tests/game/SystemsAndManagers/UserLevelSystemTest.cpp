@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/PluginCenter.h"
@@ -168,10 +169,14 @@ TEST(UserLevelSystem, ALevelUpInAGameOpensThePanelAndCollectingPaysTheRewardOnce
     EXPECT_FLOAT_EQ(s.levels->collectReward->transform().localScale().x, 1);
     EXPECT_FALSE(s.levels->isLeveledUp);
 
+    std::vector<Currency> updates;
+    CurrencyTransaction::OnCurrencyUpdate.Add(&updates, [&](int, int, Currency c) { updates.push_back(c); });
     s.levels->CollectRewards(false);
     s.levels->CollectRewards(false);  // a second press while the panel closes
+    CurrencyTransaction::OnCurrencyUpdate.Remove(&updates);
     EXPECT_EQ(s.data->Cash(), 2100);
     EXPECT_EQ(s.data->Gold(), 6);
+    EXPECT_EQ(updates, (std::vector<Currency>{Currency::Money, Currency::Gold}));
     s.world.RunFor(0.6f);
     EXPECT_FALSE(s.panel->activeSelf());
 }
