@@ -1,6 +1,19 @@
 #include "Utilities/BetterWaitForSeconds.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Time.h"
+
+namespace {
+// Every wait ever made; they live for the whole process and are reused through the pools.
+template <typename W>
+W* MakeWait() {
+    static std::vector<std::unique_ptr<W>> owned;
+    owned.push_back(std::make_unique<W>());
+    return owned.back().get();
+}
+}  // namespace
 
 std::stack<BetterWaitForSeconds::WaitForSecondsClass*>& BetterWaitForSeconds::waitForSecondsPool() {
     static std::stack<WaitForSecondsClass*> pool;
@@ -16,10 +29,9 @@ void BetterWaitForSeconds::EnsureFilled() {
     static bool filled = false;
     if (filled) return;
     filled = true;
-    // The waits live for the whole process.
     for (int i = 0; i < POOL_INITIAL_SIZE; ++i) {
-        waitForSecondsPool().push(new WaitForSecondsClass());
-        waitForSecondsRealtimePool().push(new WaitForSecondsRealtimeClass());
+        waitForSecondsPool().push(MakeWait<WaitForSecondsClass>());
+        waitForSecondsRealtimePool().push(MakeWait<WaitForSecondsRealtimeClass>());
     }
 }
 
@@ -48,7 +60,7 @@ BetterWaitForSeconds::WaitForSecondsClass* BetterWaitForSeconds::WaitForSeconds(
     auto& pool = waitForSecondsPool();
     WaitForSecondsClass* wait;
     if (pool.empty()) {
-        wait = new WaitForSecondsClass();
+        wait = MakeWait<WaitForSecondsClass>();
     } else {
         wait = pool.top();
         pool.pop();
@@ -62,7 +74,7 @@ BetterWaitForSeconds::WaitForSecondsRealtimeClass* BetterWaitForSeconds::WaitFor
     auto& pool = waitForSecondsRealtimePool();
     WaitForSecondsRealtimeClass* wait;
     if (pool.empty()) {
-        wait = new WaitForSecondsRealtimeClass();
+        wait = MakeWait<WaitForSecondsRealtimeClass>();
     } else {
         wait = pool.top();
         pool.pop();

@@ -52,7 +52,8 @@ TEST_F(Singletons, APersistentManagerSurvivesAndDestroysTheCopyOfItsReloadedScen
 }
 
 TEST_F(Singletons, ASceneManagerIsGoneOnceItsSceneUnloads) {
-    engine::SceneManager::Register("A", 0, [](engine::Scene& s) { s.CreateObject("M").AddComponent<Manager>(); });
+    engine::SceneManager::Register("A", 0,
+                                   [](engine::Scene& s) { s.CreateObject("M").AddComponent<Manager>(); });
     engine::SceneManager::Register("B", 1, [](engine::Scene&) {});
     world.LoadScene("A");
     EXPECT_TRUE(Manager::Exists());
@@ -72,7 +73,9 @@ namespace {
 struct MissingAsset : ScriptableObjectSingletonComponent<MissingAsset> {
     int value = 0;
 };
-void from_json(const engine::Json& j, MissingAsset& a) { a.value = j.value("value", 0); }
+void from_json(const engine::Json& j, MissingAsset& a) {
+    a.value = j.value("value", 0);
+}
 }  // namespace
 
 TEST_F(Singletons, ADataAssetThatIsMissingIsNoneAndTriedAgain) {

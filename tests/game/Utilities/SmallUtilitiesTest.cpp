@@ -34,7 +34,8 @@ TEST_P(ReMap, MapsLinearly) {
     EXPECT_FLOAT_EQ(ReMapper::ReMap(p.value, p.a, p.b, p.c, p.d, p.clamped), p.expected);
 }
 INSTANTIATE_TEST_SUITE_P(, ReMap,
-                         ::testing::Values(ReMapCase{5, 0, 10, 0, 1, true, 0.5f}, ReMapCase{-2, 0, 10, 0, 1, true, 0},
+                         ::testing::Values(ReMapCase{5, 0, 10, 0, 1, true, 0.5f},
+                                           ReMapCase{-2, 0, 10, 0, 1, true, 0},
                                            ReMapCase{15, 0, 10, 0, 1, false, 1.5f},
                                            ReMapCase{2, 10, 0, 0, 1, false, 0.2f}));
 
@@ -86,7 +87,7 @@ TEST(ResourcesObject, PathsNamesAndKeyMismatches) {
 
 namespace {
 struct Host : engine::Component {};
-}
+}  // namespace
 
 TEST(BetterWaitForSeconds, PooledWaitsGrowThePoolAndReturnOnceEach) {
     engine::testing::TestWorld world;

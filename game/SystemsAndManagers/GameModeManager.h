@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
+#include "Utilities/EnumTraits.h"
+#include "Utilities/SingletonComponent.h"
+
+// Holds the parameters of the game the player chose in the menus; its object survives scene changes.
+class GameModeManager : public SingletonComponent<GameModeManager>, public IResettableForLogin {
+public:
+    enum class GameMode : int { PARKING = 0, DRIFT = 1, FREEDRIVE = 2, MULTIPLAYER = 3, TESTDRIVE = 4 };
+    enum class Map : int { CITY = 0, MOUNTAIN = 1, RACETRACK = 2 };
+
+    Map map = Map::CITY;
+    GameMode gameMode = GameMode::PARKING;
+    // Level of a parking or drift game, counted from 0.
+    int levelIndex = 0;
+    int levelExpReward = 0;
+    std::vector<int> parkingLevelEXPRewards;
+    std::vector<Map> parkingLevelMaps;
+    std::vector<int> driftLevelEXPRewards;
+    std::vector<Map> driftLevelMaps;
+    // Length of a test drive in seconds.
+    int testDriveTime = 30;
+    // Car id of the car being test-driven.
+    std::string testDriveCarId;
+
+    void ChooseMode(GameMode mode) { gameMode = mode; }
+    void ChooseMap(Map value) { map = value; }
+    GameMode GetActiveMode() const { return gameMode; }
+    Map GetActiveMap() const { return map; }
+    void SetLevelIndex(int value) { levelIndex = value; }
+    int GetLevelIndex() const { return levelIndex; }
+    void SetExpReward(int value) { levelExpReward = value; }
+    int GetExpReward() const { return levelExpReward; }
+
+    void Start() override { RegisterForLogin(); }
+    void RegisterForLogin() override;
+    // A login of another account keeps the game's parameters.
+    void OnResetForLogin() override {}
+};
+
+template <>
+struct EnumTraits<GameModeManager::GameMode> {
+    using E = GameModeManager::GameMode;
+    static constexpr std::array<EnumEntry<E>, 5> entries{{{E::PARKING, "PARKING"},
+                                                          {E::DRIFT, "DRIFT"},
+                                                          {E::FREEDRIVE, "FREEDRIVE"},
+                                                          {E::MULTIPLAYER, "MULTIPLAYER"},
+                                                          {E::TESTDRIVE, "TESTDRIVE"}}};
+};
+template <>
+struct EnumTraits<GameModeManager::Map> {
+    using E = GameModeManager::Map;
+    static constexpr std::array<EnumEntry<E>, 3> entries{
+        {{E::CITY, "CITY"}, {E::MOUNTAIN, "MOUNTAIN"}, {E::RACETRACK, "RACETRACK"}}};
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "SystemsAndManagers/SaveSystem/SerializableColor.h"
+
+namespace SaveSystemDataArchitecture {
+
+// One paint of a car: colour, metallic and smoothness (glass and neon use the colour only).
+class CarMaterialData {
+public:
+    // -1 means not set.
+    float Metallic() const { return metallic_; }
+    void SetMetallic(float value);
+    float Smoothness() const { return smoothness_; }
+    void SetSmoothness(float value);
+    // A zero colour is created when read while absent.
+    const std::shared_ptr<SerializableColor>& MainColor();
+    void SetMainColor(std::shared_ptr<SerializableColor> value);
+
+    // True for the same object, or for equal metallic, smoothness and colour; false for an absent one.
+    bool Equals(const std::shared_ptr<CarMaterialData>& other) const;
+    // Both absent: equal; one absent: not; otherwise Equals.
+    static bool AreEqual(const std::shared_ptr<CarMaterialData>& x,
+                         const std::shared_ptr<CarMaterialData>& y);
+    // Defined for paints that hold a colour.
+    int GetHashCode() const;
+
+    template <typename V>
+    void VisitMembers(V& v) {
+        v.Member(
+            "Metallic", [this] { return Metallic(); }, [this](float x) { SetMetallic(x); });
+        v.Member(
+            "Smoothness", [this] { return Smoothness(); }, [this](float x) { SetSmoothness(x); });
+        v.Member(
+            "MainColor", [this] { return MainColor(); }, [this](auto x) { SetMainColor(std::move(x)); });
+    }
+
+private:
+    float metallic_ = -1;
+    float smoothness_ = 0;
+    std::shared_ptr<SerializableColor> mainColor_;
+};
+
+}  // namespace SaveSystemDataArchitecture

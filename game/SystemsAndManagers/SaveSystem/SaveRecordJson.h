@@ -1,0 +1,246 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
+#include "Utilities/EnumTraits.h"
+#include "Utilities/NumberFormat.h"
+#include "engine/core/Json.h"
+#include "engine/core/TypeName.h"
+
+namespace save_record_json_detail {
+template <typename T>
+struct SharedPtr : std::false_type {};
+template <typename T>
+struct SharedPtr<std::shared_ptr<T>> : std::true_type {
+    using element = T;
+};
+template <typename T>
+struct Vector : std::false_type {};
+template <typename T, typename A>
+struct Vector<std::vector<T, A>> : std::true_type {
+    using element = T;
+};
+struct Probe {
+    template <typename G, typename S>
+    void Member(const char*, G&&, S&&) {}
+};
+}  // namespace save_record_json_detail
+
+// A saved record: a class that lists its JSON members through VisitMembers.
+template <typename T>
+concept SaveRecord = std::is_class_v<T> && requires(T& t, save_record_json_detail::Probe& v) {
+    t.VisitMembers(v);
+};
+
+// Turns saved records into JSON and back with the save value converter.
+//
+// A record lists its members once, in the order they are written:
+//
+//   template <typename V>
+//   void VisitMembers(V& v) {
+//       v.Member("Id", [this] { return Id(); }, [this](std::optional<std::string> x) { SetId(std::move(x));
+//       });
+//       ...
+//   }
+//
+// Writing calls every getter and writes what it gives. Reading goes through the JSON object's keys in
+// their order, skips keys the record does not list and hands each value to the member's setter.
+// Members that are records (std::shared_ptr<R>) or lists (std::shared_ptr<std::vector<E>>) are read
+// into the object their getter returns (which may create it); a JSON null goes to the setter as
+// absent. Read items are appended to a list the member already holds. Any value that cannot be
+// read throws std::runtime_error naming the path of members to it.
+class SaveRecordJson {
+public:
+    using Converter = JsonValueConverterForSaveValues;
+
+    template <SaveRecord R>
+    static engine::Json WriteRecord(R& record, const Converter& converter) {
+        engine::Json out = engine::Json::object();
+        Writer writer{converter, out};
+        record.VisitMembers(writer);
+        return out;
+    }
+
+    template <typename T>
+    static engine::Json Write(const T& value, const Converter& converter) {
+        using namespace save_record_json_detail;
+        if constexpr (Converter::CanConvert<T>()) {
+            return converter.WriteJson(value);
+        } else if constexpr (std::is_enum_v<T>) {
+            if constexpr (EnumGoesByName<T>()) {
+                if (auto name = EnumName(value)) return std::string(*name);
+            }
+            return static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
+        } else if constexpr (SharedPtr<T>::value) {
+            using E = typename SharedPtr<T>::element;
+            if (!value) return nullptr;
+            if constexpr (SaveRecord<E>)
+                return WriteRecord(*value, converter);
+            else
+                return Write(*value, converter);
+        } else if constexpr (Vector<T>::value) {
+            engine::Json array = engine::Json::array();
+            for (const auto& item : value) array.push_back(Write(item, converter));
+            return array;
+        } else if constexpr (SaveRecord<T>) {
+            static_assert(!SaveRecord<T>, "write a record through WriteRecord, which may create its members");
+            return nullptr;
+        } else {
+            return engine::Json(value);
+        }
+    }
+
+    template <SaveRecord R>
+    static void Populate(const engine::Json& json, R& record, const Converter& converter) {
+        if (!json.is_object())
+            throw std::runtime_error("Expected an object for " + engine::TypeName<R>() + ", found " +
+                                     json.dump());
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            Reader reader{it.key(), it.value(), converter};
+            record.VisitMembers(reader);
+        }
+    }
+
+    template <typename T>
+    static T Read(const engine::Json& json, const Converter& converter) {
+        using namespace save_record_json_detail;
+        if constexpr (Converter::CanConvert<T>()) {
+            return converter.template ReadJson<T>(json);
+        } else if constexpr (std::is_enum_v<T>) {
+            return ReadEnum<T>(json);
+        } else if constexpr (SharedPtr<T>::value) {
+            using E = typename SharedPtr<T>::element;
+            if (json.is_null()) return nullptr;
+            if constexpr (SaveRecord<E>) {
+                auto record = std::make_shared<E>();
+                Populate(json, *record, converter);
+                return record;
+            } else {
+                return std::make_shared<E>(Read<E>(json, converter));
+            }
+        } else if constexpr (Vector<T>::value) {
+            if (!json.is_array()) throw std::runtime_error("Expected an array, found " + json.dump());
+            T list;
+            AppendItems(json, list, converter);
+            return list;
+        } else if constexpr (SaveRecord<T>) {
+            T record;
+            Populate(json, record, converter);
+            return record;
+        } else {
+            return json.template get<T>();
+        }
+    }
+
+private:
+    struct Writer {
+        const Converter& converter;
+        engine::Json& out;
+        template <typename G, typename S>
+        void Member(const char* key, G&& get, S&&) {
+            out[key] = Write(get(), converter);
+        }
+    };
+
+    struct Reader {
+        const std::string& key;
+        const engine::Json& value;
+        const Converter& converter;
+        bool done = false;
+        template <typename G, typename S>
+        void Member(const char* name, G&& get, S&& set) {
+            if (done || key != name) return;
+            done = true;
+            try {
+                ReadMember(value, get, set, converter);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string(name) + " > " + e.what());
+            }
+        }
+    };
+
+    template <typename G, typename S>
+    static void ReadMember(const engine::Json& json, G& get, S& set, const Converter& converter) {
+        using namespace save_record_json_detail;
+        using T = std::remove_cvref_t<decltype(get())>;
+        if constexpr (SharedPtr<T>::value) {
+            using E = typename SharedPtr<T>::element;
+            if (json.is_null()) {
+                set(T{});
+                return;
+            }
+            if constexpr (SaveRecord<E>) {
+                T current = get();
+                if (current)
+                    Populate(json, *current, converter);
+                else
+                    set(Read<T>(json, converter));
+            } else if constexpr (Vector<E>::value) {
+                if (!json.is_array()) throw std::runtime_error("Expected an array, found " + json.dump());
+                T current = get();
+                if (current)
+                    AppendItems(json, *current, converter);
+                else
+                    set(Read<T>(json, converter));
+            } else {
+                set(Read<T>(json, converter));
+            }
+        } else {
+            set(Read<T>(json, converter));
+        }
+    }
+
+    template <typename L>
+    static void AppendItems(const engine::Json& array, L& list, const Converter& converter) {
+        using E = typename L::value_type;
+        size_t index = 0;
+        for (const auto& item : array) {
+            try {
+                list.push_back(Read<E>(item, converter));
+            } catch (const std::exception& e) {
+                throw std::runtime_error("[" + std::to_string(index) + "] > " + e.what());
+            }
+            ++index;
+        }
+    }
+
+    template <typename E>
+    static E ReadEnum(const engine::Json& json) {
+        using U = std::underlying_type_t<E>;
+        if (json.is_number_integer()) {
+            auto wide = json.is_number_unsigned() ? static_cast<long double>(json.get<std::uint64_t>())
+                                                  : static_cast<long double>(json.get<std::int64_t>());
+            if (wide < static_cast<long double>(std::numeric_limits<U>::min()) ||
+                wide > static_cast<long double>(std::numeric_limits<U>::max()))
+                throw std::runtime_error("Value " + json.dump() + " is outside the range of " +
+                                         engine::TypeName<E>());
+            return static_cast<E>(static_cast<U>(wide));
+        }
+        if (json.is_string()) {
+            const auto& text = json.get_ref<const std::string&>();
+            if constexpr (NamedEnum<E>) {
+                for (const auto& entry : EnumTraits<E>::entries)
+                    if (EqualsIgnoringCase(entry.name, text)) return entry.value;
+            }
+            int number = 0;
+            if (NumberFormat::TryParseInt32(text, number)) return static_cast<E>(static_cast<U>(number));
+        }
+        throw std::runtime_error("Could not convert " + json.dump() + " to " + engine::TypeName<E>());
+    }
+
+    static bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+            if (lower(a[i]) != lower(b[i])) return false;
+        }
+        return true;
+    }
+};

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "SystemsAndManagers/GameModeManager.h"
+#include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
+#include "engine/testing/TestWorld.h"
+
+TEST(GameModeManager, RegistersForLoginResetsWhenItStartsAndKeepsItsParameters) {
+    engine::testing::TestWorld world;
+    auto& holder = world.scene().CreateObject("GameModeManager").AddComponent<GameModeManager>();
+    EXPECT_EQ(GameModeManager::Instance(), &holder);
+    holder.ChooseMode(GameModeManager::GameMode::DRIFT);
+    holder.ChooseMap(GameModeManager::Map::MOUNTAIN);
+    holder.SetLevelIndex(4);
+    size_t before = ResetForLoginClassContainer::Classes().size();
+    world.Step();
+    ASSERT_EQ(ResetForLoginClassContainer::Classes().size(), before + 1);
+    EXPECT_EQ(ResetForLoginClassContainer::Classes().back().target, &holder);
+
+    ResetForLoginClassContainer::OnReset();
+    EXPECT_EQ(holder.GetActiveMode(), GameModeManager::GameMode::DRIFT);
+    EXPECT_EQ(holder.GetActiveMap(), GameModeManager::Map::MOUNTAIN);
+    EXPECT_EQ(holder.GetLevelIndex(), 4);
+}
