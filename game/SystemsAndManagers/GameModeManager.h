@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     int GetLevelIndex() const { return levelIndex; }
     void SetExpReward(int value) { levelExpReward = value; }
     int GetExpReward() const { return levelExpReward; }
+
+    // The localized name of the current mode; none for a value outside the enumeration.
+    std::optional<std::string> GetModeString() const;
 
     void Start() override { RegisterForLogin(); }
     void RegisterForLogin() override;
