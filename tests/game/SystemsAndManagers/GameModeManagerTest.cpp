@@ -36,3 +36,19 @@ TEST(GameModeManager, TheModeNameIsLocalizedAndNoneOutsideTheEnumeration) {
     holder.ChooseMode(static_cast<GameModeManager::GameMode>(9));
     EXPECT_FALSE(holder.GetModeString().has_value());
 }
+
+TEST(GameModeManager, ALevelRewardIsNoneUntilSetAndALoginResetKeepsIt) {
+    engine::testing::TestWorld world;
+    auto& holder = world.scene().CreateObject("GameModeManager").AddComponent<GameModeManager>();
+    EXPECT_FALSE(holder.GetReward().has_value());
+    holder.SetReward(Cost(250, Currency::Gold));
+    holder.SetExpReward(40);
+    world.Step();
+    ResetForLoginClassContainer::OnReset();
+    ASSERT_TRUE(holder.GetReward().has_value());
+    EXPECT_EQ(holder.GetReward()->price, 250);
+    EXPECT_EQ(holder.GetReward()->currency, Currency::Gold);
+    EXPECT_EQ(holder.GetExpReward(), 40);
+    holder.SetReward(std::nullopt);
+    EXPECT_FALSE(holder.GetReward().has_value());
+}
