@@ -1,15 +1,13 @@
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 
 #include "Native/PluginCenter.h"
+#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/tween/TextTween.h"
 #include "engine/tween/Tweens.h"
-#if __has_include("UI/MainMenu/MainMenuTopPanel.h")
-#include "UI/MainMenu/MainMenuTopPanel.h"
-#define CURBSIDE_HAS_TOP_PANEL 1
-#endif
 
 namespace {
 constexpr float kPauseAfterMessage = 0.5f;
@@ -28,10 +26,17 @@ bool SameName(const engine::Ref<engine::GameObject>& object, const engine::GameO
 }
 }  // namespace
 
+void MainMenuTutorialManager::Awake() {
+    SetInstance();
+    // The daily rewards hold back their automatic opening while the tutorial runs.
+    DailySystemsHooks::isTutorialActive = [] {
+        auto* tutorial = Instance();
+        return tutorial && tutorial->isTutorialActive;
+    };
+}
+
 void MainMenuTutorialManager::StartTutorial() {
-#ifdef CURBSIDE_HAS_TOP_PANEL
     if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(false);
-#endif
     SendEvent("MainTutorial_Started");
     isTutorialActive = true;
     engine::Ref<MainMenuTutorialManager> self(this);

@@ -43,6 +43,8 @@ public:
     void OpenActivator(engine::GameObject* panel);
     void DisableActivators();
 
+    void Awake() override;
+
 private:
     void OnClickGarageOnTutorial();
     void PointAtTheDriveButton();

@@ -5,26 +5,21 @@
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
+#include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TextTween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#if __has_include("Native/ADSManager.h")
-#include "Native/ADSManager.h"
-#define CURBSIDE_HAS_ADS 1
-#endif
-#if __has_include("UI/MainMenu/MainMenuTopPanel.h")
-#include "UI/MainMenu/MainMenuTopPanel.h"
-#define CURBSIDE_HAS_TOP_PANEL 1
-#endif
 
 namespace {
 namespace tween = engine::tween;
@@ -47,13 +42,12 @@ bool LoggedIn() {
 }
 
 void RefreshTopBar() {
-#ifdef CURBSIDE_HAS_TOP_PANEL
     if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->UpdateLevelUI();
-#endif
 }
 
-void CountLevelUpMission() {}
-void CountDoubledRewardMission() {}
+void CountMission(DailyMissionsManager::MissionType type) {
+    if (auto* missions = DailyMissionsManager::Instance()) missions->AddValue(type, 1);
+}
 
 engine::ui::CanvasGroup* FadeGroupOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::ui::CanvasGroup>() : nullptr;
@@ -110,7 +104,7 @@ void UserLevelSystem::LevelUp() {
     SendEvent("UserLevelUpNew", {"NewLevel", std::to_string(level + 1)});
     if (UserRank() != previousRank) rankChangedAtLevelUp = true;
     UpdateUI();
-    CountLevelUpMission();
+    CountMission(DailyMissionsManager::MissionType::LevelUp);
 }
 
 void UserLevelSystem::UpdateUI() {
@@ -196,7 +190,6 @@ void UserLevelSystem::CollectRewards(bool isDoubleRewarded) {
 }
 
 void UserLevelSystem::OnClickDoubleReward() {
-#ifdef CURBSIDE_HAS_ADS
     auto* ads = ADSManager::Instance();
     if (!ads) return;
     engine::Ref<UserLevelSystem> self(this);
@@ -209,13 +202,12 @@ void UserLevelSystem::OnClickDoubleReward() {
             DialogSystem::Notify(Localized("couldNotGetReward"));
         }
     });
-#endif
 }
 
 void UserLevelSystem::DoubleRewarded() {
     CollectRewards(true);
     SendEvent("DoubleReward_LevelUp");
-    CountDoubledRewardMission();
+    CountMission(DailyMissionsManager::MissionType::DoubleYourRewardByWatchingAVideo);
 }
 
 std::vector<UserLevelSystem::UnlockedElement> UserLevelSystem::GetUnlockedElements(int level) const {

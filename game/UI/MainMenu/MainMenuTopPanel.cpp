@@ -3,8 +3,12 @@
 #include "Core/Initializer.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
+#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/UserLevelSystem.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
 
@@ -38,6 +42,23 @@ void MainMenuTopPanel::SetInteractable(bool value) {
 
 void MainMenuTopPanel::ShowOrHideDailyMissionsNotifyObject(bool show) {
     if (dailyMissionsNotifyObject) dailyMissionsNotifyObject->SetActive(show);
+}
+
+void MainMenuTopPanel::UpdateLevelUI() {
+    if (!Initializer::Initialized) return;
+    int level = 1;
+    int percent = 0;
+    auto data = SaveSystem::PlayerData();
+    if (data && DailySystemsHooks::Logined() && DailySystemsHooks::HasLoginMethod()) {
+        level = data->UserLevel();
+        const auto& exp = *data->ExpData();
+        percent = exp.NextLevelExp() == 0 ? 0 : exp.CurrentExp() * 100 / exp.NextLevelExp();
+    }
+    if (levelText) levelText->SetText(std::to_string(level));
+    if (levelProgressBar) levelProgressBar->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    if (levelProgressText) levelProgressText->SetText("%" + std::to_string(percent));
+    if (rankText)
+        if (auto* levels = UserLevelSystem::Instance()) rankText->SetText(levels->GetUserRankString(level));
 }
 
 void MainMenuTopPanel::OnClickDailyMissionsButton() {

@@ -3,8 +3,10 @@
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/PluginCenter.h"
+#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
@@ -21,6 +23,7 @@ struct NewPlayerMenu {
     engine::testing::TestWorld world;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data;
     MainMenuTutorialManager* tutorial = nullptr;
+    MainMenuTopPanel* topPanel = nullptr;
     GameObject* mainMenu = nullptr;
     int garageOpened = 0, garageLeft = 0;
 
@@ -35,6 +38,9 @@ struct NewPlayerMenu {
             scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
 
             auto& canvas = scene.CreateObject("Canvas");
+            auto& bar = canvas.CreateChild("MainMenuTopPanel");
+            topPanel = &bar.AddComponent<MainMenuTopPanel>();
+            topPanel->blockPanelImage = &bar.CreateChild("BlockPanel").AddComponent<ui::Image>();
             mainMenu = &canvas.CreateChild("MainMenu");
             auto& garage = mainMenu->CreateChild("GarageButton").AddComponent<ui::Button>();
             auto& drive = mainMenu->CreateChild("DriveButton").AddComponent<ui::Button>();
@@ -86,8 +92,12 @@ struct NewPlayerMenu {
 TEST(MainMenuTutorialManager, WalksANewPlayerFromTheGreetingToTheFirstParkingLevel) {
     NewPlayerMenu m;
     auto& t = *m.tutorial;
+    ASSERT_TRUE(m.topPanel->Interactable());
+    EXPECT_FALSE(DailySystemsHooks::IsTutorialActive());
     t.StartTutorial();
     EXPECT_TRUE(t.isTutorialActive);
+    EXPECT_TRUE(DailySystemsHooks::IsTutorialActive());
+    EXPECT_FALSE(m.topPanel->Interactable());
     EXPECT_EQ(m.Sent("MainTutorial_Started"), 1u);
     EXPECT_TRUE(t.instructor->activeSelf());
     EXPECT_EQ(t.instructorName->text(), "Instructor");
@@ -145,6 +155,7 @@ TEST(MainMenuTutorialManager, WalksANewPlayerFromTheGreetingToTheFirstParkingLev
     EXPECT_FALSE(t.instructorBlackPanel->activeSelf());
     EXPECT_TRUE(t.arrowPointerForLevel1->activeSelf());
     EXPECT_TRUE(t.isTutorialActive);
+    EXPECT_FALSE(m.topPanel->Interactable());
 }
 
 TEST(MainMenuTutorialManager, AGaragePressBeforeTheHighlightShowsOpensTheGarageWithoutTheTutorialStep) {

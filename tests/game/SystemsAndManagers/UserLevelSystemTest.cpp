@@ -3,11 +3,17 @@
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
+#include "SystemsAndManagers/DailySystemsHooks.h"
+#include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
+#include "SystemsAndManagers/WindowTemplates.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
@@ -43,8 +49,10 @@ struct LevelScene {
                 data->SetUserLevel(1);
                 data->ExpData()->SetNextLevelExp(100);
             }
+            RegisterWindowTemplates();
             scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
             scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
+            scene.CreateObject("ADSManager").AddComponent<ADSManager>();
 
             auto& root = scene.CreateObject("UserLevelSystem");
             levels = &root.AddComponent<UserLevelSystem>();
@@ -264,4 +272,61 @@ TEST(UserLevelSystem, RegistersForLoginResetsAndLeavesWithoutTheStartUpScene) {
     LevelScene s(o);
     EXPECT_EQ(UserLevelSystem::Instance(), nullptr);
     EXPECT_EQ(engine::GameObject::Find("UserLevelSystem"), nullptr);
+}
+
+TEST(UserLevelSystem, AnEarnedVideoDoublesTheReward) {
+    LevelScene s;
+    s.levels->GainExp(100);
+    s.levels->OnClickDoubleReward();
+    s.world.RunFor(1.5f);  // the video, then a second's cover
+    EXPECT_EQ(s.data->Cash(), 4000);
+    EXPECT_EQ(s.data->Gold(), 10);
+    EXPECT_EQ(AnalyticsLog::Events("engine", "DoubleReward_LevelUp").size(), 1u);
+    s.levels->CollectRewards(false);  // the panel is already closing
+    EXPECT_EQ(s.data->Cash(), 4000);
+}
+
+TEST(UserLevelSystem, AVideoNotEarnedPaysTheSingleRewardWithANotice) {
+    LevelScene s;
+    engine::Settings::Set("adRewardedVideoEarned", "false");
+    s.levels->GainExp(100);
+    s.levels->OnClickDoubleReward();
+    s.world.RunFor(1.5f);
+    EXPECT_EQ(s.data->Cash(), 2000);
+    EXPECT_EQ(s.data->Gold(), 5);
+    EXPECT_EQ(AnalyticsLog::Events("engine", "DoubleReward_LevelUp").size(), 0u);
+    const auto& notices = DialogSystem::Instance()->NotifyList;
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front()->Content->text(), "Could not get the reward.");
+}
+
+TEST(UserLevelSystem, AGainInTheMainMenuRefreshesTheTopBar) {
+    LevelScene::Options o;
+    o.type = SceneType::MainMenu;
+    LevelScene s(o);
+    DailySystemsHooks::logined = [] { return true; };
+    DailySystemsHooks::loginMethod = [] { return 3; };
+    auto& bar = s.world.scene().CreateObject("MainMenuTopPanel");
+    auto& panel = bar.AddComponent<MainMenuTopPanel>();
+    panel.levelText = &bar.CreateChild("Level").AddComponent<ui::Text>();
+    panel.levelProgressBar = &bar.CreateChild("Progress").AddComponent<ui::Image>();
+    panel.levelProgressText = &bar.CreateChild("Percent").AddComponent<ui::Text>();
+    panel.rankText = &bar.CreateChild("Rank").AddComponent<ui::Text>();
+
+    s.levels->GainExp(50);
+    EXPECT_EQ(panel.levelText->text(), "1");
+    EXPECT_EQ(panel.levelProgressText->text(), "%50");
+    EXPECT_FLOAT_EQ(panel.levelProgressBar->fillAmount(), 0.5f);
+    EXPECT_EQ(panel.rankText->text(), "BEGINNER");
+
+    s.PutAtLevel(17);
+    s.levels->GainExp(s.Next() + 1100);  // 1100 of the 10980 that level 18 asks
+    EXPECT_EQ(panel.levelText->text(), "18");
+    EXPECT_EQ(panel.levelProgressText->text(), "%10");
+    EXPECT_EQ(panel.rankText->text(), "DRAVOLT");
+
+    DailySystemsHooks::loginMethod = nullptr;  // no login method: level 1
+    panel.UpdateLevelUI();
+    EXPECT_EQ(panel.levelText->text(), "1");
+    EXPECT_EQ(panel.levelProgressText->text(), "%0");
 }
