@@ -1,4 +1,6 @@
+#include "MainMenu/MainMenuManager.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/SoundObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/DailyMissionsScreen.h"
@@ -17,6 +19,9 @@
 void BuildMainMenuScene(engine::Scene& scene) {
     namespace ui = engine::ui;
     using namespace DailySystemsWindows;
+    scene.CreateObject("MainMenuManager").AddComponent<MainMenuManager>();
+    AddSoundEffects(scene);
+    AddMenuMusic(scene);
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<ui::Canvas>();
     engine::GameObject& background = canvas.CreateChild("Background");
