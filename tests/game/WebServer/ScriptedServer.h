@@ -64,6 +64,8 @@ public:
             response.status = reply.status;
             response.set_content(reply.body, "text/plain");
         });
+        // One request per connection, so that stopping never waits for an idle kept-alive one.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the scripted server cannot listen");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

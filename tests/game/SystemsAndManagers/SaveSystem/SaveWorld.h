@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Native/PluginCenter.h"
@@ -103,6 +104,17 @@ struct SaveWorld {
             engine::TaskPool::WaitIdle();
             engine::http::HttpClient::WaitIdle();
             world.Step();
+        }
+        return condition();
+    }
+
+    // Steps frames, letting workers finish, until something outside the game has happened (a
+    // request reached a server); waits a little on the wall clock between frames for it.
+    bool StepUntil(const std::function<bool()>& condition, int frames = 500) {
+        for (int i = 0; i < frames && !condition(); ++i) {
+            engine::TaskPool::WaitIdle();
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return condition();
     }
