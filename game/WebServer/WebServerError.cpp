@@ -2,6 +2,15 @@
 
 #include <stdexcept>
 
+#include "engine/core/StaticResets.h"
+
+namespace {
+const bool registered = [] {
+    engine::StaticResets::Add("WebServerError", [] { WebServerError::localize = nullptr; });
+    return true;
+}();
+}  // namespace
+
 WebServerError WebServerError::Create(ErrorType type) {
     WebServerError created;
     created.error = type;
