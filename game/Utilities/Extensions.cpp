@@ -1,5 +1,7 @@
 #include "Utilities/Extensions.h"
 
+#include "engine/tween/Tweens.h"
+
 #include <climits>
 #include <ctime>
 #include <mutex>
@@ -252,5 +254,52 @@ void ThrowNoElements() {
 }
 
 }  // namespace detail
+
+void SetAlpha(engine::ui::Graphic& graphic, float alpha) {
+    engine::Color c = graphic.color();
+    c.a = alpha;
+    graphic.SetColor(c);
+}
+
+void SetSizeDeltaX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.sizeDelta();
+    rect.SetSizeDelta({value, v.y});
+}
+
+void SetSizeDeltaY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.sizeDelta();
+    rect.SetSizeDelta({v.x, value});
+}
+
+void SetAnchorPosX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.anchoredPosition();
+    rect.SetAnchoredPosition({value, v.y});
+}
+
+void SetAnchorPosY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.anchoredPosition();
+    rect.SetAnchoredPosition({v.x, value});
+}
+
+void SetPivotPosX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.pivot();
+    rect.SetPivot({value, v.y});
+}
+
+void SetPivotPosY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.pivot();
+    rect.SetPivot({v.x, value});
+}
+
+engine::tween::Tween DoVolume(engine::audio::AudioSource& source, float endValue, float duration) {
+    engine::Ref<engine::audio::AudioSource> ref(source);
+    auto tween = engine::tween::To([ref] { return ref ? ref->volume() : 0.0f; },
+                                   [ref](float v) {
+                                       if (ref) ref->SetVolume(v);
+                                   },
+                                   endValue, duration);
+    tween.SetUpdate(engine::tween::UpdateType::Unscaled).SetTarget(source);
+    return tween;
+}
 
 }  // namespace Extensions
