@@ -44,7 +44,8 @@ engine::Json LoginInfo::ToJson() const {
 }
 
 LoginInfo LoginInfo::FromJson(const engine::Json& json) {
-    if (!json.is_object()) throw std::runtime_error("The login text holds no login record: " + json.dump());
+    // Messages never quote the text: it may hold a sign-in id.
+    if (!json.is_object()) throw std::runtime_error("The login text holds no login record");
     LoginInfo info;
     if (auto method = json.find("loginMethod"); method != json.end() && !method->is_null()) {
         if (method->is_number_integer()) {
@@ -64,7 +65,7 @@ LoginInfo LoginInfo::FromJson(const engine::Json& json) {
         }
     }
     if (auto id = json.find("authID"); id != json.end() && !id->is_null()) {
-        if (!id->is_string()) throw std::runtime_error("The login id is not a text: " + id->dump());
+        if (!id->is_string()) throw std::runtime_error("The login id is not a text");
         info.authID = id->get<std::string>();
     }
     return info;

@@ -367,7 +367,7 @@ void SaveSystem::WriteSnapshot(const Snapshot& snapshot) {
 }
 
 void SaveSystem::SaveLocal(bool isForce) {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([isForce] {
             try {
                 SaveLocal(isForce);
@@ -386,7 +386,7 @@ void SaveSystem::SaveLocal(bool isForce) {
 }
 
 void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([onComplete = std::move(onComplete), isForce] { AsyncSaveLocal(onComplete, isForce); });
         return;
     }
@@ -404,7 +404,7 @@ void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) 
 }
 
 void SaveSystem::Save() {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([] { Save(); });
         return;
     }
@@ -415,7 +415,7 @@ void SaveSystem::Save() {
 }
 
 void SaveSystem::AsyncSave(std::function<void()> onComplete) {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([onComplete = std::move(onComplete)] { AsyncSave(onComplete); });
         return;
     }
@@ -455,6 +455,7 @@ void SaveSystem::StartTask(int taskNumber, std::function<void()> work, std::func
 // ---- Synchronisation
 
 void SaveSystem::SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID) {
+    if (!Instance()) return;
     if (!IsMainThread()) {
         RunOnMainThread([callback = std::move(callback), force, authID] { SyncWithDatabase(callback, force, authID); });
         return;

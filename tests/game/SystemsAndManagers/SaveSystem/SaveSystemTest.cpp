@@ -463,3 +463,29 @@ TEST(SaveSystemFiles, AFreshRecordHasEverySectionAndListAndIsNotMarkedChanged) {
     Records::PlayerData blank;
     EXPECT_EQ(SaveSystem::SerializeData(*record), SaveSystem::SerializeData(blank));
 }
+
+TEST(SaveSystemFiles, ASaveAskedForOnAWorkerIsWrittenOnTheMainThread) {
+    SaveWorld w;
+    w.LogIn(Method::Guest);
+    engine::TaskPool::Run([] { SaveSystem::SaveLocal(true); });
+    engine::TaskPool::WaitIdle();
+    EXPECT_FALSE(std::filesystem::exists(w.DataFile()));
+    w.world.Step();
+    EXPECT_TRUE(std::filesystem::exists(w.DataFile()));
+}
+
+TEST(SaveSystemFiles, WithoutASaveSystemSavesAndUploadsDoNothing) {
+    SaveWorld w(false);
+    bool done = false;
+    engine::TaskPool::Run([&] {
+        SaveSystem::SaveLocal(true);
+        SaveSystem::Save();
+        SaveSystem::SyncWithDatabase({}, true, "");
+        SaveSystem::AsyncSaveLocal([&] { done = true; }, true);
+    });
+    w.Settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+    EXPECT_EQ(SaveSystem::PlayerData(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(w.DataFile()));
+}
