@@ -13,11 +13,17 @@ void LoginInfo::Record(LoginMethod method, const std::string& id, bool isLogined
     if (SaveSystem* saveSystem = SaveSystem::Instance()) saveSystem->logined = isLogined;
 }
 
-void LoginInfo::PlayGamesLogin(const std::string& id) { Record(LoginMethod::PlayGames, id, true); }
+void LoginInfo::PlayGamesLogin(const std::string& id) {
+    Record(LoginMethod::PlayGames, id, true);
+}
 
-void LoginInfo::GameCenterLogin(const std::string& id) { Record(LoginMethod::GameCenter, id, true); }
+void LoginInfo::GameCenterLogin(const std::string& id) {
+    Record(LoginMethod::GameCenter, id, true);
+}
 
-void LoginInfo::GuestLogin() { Record(LoginMethod::Guest, "", true); }
+void LoginInfo::GuestLogin() {
+    Record(LoginMethod::Guest, "", true);
+}
 
 void LoginInfo::AsyncPlayGamesLogin(const std::string& id, const std::function<void()>& onComplete) {
     PlayGamesLogin(id);
@@ -34,7 +40,9 @@ void LoginInfo::AsyncGuestLogin(const std::function<void()>& onComplete) {
     if (onComplete) onComplete();
 }
 
-void LoginInfo::ResetLogin() { Record(LoginMethod::None, "", false); }
+void LoginInfo::ResetLogin() {
+    Record(LoginMethod::None, "", false);
+}
 
 engine::Json LoginInfo::ToJson() const {
     engine::Json json = engine::Json::object();

@@ -157,7 +157,8 @@ private:
     // The synchronisation decision; recordJson is the record's JSON when a save has just taken it.
     void Decide(SyncCallback callback, bool force, const std::string& authID,
                 std::shared_ptr<const engine::Json> recordJson);
-    void StartSync(SyncCallback callback, const std::string& authID, std::shared_ptr<const engine::Json> recordJson);
+    void StartSync(SyncCallback callback, const std::string& authID,
+                   std::shared_ptr<const engine::Json> recordJson);
     void OnSceneLoaded();
     void ActivateSignInClient() {}
 

@@ -15,7 +15,8 @@ TEST(LoginRecord, ItsJsonHasTheMethodNumberAndTheId) {
     info.authID = "G:123";
     EXPECT_EQ(info.ToJson().dump(), R"({"loginMethod":2,"authID":"G:123"})");
 
-    auto read = LoginInfo::FromJson(engine::Json::parse(R"({"authID":null,"loginMethod":"Guest","other":1})"));
+    auto read =
+        LoginInfo::FromJson(engine::Json::parse(R"({"authID":null,"loginMethod":"Guest","other":1})"));
     EXPECT_EQ(read.loginMethod, Method::Guest);
     EXPECT_EQ(read.authID, "");
     EXPECT_EQ(LoginInfo::FromJson(engine::Json::parse("{}")).loginMethod, Method::None);
