@@ -38,7 +38,7 @@ void SendEvent(const std::string& name, const std::pair<std::string, std::string
 
 bool LoggedIn() {
     auto* save = SaveSystem::Instance();
-    return save && SaveSystem::PlayerData() != nullptr;
+    return save && save->logined;
 }
 
 void RefreshTopBar() {

@@ -3,9 +3,9 @@
 #include "Core/Initializer.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
@@ -48,8 +48,9 @@ void MainMenuTopPanel::UpdateLevelUI() {
     if (!Initializer::Initialized) return;
     int level = 1;
     int percent = 0;
-    auto data = SaveSystem::PlayerData();
-    if (data && DailySystemsHooks::Logined() && DailySystemsHooks::HasLoginMethod()) {
+    auto* save = SaveSystem::Instance();
+    if (save && save->logined && save->loginInfo && save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) {
+        auto data = SaveSystem::PlayerData();
         level = data->UserLevel();
         const auto& exp = *data->ExpData();
         percent = exp.NextLevelExp() == 0 ? 0 : exp.CurrentExp() * 100 / exp.NextLevelExp();

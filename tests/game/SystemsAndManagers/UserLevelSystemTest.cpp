@@ -5,9 +5,9 @@
 #include "Core/SceneDeterminer.h"
 #include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "SystemsAndManagers/WindowTemplates.h"
@@ -36,6 +36,7 @@ struct LevelScene {
         SceneType type = SceneType::Game;
         bool withSaveSystem = true;
         bool initialized = true;
+        bool loggedIn = true;
     };
     LevelScene() : LevelScene(Options{}) {}
     explicit LevelScene(Options o) {
@@ -77,6 +78,10 @@ struct LevelScene {
             levels->unlockedElementsText = &levels->unlockedElementsGO->CreateChild("Text").AddComponent<ui::Text>();
             levels->unlockedElementsGO->SetActive(false);
             panel->SetActive(false);
+        }
+        if (auto* save = SaveSystem::Instance()) {
+            save->loginInfo = std::make_shared<LoginInfo>();
+            if (o.loggedIn) save->loginInfo->GuestLogin();
         }
         world.Step();
         engine::TaskPool::WaitIdle();
@@ -253,12 +258,18 @@ TEST(UserLevelSystem, HasLevelAndTheRankOfTheSavedLevel) {
     EXPECT_EQ(s.levels->UserRank(), Rank::Dravolt);
 }
 
-TEST(UserLevelSystem, WithoutAPlayerTheRankIsThatOfLevelOne) {
+TEST(UserLevelSystem, WithoutALoggedInPlayerTheRankIsThatOfLevelOne) {
     LevelScene::Options o;
     o.withSaveSystem = false;
-    LevelScene s(o);
-    EXPECT_EQ(s.levels->UserRank(), Rank::Beginner);
-    EXPECT_FALSE(s.levels->HasLevel(1));
+    LevelScene nobody(o);
+    EXPECT_EQ(nobody.levels->UserRank(), Rank::Beginner);
+    EXPECT_FALSE(nobody.levels->HasLevel(1));
+
+    LevelScene::Options out;
+    out.loggedIn = false;
+    LevelScene loggedOut(out);
+    loggedOut.PutAtLevel(20);
+    EXPECT_EQ(loggedOut.levels->UserRank(), Rank::Beginner);
 }
 
 TEST(UserLevelSystem, RegistersForLoginResetsAndLeavesWithoutTheStartUpScene) {
@@ -304,8 +315,6 @@ TEST(UserLevelSystem, AGainInTheMainMenuRefreshesTheTopBar) {
     LevelScene::Options o;
     o.type = SceneType::MainMenu;
     LevelScene s(o);
-    DailySystemsHooks::logined = [] { return true; };
-    DailySystemsHooks::loginMethod = [] { return 3; };
     auto& bar = s.world.scene().CreateObject("MainMenuTopPanel");
     auto& panel = bar.AddComponent<MainMenuTopPanel>();
     panel.levelText = &bar.CreateChild("Level").AddComponent<ui::Text>();
@@ -325,7 +334,7 @@ TEST(UserLevelSystem, AGainInTheMainMenuRefreshesTheTopBar) {
     EXPECT_EQ(panel.levelProgressText->text(), "%10");
     EXPECT_EQ(panel.rankText->text(), "DRAVOLT");
 
-    DailySystemsHooks::loginMethod = nullptr;  // no login method: level 1
+    SaveSystem::Instance()->loginInfo->ResetLogin();  // logged out: level 1
     panel.UpdateLevelUI();
     EXPECT_EQ(panel.levelText->text(), "1");
     EXPECT_EQ(panel.levelProgressText->text(), "%0");
