@@ -8,11 +8,17 @@ Ref<TrafficSpawner>& MainRef() {
 }
 }  // namespace
 
-TrafficSpawner* TrafficSpawner::Main() { return MainRef().get(); }
+TrafficSpawner* TrafficSpawner::Main() {
+    return MainRef().get();
+}
 
-void TrafficSpawner::Close() { running_ = false; }
+void TrafficSpawner::Close() {
+    running_ = false;
+}
 
-void TrafficSpawner::Initialize() { running_ = true; }
+void TrafficSpawner::Initialize() {
+    running_ = true;
+}
 
 void TrafficSpawner::Awake() {
     if (!MainRef()) MainRef() = this;

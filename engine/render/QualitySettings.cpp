@@ -21,12 +21,14 @@ const bool registered = [] {
 }  // namespace
 
 const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> table{"Very Low", "Low", "Medium", "Medium High",
+    static const std::vector<std::string> table{"Very Low", "Low",       "Medium", "Medium High",
                                                 "High",     "Very High", "Ultra"};
     return table;
 }
 
-int QualitySettings::GetQualityLevel() { return S().level; }
+int QualitySettings::GetQualityLevel() {
+    return S().level;
+}
 
 void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
     const int last = static_cast<int>(names().size()) - 1;
@@ -34,8 +36,12 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
     ++S().changes;
 }
 
-int QualitySettings::changeCount() { return S().changes; }
+int QualitySettings::changeCount() {
+    return S().changes;
+}
 
-void QualitySettings::Reset() { S() = State{}; }
+void QualitySettings::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

@@ -67,8 +67,8 @@ Tween TypeText(ui::Text& text, std::string endValue, float duration, bool richTe
         [progress] { return *progress; },
         [progress, widget, endValue = std::move(endValue), length, richTextEnabled](float share) {
             *progress = share;
-            const auto shown = share >= 1.0f ? length
-                                             : static_cast<size_t>(std::floor(share * static_cast<float>(length)));
+            const auto shown =
+                share >= 1.0f ? length : static_cast<size_t>(std::floor(share * static_cast<float>(length)));
             widget->SetText(TypedPart(endValue, shown, richTextEnabled));
         },
         1.0f, duration, &text);

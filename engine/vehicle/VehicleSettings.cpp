@@ -15,10 +15,13 @@ VehicleSettings& VehicleSettings::Instance() {
     return settings;
 }
 
-void VehicleSettings::Reset() { Instance() = VehicleSettings{}; }
+void VehicleSettings::Reset() {
+    Instance() = VehicleSettings{};
+}
 
 std::string VehicleSettings::SelectedBehaviorName() const {
-    if (behaviorSelectedIndex < 0 || behaviorSelectedIndex >= static_cast<int>(behaviorTypes.size())) return {};
+    if (behaviorSelectedIndex < 0 || behaviorSelectedIndex >= static_cast<int>(behaviorTypes.size()))
+        return {};
     return behaviorTypes[static_cast<size_t>(behaviorSelectedIndex)];
 }
 

@@ -17,13 +17,17 @@ const bool registered = [] {
 }();
 }  // namespace
 
-SetTrafficSpawnerParent* SetTrafficSpawnerParent::Instance() { return InstanceRef().get(); }
+SetTrafficSpawnerParent* SetTrafficSpawnerParent::Instance() {
+    return InstanceRef().get();
+}
 
 void SetTrafficSpawnerParent::Awake() {
     if (!InstanceRef()) InstanceRef() = this;
 }
 
-void SetTrafficSpawnerParent::Start() { FindTrafficCarsParent(); }
+void SetTrafficSpawnerParent::Start() {
+    FindTrafficCarsParent();
+}
 
 void SetTrafficSpawnerParent::FindTrafficCarsParent() {
     auto* spawner = GetComponent<engine::TrafficSpawner>();

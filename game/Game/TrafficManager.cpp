@@ -9,11 +9,16 @@
 namespace {
 std::string SceneTypeName(SceneType type) {
     switch (type) {
-        case SceneType::Initializer: return "Initializer";
-        case SceneType::Splash: return "Splash";
-        case SceneType::MainMenu: return "MainMenu";
-        case SceneType::Game: return "Game";
-        case SceneType::LoadingScene: return "LoadingScene";
+        case SceneType::Initializer:
+            return "Initializer";
+        case SceneType::Splash:
+            return "Splash";
+        case SceneType::MainMenu:
+            return "MainMenu";
+        case SceneType::Game:
+            return "Game";
+        case SceneType::LoadingScene:
+            return "LoadingScene";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -28,8 +33,8 @@ std::string NameOf(E value) {
 void TrafficManager::CloseTrafficSystem() {
     if (!content) {
         auto* modes = GameModeManager::Instance();
-        engine::Log::Error("TrafficManager.content=null : " + SceneTypeName(SceneDeterminer::SceneType()) + " : " +
-                           (modes ? NameOf(modes->gameMode) : std::string()) + " : " +
+        engine::Log::Error("TrafficManager.content=null : " + SceneTypeName(SceneDeterminer::SceneType()) +
+                           " : " + (modes ? NameOf(modes->gameMode) : std::string()) + " : " +
                            (modes ? NameOf(modes->map) : std::string()));
     }
     if (content && content->activeInHierarchy()) content->SetActive(false);

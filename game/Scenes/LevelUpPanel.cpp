@@ -32,7 +32,8 @@ ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, V
     return text;
 }
 
-ui::Button& Button(GameObject& parent, const std::string& name, Vector2 position, const std::string& caption) {
+ui::Button& Button(GameObject& parent, const std::string& name, Vector2 position,
+                   const std::string& caption) {
     GameObject& object = Placed(parent, name, position, {300, 90});
     auto& image = object.AddComponent<ui::Image>();
     auto& button = object.AddComponent<ui::Button>();

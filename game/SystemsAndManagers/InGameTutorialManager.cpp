@@ -38,7 +38,8 @@ void InGameTutorialManager::Start() {
 void InGameTutorialManager::ChooseControlType(SettingsPreferences::Control type) {
     using Control = SettingsPreferences::Control;
     const auto white = engine::Color::white();
-    for (const auto* button : {&steeringWheelButton, &arrowsButton, &gyroButton}) Tint(ImageOf(*button), white);
+    for (const auto* button : {&steeringWheelButton, &arrowsButton, &gyroButton})
+        Tint(ImageOf(*button), white);
     for (const auto* icon : {&steeringWheelIcon, &arrowIcon, &gyroIcon}) Tint(icon->get(), white);
 
     if (auto* screen = SettingsScreen::InstanceOrNone()) screen->ChangeControl(static_cast<int>(type));
@@ -61,7 +62,8 @@ void InGameTutorialManager::ChooseControlType(SettingsPreferences::Control type)
             button = ImageOf(steeringWheelButton);
             icon = steeringWheelIcon.get();
             break;
-        default: return;
+        default:
+            return;
     }
     Tint(button, selectedButtonColor);
     Tint(icon, selectedButtonColor);
@@ -83,7 +85,8 @@ void InGameTutorialManager::ChooseGasPedal(SettingsPreferences::GasPedal pedalTy
             SendEvent("FirstGasPedalChoice_Gradual");
             ChangeToggle(ImageOf(gradualButton), ImageOf(normalButton));
             break;
-        default: return;
+        default:
+            return;
     }
     if (auto* buttons = MobileDriveButtons::Instance()) buttons->ChooseGasPedal();
 }
@@ -96,7 +99,8 @@ void InGameTutorialManager::ChangeToggle(engine::ui::Image* selected, engine::ui
     }
     if (other) {
         other->SetColor(white);
-        if (auto* label = other->GetComponentInChildren<engine::ui::Text>(true)) label->SetColor(selectedButtonColor);
+        if (auto* label = other->GetComponentInChildren<engine::ui::Text>(true))
+            label->SetColor(selectedButtonColor);
     }
 }
 

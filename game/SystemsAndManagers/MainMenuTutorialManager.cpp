@@ -45,7 +45,8 @@ void MainMenuTutorialManager::StartTutorial() {
     });
 }
 
-void MainMenuTutorialManager::ShowInstructor(const std::string& messageID, std::function<void()> actionAfterMessage) {
+void MainMenuTutorialManager::ShowInstructor(const std::string& messageID,
+                                             std::function<void()> actionAfterMessage) {
     message->SetText("");
     instructorName->SetText(Localized("instructor"));
     instructor->SetActive(true);

@@ -32,7 +32,9 @@ SaveSystemDataArchitecture::SettingsData* Saved() {
     return data ? data->SettingsData().get() : nullptr;
 }
 
-bool InGame() { return SceneDeterminer::SceneType() == SceneType::Game; }
+bool InGame() {
+    return SceneDeterminer::SceneType() == SceneType::Game;
+}
 
 GameMode CurrentMode() {
     auto* modes = GameModeManager::Instance();
@@ -52,11 +54,14 @@ engine::VehicleController* LocalCarController() {
 }
 
 void SetQualityLevelWhenItDiffers(int level) {
-    if (engine::QualitySettings::GetQualityLevel() != level) engine::QualitySettings::SetQualityLevel(level, true);
+    if (engine::QualitySettings::GetQualityLevel() != level)
+        engine::QualitySettings::SetQualityLevel(level, true);
 }
 }  // namespace
 
-void SettingsApplier::Start() { ApplyAllSavedSettings(); }
+void SettingsApplier::Start() {
+    ApplyAllSavedSettings();
+}
 
 void SettingsApplier::Subscribe(SettingsScreen& settingsScreen) {
     engine::Ref<SettingsApplier> self(this);
@@ -124,9 +129,15 @@ void SettingsApplier::OnChangeControls(SettingsPreferences::Control controlType)
     using Kind = engine::VehicleSettings::MobileController;
     auto& vehicles = engine::VehicleSettings::Instance();
     switch (controlType) {
-        case Control::Tilting: vehicles.mobileController = Kind::Gyro; break;
-        case Control::Arrows: vehicles.mobileController = Kind::TouchScreen; break;
-        case Control::SteeringWheel: vehicles.mobileController = Kind::SteeringWheel; break;
+        case Control::Tilting:
+            vehicles.mobileController = Kind::Gyro;
+            break;
+        case Control::Arrows:
+            vehicles.mobileController = Kind::TouchScreen;
+            break;
+        case Control::SteeringWheel:
+            vehicles.mobileController = Kind::SteeringWheel;
+            break;
     }
 }
 
@@ -145,11 +156,20 @@ void SettingsApplier::OnChangeGraphicSettings(SettingsPreferences::GraphicsSetti
     };
     Preset preset{};
     switch (graphicsSettings) {
-        case Graphics::Ultra: preset = {6, true, true, maxCameraDistance_Ultra, trafficAmount_Ultra, 8}; break;
-        case Graphics::High: preset = {5, false, true, maxCameraDistance_High, trafficAmount_High, 7}; break;
-        case Graphics::Medium: preset = {4, false, true, maxCameraDistance_Medium, trafficAmount_Medium, 5}; break;
-        case Graphics::Low: preset = {0, false, false, maxCameraDistance_Low, trafficAmount_Low, 5}; break;
-        default: return;
+        case Graphics::Ultra:
+            preset = {6, true, true, maxCameraDistance_Ultra, trafficAmount_Ultra, 8};
+            break;
+        case Graphics::High:
+            preset = {5, false, true, maxCameraDistance_High, trafficAmount_High, 7};
+            break;
+        case Graphics::Medium:
+            preset = {4, false, true, maxCameraDistance_Medium, trafficAmount_Medium, 5};
+            break;
+        case Graphics::Low:
+            preset = {0, false, false, maxCameraDistance_Low, trafficAmount_Low, 5};
+            break;
+        default:
+            return;
     }
     auto& vehicles = engine::VehicleSettings::Instance();
 
@@ -159,7 +179,8 @@ void SettingsApplier::OnChangeGraphicSettings(SettingsPreferences::GraphicsSetti
         vehicles.useParticleEffects = preset.particles;
         vehicles.useSkidmarks = preset.skidmarks;
         SetQualityLevelWhenItDiffers(preset.qualityLevel);
-        if (auto* camera = engine::Camera::main()) camera->SetFarClipPlane(static_cast<float>(preset.farClip));
+        if (auto* camera = engine::Camera::main())
+            camera->SetFarClipPlane(static_cast<float>(preset.farClip));
         const bool low = graphicsSettings == Graphics::Low;
         if (low)
             if (auto* settings = Saved()) settings->SetTrafficOn(false);
@@ -231,8 +252,12 @@ void SettingsApplier::OnChangeSpeedUnit(SettingsPreferences::SpeedUnit speedUnit
     using Units = engine::VehicleSettings::Units;
     auto& vehicles = engine::VehicleSettings::Instance();
     switch (speedUnit) {
-        case SpeedUnit::KMH: vehicles.units = Units::KMH; break;
-        case SpeedUnit::MPH: vehicles.units = Units::MPH; break;
+        case SpeedUnit::KMH:
+            vehicles.units = Units::KMH;
+            break;
+        case SpeedUnit::MPH:
+            vehicles.units = Units::MPH;
+            break;
     }
 }
 
@@ -246,7 +271,9 @@ void SettingsApplier::OnChangeTraffic(bool trafficOn) {
         parent->CloseTraffic();
 }
 
-void SettingsApplier::OnChangeFps(int fps) { engine::Application::SetTargetFrameRate(fps); }
+void SettingsApplier::OnChangeFps(int fps) {
+    engine::Application::SetTargetFrameRate(fps);
+}
 
 void SettingsApplier::OnChangeABS(bool isOn) {
     if (auto* controller = LocalCarController()) controller->assists.ABS = isOn;

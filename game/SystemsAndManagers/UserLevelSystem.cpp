@@ -27,6 +27,13 @@ constexpr float kRewardFadeSeconds = 0.5f;
 constexpr float kTitleTypingSeconds = 1.0f;
 constexpr float kIconStartAngle = 177.0f;
 
+// A text made of a prefix and a number.
+std::string Prefixed(const char* prefix, int number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();
     return language ? language->GetValue(key) : "NAN";
@@ -64,9 +71,13 @@ void UserLevelSystem::Awake() {
     if (!Initializer::Initialized) engine::Destroy(&gameObject());
 }
 
-void UserLevelSystem::Start() { RegisterForLogin(); }
+void UserLevelSystem::Start() {
+    RegisterForLogin();
+}
 
-void UserLevelSystem::RegisterForLogin() { ResetForLoginClassContainer::Add(this, this); }
+void UserLevelSystem::RegisterForLogin() {
+    ResetForLoginClassContainer::Add(this, this);
+}
 
 void UserLevelSystem::GainExp(int amount, bool applyExpBoost) {
     auto data = SaveSystem::PlayerData();
@@ -150,13 +161,20 @@ UserLevelSystem::Rank UserLevelSystem::UserRank() const {
 
 std::string UserLevelSystem::GetUserRankString(int level) const {
     switch (GetUserRank(level)) {
-        case Rank::Amateur: return "AMATEUR";
-        case Rank::Valet: return "VALET";
-        case Rank::Experienced: return "EXPERIENCED";
-        case Rank::Senior: return "SENIOR";
-        case Rank::Dravolt: return "DRAVOLT";
-        case Rank::Legendary: return "LEGENDARY";
-        default: return "BEGINNER";
+        case Rank::Amateur:
+            return "AMATEUR";
+        case Rank::Valet:
+            return "VALET";
+        case Rank::Experienced:
+            return "EXPERIENCED";
+        case Rank::Senior:
+            return "SENIOR";
+        case Rank::Dravolt:
+            return "DRAVOLT";
+        case Rank::Legendary:
+            return "LEGENDARY";
+        default:
+            return "BEGINNER";
     }
 }
 
@@ -170,11 +188,17 @@ int UserLevelSystem::LevelProgress() const {
     return static_cast<int>(share * 100.0f);
 }
 
-int UserLevelSystem::CashReward(int level) const { return firstCashReward + cashRewardAccrual * (level - 2); }
+int UserLevelSystem::CashReward(int level) const {
+    return firstCashReward + cashRewardAccrual * (level - 2);
+}
 
-int UserLevelSystem::GoldReward(int level) const { return firstGoldReward + goldRewardAccrual * (level - 2); }
+int UserLevelSystem::GoldReward(int level) const {
+    return firstGoldReward + goldRewardAccrual * (level - 2);
+}
 
-bool UserLevelSystem::IsOnMainMenu() { return SceneDeterminer::SceneType() == SceneType::MainMenu; }
+bool UserLevelSystem::IsOnMainMenu() {
+    return SceneDeterminer::SceneType() == SceneType::MainMenu;
+}
 
 void UserLevelSystem::CollectRewards(bool isDoubleRewarded) {
     if (rewardsCollected) return;
@@ -223,8 +247,8 @@ void UserLevelSystem::CheckUnlockedElements(int level) {
     if (unlockedElementsGO) unlockedElementsGO->SetActive(false);
     std::string text;
     for (const auto& element : GetUnlockedElements(level))
-        text += "- " + Localized(element.typeLanguageID) + ": <color=#38a976>" + Localized(element.elementLanguageID) +
-                "</color> \n";
+        text += "- " + Localized(element.typeLanguageID) + ": <color=#38a976>" +
+                Localized(element.elementLanguageID) + "</color> \n";
     unlockedElementsText->SetText(text);
 }
 
@@ -244,8 +268,8 @@ void UserLevelSystem::LevelUpAnimation(int level) {
     auto tileText = [](const engine::Ref<engine::GameObject>& tile) {
         return tile ? tile->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
     };
-    if (auto* text = tileText(goldReward)) text->SetText("+" + std::to_string(GoldReward(level)));
-    if (auto* text = tileText(cashReward)) text->SetText("+" + std::to_string(CashReward(level)));
+    if (auto* text = tileText(goldReward)) text->SetText(Prefixed("+", GoldReward(level)));
+    if (auto* text = tileText(cashReward)) text->SetText(Prefixed("+", CashReward(level)));
 
     // Whether this level-up changed the rank, as it stood when the animation started.
     const bool rankChanged = rankChangedAtLevelUp;
@@ -262,18 +286,21 @@ void UserLevelSystem::LevelUpAnimation(int level) {
                                     .SetEase(tween::Ease::Linear);
                             }));
     }
-    if (levelUpIcon) sequence.Append(tween::Scale(levelUpIcon->transform(), 1.0f, animDuration).SetEase(animEase));
+    if (levelUpIcon)
+        sequence.Append(tween::Scale(levelUpIcon->transform(), 1.0f, animDuration).SetEase(animEase));
     if (levelUp_LevelText)
         sequence.Insert(kTitleTypingSeconds,
                         tween::Scale(levelUp_LevelText->transform(), 1.0f, animDuration).SetEase(animEase));
     if (levelUpIcon)
-        sequence.Append(tween::LocalRotate(levelUpIcon->transform(), {0, 0, 0}, animDuration).SetEase(animEase));
+        sequence.Append(
+            tween::LocalRotate(levelUpIcon->transform(), {0, 0, 0}, animDuration).SetEase(animEase));
     sequence.OnComplete([self, level] {
         if (!self) return;
         for (auto* tile : {self->goldReward.get(), self->cashReward.get()})
             if (tile) self->FadeIn(*tile);
         if (self->collectReward)
-            tween::Scale(self->collectReward->transform(), 1.0f, kRewardFadeSeconds).SetEase(tween::Ease::InOutQuad);
+            tween::Scale(self->collectReward->transform(), 1.0f, kRewardFadeSeconds)
+                .SetEase(tween::Ease::InOutQuad);
         auto showFeatures = [self, level] {
             if (!self) return;
             if (self->unlockedElementsGO && !self->GetUnlockedElements(level).empty()) {

@@ -18,7 +18,15 @@ class AudioSource;
 // and the features the level unlocks.
 class UserLevelSystem : public SingletonComponent<UserLevelSystem>, public IResettableForLogin {
 public:
-    enum class Rank { Beginner = 0, Amateur = 1, Valet = 2, Experienced = 3, Senior = 4, Dravolt = 5, Legendary = 6 };
+    enum class Rank {
+        Beginner = 0,
+        Amateur = 1,
+        Valet = 2,
+        Experienced = 3,
+        Senior = 4,
+        Dravolt = 5,
+        Legendary = 6
+    };
 
     // A feature named on the panel at the level that unlocks it.
     struct UnlockedElement {

@@ -57,7 +57,11 @@ void MainMenuTopPanel::UpdateLevelUI() {
     }
     if (levelText) levelText->SetText(std::to_string(level));
     if (levelProgressBar) levelProgressBar->SetFillAmount(static_cast<float>(percent) / 100.0f);
-    if (levelProgressText) levelProgressText->SetText("%" + std::to_string(percent));
+    if (levelProgressText) {
+        std::string progress = "%";
+        progress += std::to_string(percent);
+        levelProgressText->SetText(progress);
+    }
     if (rankText)
         if (auto* levels = UserLevelSystem::Instance()) rankText->SetText(levels->GetUserRankString(level));
 }

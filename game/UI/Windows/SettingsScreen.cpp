@@ -36,7 +36,9 @@ void SettingsScreen::ChangeControl(int index) {
     auto* settings = Saved();
     if (!settings) return;
     using Control = SettingsPreferences::Control;
-    settings->SetCarControlType(index == 2 ? Control::Tilting : index == 1 ? Control::Arrows : Control::SteeringWheel);
+    settings->SetCarControlType(index == 2   ? Control::Tilting
+                                : index == 1 ? Control::Arrows
+                                             : Control::SteeringWheel);
     onChangeControls.Invoke(settings->CarControlType());
 }
 
@@ -172,7 +174,8 @@ void SettingsScreen::SetSpecialCase() {
     auto* modes = GameModeManager::Instance();
     auto* settings = Saved();
     if (modes && modes->gameMode == GameMode::DRIFT && driftToggle) {
-        for (auto* toggle : {&driftToggle, &ABSToggle, &ESPToggle, &TCSToggle}) SetInteractable(*toggle, false);
+        for (auto* toggle : {&driftToggle, &ABSToggle, &ESPToggle, &TCSToggle})
+            SetInteractable(*toggle, false);
         driftToggle->SetIsOnWithoutNotify(true);
         for (auto* toggle : {&ABSToggle, &ESPToggle, &TCSToggle})
             if (*toggle) (*toggle)->SetIsOnWithoutNotify(false);

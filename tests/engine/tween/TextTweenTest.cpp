@@ -27,7 +27,9 @@ TEST(TextTween, TypesFromEmptyToTheWholeTextOverItsDuration) {
     auto& text = world.scene().CreateObject("Message").AddComponent<engine::ui::Text>();
     text.SetText("old");
     bool done = false;
-    engine::tween::TypeText(text, "Hello", 1.0f).SetEase(engine::tween::Ease::Linear).OnComplete([&] { done = true; });
+    engine::tween::TypeText(text, "Hello", 1.0f).SetEase(engine::tween::Ease::Linear).OnComplete([&] {
+        done = true;
+    });
     world.Step(0.0f);
     world.RunFor(0.5f, 0.1f);
     EXPECT_EQ(text.text(), "He");

@@ -80,5 +80,6 @@ TEST(TrafficManager, HidesAndShowsTheTrafficContentAndReportsAMissingOne) {
     engine::LogCapture log;
     traffic.content = nullptr;
     traffic.CloseTrafficSystem();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "TrafficManager.content=null : Game : MULTIPLAYER : CITY"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "TrafficManager.content=null : Game : MULTIPLAYER : CITY"));
 }

@@ -19,7 +19,8 @@ TEST(InGameManager, WakesAsTheGameSceneHub) {
 TEST(InGameManager, GoesBackToTheStartUpSceneWhenTheGameDidNotPassThroughIt) {
     engine::testing::TestWorld world;
     bool startupBuilt = false;
-    engine::SceneManager::Register("Startup", GameScenes::Startup, [&](engine::Scene&) { startupBuilt = true; });
+    engine::SceneManager::Register("Startup", GameScenes::Startup,
+                                   [&](engine::Scene&) { startupBuilt = true; });
     world.scene().CreateObject("InGameManager").AddComponent<InGameManager>();
     world.Step();
     EXPECT_TRUE(startupBuilt);

@@ -56,7 +56,8 @@ struct FirstDrive {
             auto& mainCanvas = scene.CreateObject("MainCanvas");
             controls = &mainCanvas.AddComponent<MobileDriveButtons>();
             controls->normalGasPedalButton = &mainCanvas.CreateChild("Gas").AddComponent<ui::Button>();
-            controls->gradualGasPedalSlider = &mainCanvas.CreateChild("GradualGas").AddComponent<ui::Slider>();
+            controls->gradualGasPedalSlider =
+                &mainCanvas.CreateChild("GradualGas").AddComponent<ui::Slider>();
 
             auto& root = scene.CreateObject("InGameTutorial");
             tutorial = &root.AddComponent<InGameTutorialManager>();

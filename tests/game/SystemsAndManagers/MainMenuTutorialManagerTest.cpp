@@ -44,7 +44,8 @@ struct NewPlayerMenu {
             mainMenu = &canvas.CreateChild("MainMenu");
             auto& garage = mainMenu->CreateChild("GarageButton").AddComponent<ui::Button>();
             auto& drive = mainMenu->CreateChild("DriveButton").AddComponent<ui::Button>();
-            auto& park = canvas.CreateChild("ModeScreen").CreateChild("ParkModeButton").AddComponent<ui::Button>();
+            auto& park =
+                canvas.CreateChild("ModeScreen").CreateChild("ParkModeButton").AddComponent<ui::Button>();
             auto& back = canvas.CreateChild("BackButton").AddComponent<ui::Button>();
             garage.onClick.AddListener([this] { ++garageOpened; });
             back.onClick.AddListener([this] { ++garageLeft; });

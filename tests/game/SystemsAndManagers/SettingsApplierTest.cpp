@@ -86,7 +86,9 @@ struct SettingsScene {
             auto& screenObject = canvas.CreateChild("SettingsScreen");
             screen = &screenObject.AddComponent<SettingsScreen>();
             screens.screens.push_back(screen);
-            auto toggle = [&](const char* name) { return &screenObject.CreateChild(name).AddComponent<engine::ui::Toggle>(); };
+            auto toggle = [&](const char* name) {
+                return &screenObject.CreateChild(name).AddComponent<engine::ui::Toggle>();
+            };
             screen->driftToggle = toggle("Drift");
             screen->ABSToggle = toggle("ABS");
             screen->ESPToggle = toggle("ESP");
@@ -106,8 +108,10 @@ struct SettingsScene {
 
                 auto& controls = canvas.CreateChild("MobileDriveButtons");
                 buttons = &controls.AddComponent<MobileDriveButtons>();
-                buttons->normalGasPedalButton = &controls.CreateChild("Gas").AddComponent<engine::ui::Button>();
-                buttons->gradualGasPedalSlider = &controls.CreateChild("GradualGas").AddComponent<engine::ui::Slider>();
+                buttons->normalGasPedalButton =
+                    &controls.CreateChild("Gas").AddComponent<engine::ui::Button>();
+                buttons->gradualGasPedalSlider =
+                    &controls.CreateChild("GradualGas").AddComponent<engine::ui::Slider>();
 
                 auto& trafficSystem = scene.CreateObject("TrafficSystem");
                 traffic = &trafficSystem.AddComponent<TrafficManager>();
@@ -127,7 +131,9 @@ struct SettingsScene {
         hub->localVehicleBehaviour = car;
         applier->OnLocalVehicleSpawned();
     }
-    bool TrafficRunning() const { return trafficCars->activeSelf() && spawner->enabled() && spawner->isRunning(); }
+    bool TrafficRunning() const {
+        return trafficCars->activeSelf() && spawner->enabled() && spawner->isRunning();
+    }
 };
 
 SettingsScene::Options InGame(GameMode mode, Map map, std::function<void(SettingsData&)> saved = {}) {
@@ -189,7 +195,8 @@ TEST(SettingsApplier, EachPresetInACityGameSetsItsRow) {
 }
 
 TEST(SettingsApplier, TheQualityLevelIsSwitchedOnlyWhenItDiffers) {
-    SettingsScene s(InGame(GameMode::PARKING, Map::CITY, [](SettingsData& d) { d.SetGraphic(Graphics::High); }));
+    SettingsScene s(
+        InGame(GameMode::PARKING, Map::CITY, [](SettingsData& d) { d.SetGraphic(Graphics::High); }));
     ASSERT_EQ(engine::QualitySettings::GetQualityLevel(), 5);
     const int switches = engine::QualitySettings::changeCount();
     s.screen->ChangeGraphics(1);
@@ -254,7 +261,7 @@ TEST(SettingsApplier, ResolutionsAreScaledFromTheStartUpScreenSize) {
              Case{2400, 1080, {0}, 720, 324},
              Case{2340, 1080, {1}, 1280, 590},
              Case{2340, 1080, {0}, 720, 332},
-             Case{2340, 1080, {1, 0}, 720, 332},  // Low after Medium does not start from the Medium size
+             Case{2340, 1080, {1, 0}, 720, 332},   // Low after Medium does not start from the Medium size
              Case{2340, 1080, {0, 1}, 1280, 590},  // Medium after Low is reached at once
              Case{2340, 1080, {1, 2}, 2340, 1080},
              Case{1440, 1440, {1}, 1280, 1280},

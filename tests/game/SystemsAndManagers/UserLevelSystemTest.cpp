@@ -75,7 +75,8 @@ struct LevelScene {
             levels->collectReward = &panel->CreateChild("Collect").AddComponent<ui::Button>();
             levels->doubleReward = &panel->CreateChild("Double").AddComponent<ui::Button>();
             levels->unlockedElementsGO = &panel->CreateChild("UnlockedElements");
-            levels->unlockedElementsText = &levels->unlockedElementsGO->CreateChild("Text").AddComponent<ui::Text>();
+            levels->unlockedElementsText =
+                &levels->unlockedElementsGO->CreateChild("Text").AddComponent<ui::Text>();
             levels->unlockedElementsGO->SetActive(false);
             panel->SetActive(false);
         }

@@ -33,8 +33,10 @@ struct Screen {
 TEST(SettingsScreen, MapsOutOfRangeChoicesAndAnnouncesTheStoredValue) {
     Screen s(SceneType::MainMenu);
     std::vector<int> graphics, resolutions, controls, pedals;
-    s.screen->onChangeGraphicSettings.Add(&s, [&](Prefs::GraphicsSettings g) { graphics.push_back(static_cast<int>(g)); });
-    s.screen->onChangeResolution.Add(&s, [&](Prefs::Resolution r) { resolutions.push_back(static_cast<int>(r)); });
+    s.screen->onChangeGraphicSettings.Add(
+        &s, [&](Prefs::GraphicsSettings g) { graphics.push_back(static_cast<int>(g)); });
+    s.screen->onChangeResolution.Add(
+        &s, [&](Prefs::Resolution r) { resolutions.push_back(static_cast<int>(r)); });
     s.screen->onChangeControls.Add(&s, [&](Prefs::Control c) { controls.push_back(static_cast<int>(c)); });
     s.screen->onChangeGasPedalType.Add(&s, [&](Prefs::GasPedal p) { pedals.push_back(static_cast<int>(p)); });
     for (int index : {7, -1, 3}) s.screen->ChangeGraphics(index);
