@@ -56,6 +56,7 @@ SystemLanguage DeviceInfo::LanguageFromLocale(const std::string& locale) {
     if (code == "nl") return SystemLanguage::Dutch;
     if (code == "pl") return SystemLanguage::Polish;
     if (code == "id") return SystemLanguage::Indonesian;
+    if (code == "hi") return SystemLanguage::Hindi;
     return SystemLanguage::Unknown;
 }
 
@@ -65,6 +66,29 @@ SystemLanguage DeviceInfo::systemLanguage() {
         if (const char* v = std::getenv(var); v && *v && std::string(v) != "C" && std::string(v) != "POSIX")
             return LanguageFromLocale(v);
     return SystemLanguage::English;
+}
+
+const char* SystemLanguageName(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::English: return "English";
+        case SystemLanguage::Turkish: return "Turkish";
+        case SystemLanguage::German: return "German";
+        case SystemLanguage::French: return "French";
+        case SystemLanguage::Spanish: return "Spanish";
+        case SystemLanguage::Portuguese: return "Portuguese";
+        case SystemLanguage::Russian: return "Russian";
+        case SystemLanguage::Arabic: return "Arabic";
+        case SystemLanguage::Japanese: return "Japanese";
+        case SystemLanguage::Chinese: return "Chinese";
+        case SystemLanguage::Italian: return "Italian";
+        case SystemLanguage::Korean: return "Korean";
+        case SystemLanguage::Dutch: return "Dutch";
+        case SystemLanguage::Polish: return "Polish";
+        case SystemLanguage::Indonesian: return "Indonesian";
+        case SystemLanguage::Hindi: return "Hindi";
+        case SystemLanguage::Unknown: break;
+    }
+    return "Unknown";
 }
 
 std::string DeviceInfo::deviceModel() { return "Linux desktop"; }

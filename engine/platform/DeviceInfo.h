@@ -7,8 +7,11 @@ namespace engine {
 
 enum class SystemLanguage {
     Unknown, English, Turkish, German, French, Spanish, Portuguese, Russian, Arabic, Japanese,
-    Chinese, Italian, Korean, Dutch, Polish, Indonesian,
+    Chinese, Italian, Korean, Dutch, Polish, Indonesian, Hindi,
 };
+
+// The language's English name ("Turkish"), as the device reports it; "Unknown" for Unknown.
+const char* SystemLanguageName(SystemLanguage language);
 
 class DeviceInfo {
 public:

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "Core/SceneDeterminer.h"
-#include "engine/core/Log.h"
+#include "SystemsAndManagers/DialogSystem.h"
+#include "SystemsAndManagers/LanguageManager.h"
+#include "Utilities/Extensions.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
@@ -65,6 +67,24 @@ void Initializer::Awake() {
 }
 
 void Initializer::ShowExpansionDataMissing() {
-    // The expansion data is not installed: the start-up scene stays and nothing else loads.
-    engine::Log::Error("Initializer.Awake: the expansion data is missing");
+    // The expansion data is not installed: the start-up scene stays, nothing else loads, and the
+    // player can only fetch the game again from the store or quit.
+    try {
+        if (!LanguageManager::Instance()) {
+            auto& manager = gameObject().scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+            manager.Init();
+            LanguageManager::SetInstance(&manager);
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Initializer.Awake LanguageManager : ") + e.what());
+    }
+    try {
+        LanguageManager* language = LanguageManager::Instance();
+        DialogSystem::ShowDialog(
+            false, language->GetValue("error"), language->GetValue("obbExtensionNotFound"),
+            language->GetValue("download"), language->GetValue("close"),
+            [] { engine::Application::OpenURL(GetMarketUrl(true)); }, [] { Extensions::Quit(); });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Initializer.Awake DialogSystem : ") + e.what());
+    }
 }

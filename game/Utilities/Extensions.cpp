@@ -253,4 +253,40 @@ void ThrowNoElements() {
 
 }  // namespace detail
 
+void SetAlpha(engine::ui::Graphic& graphic, float alpha) {
+    engine::Color c = graphic.color();
+    c.a = alpha;
+    graphic.SetColor(c);
+}
+
+void SetSizeDeltaX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.sizeDelta();
+    rect.SetSizeDelta({value, v.y});
+}
+
+void SetSizeDeltaY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.sizeDelta();
+    rect.SetSizeDelta({v.x, value});
+}
+
+void SetAnchorPosX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.anchoredPosition();
+    rect.SetAnchoredPosition({value, v.y});
+}
+
+void SetAnchorPosY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.anchoredPosition();
+    rect.SetAnchoredPosition({v.x, value});
+}
+
+void SetPivotPosX(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.pivot();
+    rect.SetPivot({value, v.y});
+}
+
+void SetPivotPosY(engine::ui::RectTransform& rect, float value) {
+    auto v = rect.pivot();
+    rect.SetPivot({v.x, value});
+}
+
 }  // namespace Extensions

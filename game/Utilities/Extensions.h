@@ -26,6 +26,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Extensions {
 
@@ -171,6 +173,15 @@ engine::Quaternion InverseTransformRotation(const engine::Transform& target,
 // The rotation of Euler angles in degrees.
 engine::Quaternion ToQuaternion(engine::Vector3 v);
 void Quit();
+
+// Interface helpers: each changes one component and keeps the others.
+void SetAlpha(engine::ui::Graphic& graphic, float alpha);
+void SetSizeDeltaX(engine::ui::RectTransform& rect, float value);
+void SetSizeDeltaY(engine::ui::RectTransform& rect, float value);
+void SetAnchorPosX(engine::ui::RectTransform& rect, float value);
+void SetAnchorPosY(engine::ui::RectTransform& rect, float value);
+void SetPivotPosX(engine::ui::RectTransform& rect, float value);
+void SetPivotPosY(engine::ui::RectTransform& rect, float value);
 
 // ---- Implementation
 

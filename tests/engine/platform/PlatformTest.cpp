@@ -83,6 +83,9 @@ TEST(DeviceInfo, LocalesMapToLanguagesAndTestsMaySetTheDevice) {
     engine::testing::TestWorld world;
     EXPECT_EQ(DeviceInfo::LanguageFromLocale("tr_TR.UTF-8"), SystemLanguage::Turkish);
     EXPECT_EQ(DeviceInfo::LanguageFromLocale("xx"), SystemLanguage::Unknown);
+    EXPECT_EQ(DeviceInfo::LanguageFromLocale("hi_IN.UTF-8"), SystemLanguage::Hindi);
+    EXPECT_STREQ(SystemLanguageName(SystemLanguage::Hindi), "Hindi");
+    EXPECT_STREQ(SystemLanguageName(SystemLanguage::Portuguese), "Portuguese");
     DeviceInfo::SetProcessorCount(2);
     DeviceInfo::SetSystemMemorySize(1024);
     EXPECT_EQ(DeviceInfo::processorCount(), 2);

@@ -8,6 +8,7 @@
 #include "SystemsAndManagers/GameModeManager.h"
 #include "Utilities/Extensions.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -290,3 +291,25 @@ TEST(Extensions, ChildrenAreListedDepthFirstAndLayersReachThem) {
 }
 
 }  // namespace
+
+TEST(Extensions, InterfaceSettersChangeOneComponentAndKeepTheOthers) {
+    engine::testing::TestWorld world;
+    auto& go = world.scene().CreateObject("Panel");
+    auto& image = go.AddComponent<engine::ui::Image>();
+    auto& rect = engine::ui::RectTransform::Of(go);
+    image.SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    Extensions::SetAlpha(image, 0.25f);
+    EXPECT_EQ(image.color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    rect.SetSizeDelta({10, 20});
+    Extensions::SetSizeDeltaX(rect, 5);
+    Extensions::SetSizeDeltaY(rect, 7);
+    EXPECT_EQ(rect.sizeDelta(), engine::Vector2(5, 7));
+    rect.SetAnchoredPosition({1, 2});
+    Extensions::SetAnchorPosY(rect, 9);
+    EXPECT_EQ(rect.anchoredPosition(), engine::Vector2(1, 9));
+    Extensions::SetAnchorPosX(rect, 3);
+    EXPECT_EQ(rect.anchoredPosition(), engine::Vector2(3, 9));
+    Extensions::SetPivotPosX(rect, 0);
+    Extensions::SetPivotPosY(rect, 1);
+    EXPECT_EQ(rect.pivot(), engine::Vector2(0, 1));
+}

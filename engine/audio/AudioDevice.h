@@ -1,0 +1,33 @@
+#pragma once
+// The output device. Headless it is a null device: nothing is heard, but every source's state
+// advances with the frames and every start is written to a history that tests can read.
+#include <string>
+#include <vector>
+
+namespace engine::audio {
+
+class AudioSource;
+
+class AudioDevice {
+public:
+    struct PlayRecord {
+        std::string object;  // name of the source's game object
+        std::string clip;
+        float volume;  // the source's audible volume times the one-shot's scale, at the start
+        float pitch;
+        bool oneShot;
+        long frame;
+    };
+
+    // Every clip started since the last ClearHistory (a fresh test world clears it).
+    static std::vector<PlayRecord> History();
+    static void ClearHistory();
+
+    // Engine internals.
+    static void Register(AudioSource* source);
+    static void Unregister(AudioSource* source);
+    static void Record(PlayRecord record);
+    static void Tick();
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,13 @@
+#pragma once
+// The ear of the scene: one global volume that scales everything the game plays.
+
+namespace engine::audio {
+
+class AudioListener {
+public:
+    // 0..1; 1 at start.
+    static float volume();
+    static void SetVolume(float value);
+};
+
+}  // namespace engine::audio

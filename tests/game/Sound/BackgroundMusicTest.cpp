@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "Core/SceneDeterminer.h"
+#include "Sound/BackgroundMusic.h"
+#include "Sound/MusicSwitchEvent.h"
+#include "SystemsAndManagers/GameModeManager.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/testing/TestWorld.h"
+
+using engine::audio::AudioClip;
+using engine::audio::AudioSource;
+
+namespace {
+struct Music : ::testing::Test {
+    engine::Event<> musicSwitch;  // outlives the world, as the settings screen would in a scene
+    engine::testing::TestWorld world;
+    BackgroundMusic* music = nullptr;
+    AudioSource* source = nullptr;
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
+
+    void SetUp() override {
+        MusicSwitchEvent::find = [this] { return &musicSwitch; };
+        record = GivePlayerRecord(world.scene());
+        record->SettingsData()->SetMusicOn(true);
+    }
+    // What the settings screen does when the player flips the music switch.
+    void SwitchMusic(bool on) {
+        record->SettingsData()->SetMusicOn(on);
+        musicSwitch.Invoke();
+    }
+
+    // The music object as the scene authors it: a looping clip at volume 0.8.
+    void Build(SceneType scene) {
+        SceneDeterminer::SetSceneType(scene);
+        engine::DeferAwake wiring;
+        auto& go = world.scene().CreateObject("BackgroundMusic");
+        source = &go.AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Create("MenuLoop", 60));
+        source->SetLoop(true);
+        source->SetPlayOnAwake(false);
+        source->SetVolume(0.8f);
+        music = &go.AddComponent<BackgroundMusic>();
+        music->audioSource = source;
+    }
+};
+}  // namespace
+
+TEST_F(Music, WakingSilencesTheSourceAndRemembersItsVolume) {
+    Build(SceneType::Splash);
+    EXPECT_FLOAT_EQ(music->maxVolume, 0.8f);
+    EXPECT_EQ(source->volume(), 0.0f);
+    music->AdjustMaxVolume();
+    EXPECT_FLOAT_EQ(music->maxVolume, 0.8f);
+}
+
+TEST_F(Music, TheMainMenuFadesTheLoopInOnRealTimeAlsoWhilePaused) {
+    Build(SceneType::MainMenu);
+    engine::Time::SetTimeScale(0);
+    world.Step();
+    EXPECT_TRUE(music->subscribed);
+    EXPECT_TRUE(source->isPlaying());
+    world.RunFor(0.25f);
+    EXPECT_NEAR(source->volume(), 0.4f, 0.03f);
+    world.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_FALSE(music->tween.IsActive());
+}
+
+TEST_F(Music, OtherScenesNeitherSubscribeNorPlay) {
+    Build(SceneType::Splash);
+    world.Step();
+    EXPECT_FALSE(music->subscribed);
+    EXPECT_FALSE(source->isPlaying());
+    musicSwitch.Invoke();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Music, AFadeOutStopsTheSourceAndThenRunsItsCompletion) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    int completed = 0;
+    music->FadeOut([&] {
+        EXPECT_FALSE(source->isPlaying());
+        ++completed;
+    });
+    world.RunFor(0.4f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(source->isPlaying());
+    world.RunFor(0.2f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(source->volume(), 0.0f);
+}
+
+TEST_F(Music, SilentMusicStillCompletesTheLoadersFadeOut) {
+    Build(SceneType::Splash);
+    world.Step();
+    bool completed = false;
+    music->FadeOut([&] { completed = true; });
+    EXPECT_TRUE(world.RunUntil([&] { return completed; }, 1.0f));
+}
+
+TEST_F(Music, AFadeInDuringAFadeOutKeepsTheMusicAndStillCompletesTheFadeOut) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    int completed = 0;
+    music->FadeOut([&] { ++completed; });
+    world.RunFor(0.25f);
+    music->FadeIn();
+    EXPECT_EQ(completed, 1);
+    world.RunFor(0.6f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(Music, AFadeOutCompletesWhenTheMusicObjectGoesAwayMeanwhile) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    int completed = 0;
+    music->FadeOut([&] { ++completed; });
+    engine::Destroy(&music->gameObject());
+    world.Step();
+    EXPECT_EQ(completed, 1);
+    world.RunFor(1.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(musicSwitch.empty());
+}
+
+TEST_F(Music, WithoutASourceTheFadeOutCompletesAtOnce) {
+    SceneDeterminer::SetSceneType(SceneType::Splash);
+    auto& bare = world.scene().CreateObject("Bare").AddComponent<BackgroundMusic>();
+    bool completed = false;
+    bare.FadeOut([&] { completed = true; });
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(Music, TurningTheMusicOffFadesItOutAndOnAgainFadesItInFromSilence) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    SwitchMusic(false);
+    world.RunFor(0.25f);
+    EXPECT_NEAR(source->volume(), 0.4f, 0.03f);
+    EXPECT_TRUE(source->isPlaying());
+    world.RunFor(0.3f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->volume(), 0.0f);
+
+    SwitchMusic(true);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+    world.RunFor(0.55f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+}
+
+TEST_F(Music, SwitchingOnDuringTheFadeOutKeepsTheLoopPlayingAndRisesAgain) {
+    Build(SceneType::MainMenu);
+    world.RunFor(0.6f);
+    SwitchMusic(false);
+    world.RunFor(0.25f);
+    const float position = source->time();
+    SwitchMusic(true);
+    world.RunFor(0.3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_GT(source->time(), position);
+    world.RunFor(0.3f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+}
+
+TEST_F(Music, AMenuWithTheMusicOffStaysSilent) {
+    record->SettingsData()->SetMusicOn(false);
+    Build(SceneType::MainMenu);
+    world.RunFor(1.0f);
+    EXPECT_TRUE(music->subscribed);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Music, OnlyDriftGamesHaveMusicInTheMapScenes) {
+    auto& modes = world.scene().CreateObject("GameModeManager").AddComponent<GameModeManager>();
+    modes.gameMode = GameModeManager::GameMode::PARKING;
+    Build(SceneType::Game);
+    world.RunFor(0.6f);
+    EXPECT_FALSE(music->subscribed);
+    EXPECT_FALSE(source->isPlaying());
+    bool completed = false;
+    music->FadeOut([&] { completed = true; });
+    EXPECT_TRUE(world.RunUntil([&] { return completed; }, 1.0f));
+
+    engine::Destroy(&music->gameObject());
+    world.Step();
+    modes.gameMode = GameModeManager::GameMode::DRIFT;
+    Build(SceneType::Game);
+    world.RunFor(0.6f);
+    EXPECT_TRUE(music->subscribed);
+    EXPECT_TRUE(source->isPlaying());
+}
