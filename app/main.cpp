@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     // The in-game debug console rides along from the start; the switch takes it away again at the
     // first scene load unless the debug settings keep it.
-    engine::SceneManager::DontDestroyOnLoadScene().CreateObject("InGameDebugConsole").AddComponent<engine::DebugConsole>();
+    engine::SceneManager::DontDestroyOnLoadScene()
+        .CreateObject("InGameDebugConsole")
+        .AddComponent<engine::DebugConsole>();
     InGameConsoleSwitch::Initialize();
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();

@@ -16,10 +16,13 @@ DebugConsole::DebugConsole() : buffer_(std::make_shared<Buffer>()) {
 }
 
 void DebugConsole::Buffer::Trim() {
-    if (lines.size() > capacity) lines.erase(lines.begin(), lines.begin() + static_cast<long>(lines.size() - capacity));
+    if (lines.size() > capacity)
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(lines.size() - capacity));
 }
 
-DebugConsole::~DebugConsole() { Log::RemoveSink(sinkId_); }
+DebugConsole::~DebugConsole() {
+    Log::RemoveSink(sinkId_);
+}
 
 int DebugConsole::maxLines() const {
     std::lock_guard lock(buffer_->mutex);

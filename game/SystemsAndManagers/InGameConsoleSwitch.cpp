@@ -11,7 +11,8 @@ namespace {
 const int kOwner = 0;
 
 const bool registered = [] {
-    engine::StaticResets::Add("InGameConsoleSwitch", [] { engine::SceneManager::sceneLoaded.Remove(&kOwner); });
+    engine::StaticResets::Add("InGameConsoleSwitch",
+                              [] { engine::SceneManager::sceneLoaded.Remove(&kOwner); });
     return true;
 }();
 }  // namespace
@@ -22,5 +23,6 @@ void InGameConsoleSwitch::Initialize() {
 }
 
 void InGameConsoleSwitch::OnSceneLoaded(engine::Scene& /*scene*/, engine::LoadSceneMode /*mode*/) {
-    if (auto* console = engine::FindObjectOfType<engine::DebugConsole>(true)) engine::Destroy(&console->gameObject());
+    if (auto* console = engine::FindObjectOfType<engine::DebugConsole>(true))
+        engine::Destroy(&console->gameObject());
 }

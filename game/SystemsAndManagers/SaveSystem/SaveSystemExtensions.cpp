@@ -22,8 +22,8 @@ namespace {
 // Cars the game no longer offers, by exact id and by a piece of the id.
 constexpr std::array<std::string_view, 7> kWithdrawnIds{
     "Aventador", "LamborghiniCountach", "Veneno", "veneno", "Old_Porsche_911", "Panamera", "PorscheCayenne"};
-constexpr std::array<std::string_view, 7> kWithdrawnIdParts{
-    "ventado", "amborghiniCountac", "enen", "Porsche", "anamer", "Cayenne", "eneno"};
+constexpr std::array<std::string_view, 7> kWithdrawnIdParts{"ventado", "amborghiniCountac", "enen", "Porsche",
+                                                            "anamer",  "Cayenne",           "eneno"};
 constexpr std::array<std::string_view, 3> kDrivetrainIds{"FWD", "RWD", "AWD"};
 
 bool IsWithdrawnCar(const std::optional<std::string>& carId) {
@@ -66,7 +66,8 @@ std::string FirstFittedId(const RecordList<Part>& parts) {
 
 template <typename Part>
 bool AnyFitted(const RecordList<Part>& parts) {
-    return parts && std::any_of(parts->begin(), parts->end(), [](const auto& p) { return p && p->IsActive(); });
+    return parts &&
+           std::any_of(parts->begin(), parts->end(), [](const auto& p) { return p && p->IsActive(); });
 }
 
 template <typename Part>
@@ -239,8 +240,8 @@ std::shared_ptr<TestDriveCar> TestDriveRecord(const TestDriveList& list, const s
 }
 }  // namespace
 
-bool CanThisCarTesteableForLocalPlayer(const TestDriveList& list, const std::string& carId, int defaultTestDriveCount,
-                                       int& availableTestDriveCount) {
+bool CanThisCarTesteableForLocalPlayer(const TestDriveList& list, const std::string& carId,
+                                       int defaultTestDriveCount, int& availableTestDriveCount) {
     auto record = TestDriveRecord(list, carId);
     if (!record) {
         availableTestDriveCount = defaultTestDriveCount;
@@ -281,7 +282,8 @@ void UnlockCar(const CarList& list, const std::string& carId) {
     car->SetNeonMaterialData(NewPaint(defaults.neonLightColor));
     car->SetWheels(ListOf(NewPart<CarWheel>(defaults.wheelId, true)));
     car->SetWheelColor(std::make_shared<SerializableColor>(defaults.wheelColor));
-    car->SetSpoilers(ListOf(IsNoPart(defaults.spoilerId) ? nullptr : NewPart<CarSpoiler>(defaults.spoilerId, true)));
+    car->SetSpoilers(
+        ListOf(IsNoPart(defaults.spoilerId) ? nullptr : NewPart<CarSpoiler>(defaults.spoilerId, true)));
     car->SetSpoilerColor(std::make_shared<SerializableColor>(defaults.spoilerColor));
     car->SetFCamber(defaults.frontCamber);
     car->SetRCamber(defaults.rearCamber);
@@ -343,7 +345,8 @@ void UpgradeOldOwnCarsData() {
     const auto& testDrives = data->TestDriveCars();
     for (size_t i = testDrives->size(); i-- > 0;) {
         const auto& record = (*testDrives)[i];
-        if (!record || IsWithdrawnCar(record->CarId())) testDrives->erase(testDrives->begin() + static_cast<long>(i));
+        if (!record || IsWithdrawnCar(record->CarId()))
+            testDrives->erase(testDrives->begin() + static_cast<long>(i));
     }
 
     for (const auto& car : *cars) {
@@ -382,11 +385,13 @@ void ActivateSpoilerForCar(const CarList& list, const std::string& carId, const 
     if (auto car = GetCar(list, carId)) FitOnly(car->Spoilers(), spoilerId, true);
 }
 
-void ActivateDrivetrainForCar(const CarList& list, const std::string& carId, const std::string& drivetrainId) {
+void ActivateDrivetrainForCar(const CarList& list, const std::string& carId,
+                              const std::string& drivetrainId) {
     if (auto car = GetCar(list, carId)) FitOnly(car->Drivetrains(), drivetrainId, true);
 }
 
-bool CheckWheelIsPurchasedOnSpecificCar(const CarList& list, const std::string& carId, const std::string& wheelId) {
+bool CheckWheelIsPurchasedOnSpecificCar(const CarList& list, const std::string& carId,
+                                        const std::string& wheelId) {
     return CheckWheelIsPurchasedOnSpecificCar(GetCar(list, carId), wheelId);
 }
 
@@ -412,7 +417,8 @@ bool CheckDrivetrainIsPurchasedOnSpecificCar(const CarPtr& car, const std::strin
     return car && FirstWithId(car->Drivetrains(), drivetrainId);
 }
 
-bool CheckSpoilerIsActiveOnSpecificCar(const CarList& list, const std::string& carId, const std::string& spoilerId) {
+bool CheckSpoilerIsActiveOnSpecificCar(const CarList& list, const std::string& carId,
+                                       const std::string& spoilerId) {
     auto car = GetCar(list, carId);
     auto spoiler = car ? FirstWithId(car->Spoilers(), spoilerId) : nullptr;
     return spoiler && spoiler->IsActive();

@@ -35,8 +35,8 @@ bool IsMysteryIndexFoundedInMountain(const EventData& eventSystemData, int myste
 
 // Without a record for the car: true and the car's limit; with one at 0 or below: false and 0;
 // otherwise true and the record's count.
-bool CanThisCarTesteableForLocalPlayer(const TestDriveList& list, const std::string& carId, int defaultTestDriveCount,
-                                       int& availableTestDriveCount);
+bool CanThisCarTesteableForLocalPlayer(const TestDriveList& list, const std::string& carId,
+                                       int defaultTestDriveCount, int& availableTestDriveCount);
 // Uses one test drive; the car's first test drive creates its record with the limit minus one.
 void AddTestCarTimes(const TestDriveList& list, const std::string& carId, int defaultTestDriveCount);
 
@@ -65,7 +65,8 @@ void ActivateWheelForCar(const CarList& list, const std::string& carId, const st
 void ActivateSpoilerForCar(const CarList& list, const std::string& carId, const std::string& spoilerId);
 void ActivateDrivetrainForCar(const CarList& list, const std::string& carId, const std::string& drivetrainId);
 
-bool CheckWheelIsPurchasedOnSpecificCar(const CarList& list, const std::string& carId, const std::string& wheelId);
+bool CheckWheelIsPurchasedOnSpecificCar(const CarList& list, const std::string& carId,
+                                        const std::string& wheelId);
 bool CheckWheelIsPurchasedOnSpecificCar(const CarPtr& car, const std::string& wheelId);
 bool CheckSpoilerIsPurchasedOnSpecificCar(const CarList& list, const std::string& carId,
                                           const std::string& spoilerId);
@@ -74,7 +75,8 @@ bool CheckDrivetrainIsPurchasedOnSpecificCar(const CarList& list, const std::str
                                              const std::string& drivetrainId);
 bool CheckDrivetrainIsPurchasedOnSpecificCar(const CarPtr& car, const std::string& drivetrainId);
 // Whether the car's first part with this id is fitted; false when it owns none.
-bool CheckSpoilerIsActiveOnSpecificCar(const CarList& list, const std::string& carId, const std::string& spoilerId);
+bool CheckSpoilerIsActiveOnSpecificCar(const CarList& list, const std::string& carId,
+                                       const std::string& spoilerId);
 bool CheckDrivetrainIsActiveOnSpecificCar(const CarList& list, const std::string& carId,
                                           const std::string& drivetrainId);
 bool CheckDrivetrainIsActiveOnSpecificCar(const CarPtr& car, const std::string& drivetrainId);

@@ -74,7 +74,8 @@ TEST(DebugSettingsAsset, ShipsWithEverySwitchOff) {
 }
 
 TEST(DebugSettingsAsset, AMissingAssetMeansNoConsoleAndNoTestMode) {
-    engine::testing::TestWorld world({.resources = std::filesystem::temp_directory_path() / "curbside-no-such-folder"});
+    engine::testing::TestWorld world(
+        {.resources = std::filesystem::temp_directory_path() / "curbside-no-such-folder"});
     EXPECT_EQ(DebugSettings::Instance(), nullptr);
     EXPECT_FALSE(DebugSettings::InGameConsole());
     EXPECT_FALSE(DebugSettings::TestMode());

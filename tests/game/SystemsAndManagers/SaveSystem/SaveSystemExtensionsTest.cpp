@@ -26,7 +26,8 @@ public:
 
 struct SaveOperations : ::testing::Test {
     engine::testing::TestWorld world;
-    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record =
+        std::make_shared<SaveSystemDataArchitecture::PlayerData>();
     const RecordList<Car>& cars = record->Cars();
 
     SaveOperations() {
