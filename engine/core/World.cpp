@@ -208,14 +208,37 @@ void World::DestroyObjectNow(GameObject& go) {
 }
 
 void World::DestroySceneObjects(Scene& scene) {
-    // Roots first so each subtree's callbacks see an intact hierarchy.
+    // The scene's objects are taken out whole and their callbacks run root by root, so each subtree
+    // sees an intact hierarchy; objects made by those callbacks are handled in the next round.
     while (!scene.objects_.empty()) {
-        auto roots = scene.GetRootGameObjects();
-        if (roots.empty()) {
-            scene.objects_.clear();
-            break;
+        std::vector<std::unique_ptr<GameObject>> batch;
+        batch.swap(scene.objects_);
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : batch)
+            if (!o->transform().parent()) roots.emplace_back(o.get());
+        for (auto& root : roots) {
+            GameObject* go = root.get();
+            if (!go) continue;
+            if (go->activeInHierarchy()) OnBecameInactive(*go);
+            std::vector<GameObject*> subtree;
+            CollectSubtree(*go, subtree);
+            for (GameObject* o : subtree) {
+                o->markedForDestroy_ = true;
+                for (auto& c : o->components_) {
+                    c->markedForDestroy_ = true;
+                    RoutineScheduler::StopAll(c.get());
+                    if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) {
+                        Component* raw = c.get();
+                        SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+                    }
+                }
+            }
         }
-        DestroyObjectNow(*roots.front());
+        for (auto& o : batch) {
+            o->transform_->children_.clear();
+            o->transform_->parent_ = nullptr;
+        }
+        batch.clear();
     }
 }
 

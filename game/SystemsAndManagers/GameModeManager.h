@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Core/Cost.h"
 #include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
 #include "Utilities/EnumTraits.h"
 #include "Utilities/SingletonComponent.h"
@@ -17,9 +19,13 @@ public:
     GameMode gameMode = GameMode::PARKING;
     // Level of a parking or drift game, counted from 0.
     int levelIndex = 0;
+    // What completing the level or event pays; none in free drive until an event is chosen.
+    std::optional<Cost> levelReward;
     int levelExpReward = 0;
+    std::vector<Cost> parkingLevelRewards;
     std::vector<int> parkingLevelEXPRewards;
     std::vector<Map> parkingLevelMaps;
+    std::vector<Cost> driftLevelRewards;
     std::vector<int> driftLevelEXPRewards;
     std::vector<Map> driftLevelMaps;
     // Length of a test drive in seconds.
@@ -33,8 +39,13 @@ public:
     Map GetActiveMap() const { return map; }
     void SetLevelIndex(int value) { levelIndex = value; }
     int GetLevelIndex() const { return levelIndex; }
+    void SetReward(std::optional<Cost> value) { levelReward = std::move(value); }
+    const std::optional<Cost>& GetReward() const { return levelReward; }
     void SetExpReward(int value) { levelExpReward = value; }
     int GetExpReward() const { return levelExpReward; }
+
+    // The localized name of the current mode; none for a value outside the enumeration.
+    std::optional<std::string> GetModeString() const;
 
     void Start() override { RegisterForLogin(); }
     void RegisterForLogin() override;

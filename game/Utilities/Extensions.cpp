@@ -1,5 +1,7 @@
 #include "Utilities/Extensions.h"
 
+#include "engine/tween/Tweens.h"
+
 #include <climits>
 #include <ctime>
 #include <mutex>
@@ -287,6 +289,17 @@ void SetPivotPosX(engine::ui::RectTransform& rect, float value) {
 void SetPivotPosY(engine::ui::RectTransform& rect, float value) {
     auto v = rect.pivot();
     rect.SetPivot({v.x, value});
+}
+
+engine::tween::Tween DoVolume(engine::audio::AudioSource& source, float endValue, float duration) {
+    engine::Ref<engine::audio::AudioSource> ref(source);
+    auto tween = engine::tween::To([ref] { return ref ? ref->volume() : 0.0f; },
+                                   [ref](float v) {
+                                       if (ref) ref->SetVolume(v);
+                                   },
+                                   endValue, duration);
+    tween.SetUpdate(engine::tween::UpdateType::Unscaled).SetTarget(source);
+    return tween;
 }
 
 }  // namespace Extensions

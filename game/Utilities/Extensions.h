@@ -26,6 +26,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -182,6 +184,8 @@ void SetAnchorPosX(engine::ui::RectTransform& rect, float value);
 void SetAnchorPosY(engine::ui::RectTransform& rect, float value);
 void SetPivotPosX(engine::ui::RectTransform& rect, float value);
 void SetPivotPosY(engine::ui::RectTransform& rect, float value);
+// A tween of the source's volume to endValue over duration seconds of real time.
+engine::tween::Tween DoVolume(engine::audio::AudioSource& source, float endValue, float duration);
 
 // ---- Implementation
 

@@ -313,3 +313,16 @@ TEST(Extensions, InterfaceSettersChangeOneComponentAndKeepTheOthers) {
     Extensions::SetPivotPosY(rect, 1);
     EXPECT_EQ(rect.pivot(), engine::Vector2(0, 1));
 }
+
+TEST(Extensions, DoVolumeFadesTheSourceOnRealTimeAlsoAtTimeScaleZero) {
+    engine::testing::TestWorld world;
+    auto& source = world.scene().CreateObject("Music").AddComponent<engine::audio::AudioSource>();
+    source.SetVolume(1.0f);
+    engine::Time::SetTimeScale(0);
+    Extensions::DoVolume(source, 0.0f, 1.0f);
+    world.RunFor(0.5f);
+    EXPECT_GT(source.volume(), 0.0f);
+    EXPECT_LT(source.volume(), 1.0f);
+    world.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(source.volume(), 0.0f);
+}
