@@ -1,4 +1,5 @@
 #include "Native/PluginCenter.h"
+#include "Scenes/PersistentManagers.h"
 #include "Scenes/SceneBuilders.h"
 #include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/GameObject.h"
@@ -9,4 +10,5 @@ void BuildSplashScene(engine::Scene& scene) {
     dispatcher.isDontDestroyOnLoad = true;
     auto& analytics = scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
     analytics.isDontDestroyOnLoad = true;
+    AddPersistentManagers(scene);
 }
