@@ -1,5 +1,6 @@
 #include "Scenes/GameScenes.h"
 
+#include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/SceneManager.h"
@@ -7,6 +8,7 @@
 void RegisterGameScenes() {
     using engine::SceneManager;
     RegisterWindowTemplates();
+    DailySystemsWindows::RegisterTemplates();
     SceneManager::Register("Startup", GameScenes::Startup, BuildStartupScene);
     SceneManager::Register("SplashScreen", GameScenes::SplashScreen, BuildSplashScene);
     SceneManager::Register("MainMenu", GameScenes::MainMenu, BuildMainMenuScene);

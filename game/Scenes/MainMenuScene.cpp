@@ -1,4 +1,56 @@
+#include "MainMenu/MainMenuManager.h"
+#include "Scenes/DailySystemsWindows.h"
+#include "Scenes/SoundObjects.h"
 #include "Scenes/SceneBuilders.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
+#include "UI/Windows/DailyMissionsScreen.h"
+#include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/MainScreen.h"
+#include "UI/Windows/PopupManager.h"
+#include "UI/Windows/RamadanPopup.h"
+#include "UI/Windows/ScreenManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
-void BuildMainMenuScene(engine::Scene&) {}
+void BuildMainMenuScene(engine::Scene& scene) {
+    namespace ui = engine::ui;
+    using namespace DailySystemsWindows;
+    scene.CreateObject("MainMenuManager").AddComponent<MainMenuManager>();
+    AddSoundEffects(scene);
+    AddMenuMusic(scene);
+    engine::GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    engine::GameObject& background = canvas.CreateChild("Background");
+    ui::RectTransform::Of(background).StretchToParent();
+    background.AddComponent<ui::Image>().SetColor({0.08f, 0.08f, 0.1f, 1});
+    auto& backgroundGroup = background.AddComponent<ui::CanvasGroup>();
+
+    engine::GameObject& screenRoot = canvas.CreateChild("Screens");
+    ui::RectTransform::Of(screenRoot).StretchToParent();
+    MainScreen& mainScreen = BuildMainScreen(screenRoot);
+    DailyMissionsScreen& missions = BuildDailyMissionsScreen(screenRoot);
+    DailyRewardsScreen& rewards = BuildDailyRewardsScreen(screenRoot);
+
+    engine::GameObject& popupRoot = canvas.CreateChild("Popups");
+    ui::RectTransform::Of(popupRoot).StretchToParent();
+    RamadanPopup& ramadan = BuildRamadanPopup(popupRoot);
+
+    BuildMainMenuTopPanel(canvas);
+    engine::GameObject& back = canvas.CreateChild("BackButton");
+    auto& backRect = ui::RectTransform::Of(back);
+    backRect.SetAnchoredPosition({-860, 480});
+    backRect.SetSizeDelta({100, 100});
+    back.AddComponent<ui::Image>();
+    auto& backButton = back.AddComponent<ui::Button>();
+
+    engine::GameObject& managers = scene.CreateObject("WindowManagers");
+    auto& screens = managers.AddComponent<ScreenManager>();
+    screens.screens = {&mainScreen, &missions, &rewards};
+    screens.backgroundCanvasGroup = &backgroundGroup;
+    screens.backButton = &backButton;
+    managers.AddComponent<PopupManager>().popups = {&ramadan};
+}

@@ -1,6 +1,15 @@
 #include "Scenes/SceneBuilders.h"
+#include "Scenes/SoundObjects.h"
 #include "engine/core/GameObject.h"
 
-void BuildCityMapScene(engine::Scene&) {}
-void BuildMountainMapScene(engine::Scene&) {}
-void BuildRaceTrackMapScene(engine::Scene&) {}
+namespace {
+void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
+    AddSoundEffects(scene);
+    AddMenuMusic(scene);  // plays in drift games only
+    if (cityAmbience) AddCityAmbience(scene);
+}
+}  // namespace
+
+void BuildCityMapScene(engine::Scene& scene) { BuildMapScene(scene, true); }
+void BuildMountainMapScene(engine::Scene& scene) { BuildMapScene(scene, false); }
+void BuildRaceTrackMapScene(engine::Scene& scene) { BuildMapScene(scene, false); }

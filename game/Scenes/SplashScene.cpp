@@ -1,4 +1,5 @@
 #include "Native/PluginCenter.h"
+#include "Scenes/PersistentManagers.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "Utilities/MainThreadDispatcher.h"
@@ -15,4 +16,5 @@ void BuildSplashScene(engine::Scene& scene) {
     saveSystem.isDontDestroyOnLoad = true;
     auto& webServer = scene.CreateObject("WebServerCommunication").AddComponent<WebServerCommunication>();
     webServer.isDontDestroyOnLoad = true;
+    AddPersistentManagers(scene);
 }

@@ -1,0 +1,269 @@
+#include "Scenes/DailySystemsWindows.h"
+
+#include <exception>
+#include <string>
+
+#include "UI/MainMenu/MainMenuTopPanel.h"
+#include "UI/Windows/DailyMissionBehaviour.h"
+#include "UI/Windows/DailyMissionsScreen.h"
+#include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/MainScreen.h"
+#include "UI/Windows/RamadanPopup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace DailySystemsWindows {
+namespace {
+using engine::GameObject;
+using engine::Vector2;
+using Type = DailyMissionsManager::MissionType;
+namespace ui = engine::ui;
+
+ui::RectTransform& Place(GameObject& object, Vector2 position, Vector2 size) {
+    auto& rect = ui::RectTransform::Of(object);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
+    GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& text = object.AddComponent<ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+ui::Button& MakeButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& image = object.AddComponent<ui::Image>();
+    auto& button = object.AddComponent<ui::Button>();
+    button.SetTargetGraphic(&image);
+    return button;
+}
+
+// A click whose action fails is logged; the interface goes on.
+template <typename F>
+void Bind(ui::Button& button, const char* what, F action) {
+    button.onClick.AddListener([what, action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string(what) + " : " + e.what());
+        }
+    });
+}
+
+// A window object over the whole parent with its content; a fading screen's content has its group.
+template <typename T>
+T& Window(GameObject& parent, const std::string& name, bool fades) {
+    GameObject& object = parent.CreateChild(name);
+    ui::RectTransform::Of(object).StretchToParent();
+    auto& window = object.AddComponent<T>();
+    window.id = name;
+    GameObject& content = object.CreateChild("Content");
+    ui::RectTransform::Of(content).StretchToParent();
+    window.content = &content;
+    if constexpr (requires { window.contentCanvasGroup; }) {
+        if (fades) window.contentCanvasGroup = &content.AddComponent<ui::CanvasGroup>();
+    }
+    return window;
+}
+
+engine::ui::SpriteHandle MoneyIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
+    return sprite;
+}
+engine::ui::SpriteHandle GoldIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
+    return sprite;
+}
+
+GameObject& BuildMissionRow(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("MissionRow");
+    Place(root, {0, 0}, {1400, 140});
+    root.AddComponent<ui::Image>().SetColor({0.12f, 0.12f, 0.14f, 0.9f});
+    auto& row = root.AddComponent<DailyMissionBehaviour>();
+    GameObject& check = root.CreateChild("CheckBox");
+    Place(check, {-640, 0}, {80, 80});
+    check.AddComponent<ui::Image>();
+    row.checkBox = &check.AddComponent<ui::Toggle>();
+    row.checkBox->SetInteractable(false);
+    row.missionText = &Label(root, "MissionText", {-150, 20}, {900, 60}, 34);
+    row.rewardText = &Label(root, "RewardText", {-150, -35}, {500, 50}, 30);
+    GameObject& icon = root.CreateChild("CurrencyImage");
+    Place(icon, {150, -35}, {50, 50});
+    row.currencyImage = &icon.AddComponent<ui::Image>();
+    row.currencyImage->SetRaycastTarget(false);
+    row.moneyCurrencySprite = MoneyIcon();
+    row.goldCurrencySprite = GoldIcon();
+    row.claimButton = &MakeButton(root, "ClaimButton", {560, 0}, {240, 100});
+    row.claimText = &Label(row.claimButton->gameObject(), "ClaimText", {0, 0}, {220, 80}, 32);
+    row.claimedText = &Label(row.claimButton->gameObject(), "ClaimedText", {0, 0}, {220, 80}, 32);
+    return root;
+}
+}  // namespace
+
+void RegisterTemplates() {
+    engine::Templates::Register(kMissionRowTemplate, BuildMissionRow);
+}
+
+std::vector<DailyMissionsManager::Mission> MissionPool() {
+    return {
+        {Type::CompleteParkingLevels, {2, 3, 5}},
+        {Type::CreateARoomForMultiplayerMode, {1}},
+        {Type::BuyANewCar, {1}},
+        {Type::ChangeWheelOfYourCar, {1, 2}},
+        {Type::BuyANewSpoilerForYourCar, {1}},
+        {Type::CollectDailyReward, {1}},
+        {Type::CompleteAParkingLevelInSeconds, {45, 60, 90}},
+        {Type::MakeMoneyByWatchingAVideo, {1, 2}},
+        {Type::JoinARoomInMultiplayerMode, {1, 2}},
+        {Type::MakeMoney, {5000, 10000, 20000}},
+        {Type::CompleteDriftLevels, {1, 2, 3}},
+        {Type::CompleteEventsInFreeDriveMode, {1, 2}},
+        {Type::DriveKmInFreeRideModeInCityMap, {2, 5, 10}},
+        {Type::LevelUp, {1}},
+        {Type::DoubleYourRewardByWatchingAVideo, {1, 2}},
+        {Type::ChangeSpoilerOfYourCar, {1}},
+        {Type::CompleteALevelWithoutCrashing, {1, 2}},
+        {Type::CompleteMountainParkingLevels, {1, 2}},
+        {Type::DriveKmInFreeRideModeInMountainMap, {2, 5}},
+    };
+}
+
+DailyMissionsManager& AddDailyMissionsManager(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("DailyMissionsManager");
+    auto& manager = object.AddComponent<DailyMissionsManager>();
+    manager.isDontDestroyOnLoad = true;
+    manager.missions = MissionPool();
+    return manager;
+}
+
+MainScreen& BuildMainScreen(GameObject& parent) {
+    return Window<MainScreen>(parent, "MainScreen", true);
+}
+
+DailyMissionsScreen& BuildDailyMissionsScreen(GameObject& parent) {
+    auto& screen = Window<DailyMissionsScreen>(parent, "DailyMissionsScreen", true);
+    GameObject& content = *screen.content;
+    screen.nextMissionsText = &Label(content, "NextMissionsText", {0, 420}, {1200, 60}, 36);
+    GameObject& view = content.CreateChild("Scroll View");
+    Place(view, {0, -40}, {1500, 760});
+    screen.scrollRect = &view.AddComponent<ui::ScrollRect>();
+    screen.scrollRect->SetHorizontal(false);
+    GameObject& list = view.CreateChild("Content");
+    ui::RectTransform::Of(list).StretchToParent();
+    screen.scrollRect->content = &ui::RectTransform::Of(list);
+    screen.missionRowTemplate = kMissionRowTemplate;
+    if (!engine::Templates::Has(kMissionRowTemplate)) RegisterTemplates();
+    GameObject* row = engine::Instantiate(kMissionRowTemplate, &list.transform());
+    screen.spawnableMissionPrefab = row ? row->GetComponent<DailyMissionBehaviour>() : nullptr;
+    Bind(MakeButton(content, "BackButton", {-860, 480}, {100, 100}), "DailyMissionsScreen.OnClickBackButton",
+         [s = engine::Ref<DailyMissionsScreen>(&screen)] {
+             if (s) s->OnClickBackButton();
+         });
+    return screen;
+}
+
+DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
+    auto& screen = Window<DailyRewardsScreen>(parent, "DailyRewardsScreen", true);
+    GameObject& content = *screen.content;
+    screen.goldSprite = GoldIcon();
+    screen.cashSprite = MoneyIcon();
+    GameObject& tiles = content.CreateChild("Days");
+    Place(tiles, {0, 60}, {1600, 700});
+    screen.dailyRewardsParent = &tiles;
+    for (int i = 0; i < days; ++i) {
+        GameObject& object = tiles.CreateChild("Day " + std::to_string(i + 1));
+        Place(object, {-700.0f + 155.0f * static_cast<float>(i % 10), 250.0f - 220.0f * static_cast<float>(i / 10)},
+              {140, 200});
+        object.AddComponent<ui::Image>();
+        auto& tile = object.AddComponent<DailyRewardUI>();
+        tile.canvasGroup = &object.AddComponent<ui::CanvasGroup>();
+        tile.dailyRewardsScreen = &screen;
+        tile.dayNumberText = &Label(object, "DayNumber", {0, 75}, {120, 40}, 28);
+        GameObject& image = object.CreateChild("RewardImage");
+        Place(image, {0, 5}, {90, 90});
+        tile.rewardImage = &image.AddComponent<ui::Image>();
+        tile.rewardAmountText = &Label(object, "RewardAmount", {0, -70}, {130, 40}, 26);
+        GameObject& frame = object.CreateChild("Frame");
+        ui::RectTransform::Of(frame).StretchToParent();
+        tile.frame = &frame.AddComponent<ui::Image>();
+        tile.frame->SetRaycastTarget(false);
+        frame.SetActive(false);
+        screen.dailyRewards.emplace_back(&tile);
+    }
+    engine::Ref<DailyRewardsScreen> self(&screen);
+    screen.collectRewardsButton = &MakeButton(content, "CollectButton", {-200, -400}, {320, 110});
+    Label(screen.collectRewardsButton->gameObject(), "Text", {0, 0}, {300, 90}, 36);
+    Bind(*screen.collectRewardsButton, "DailyRewardsScreen.CollectReward", [self] {
+        if (self) self->CollectReward(false);
+    });
+    screen.doubleRewardsButton = &MakeButton(content, "DoubleButton", {200, -400}, {320, 110});
+    Label(screen.doubleRewardsButton->gameObject(), "Text", {0, 0}, {300, 90}, 36).SetText("x2");
+    Bind(*screen.doubleRewardsButton, "DailyRewardsScreen.OnClickDoubleReward", [self] {
+        if (self) self->OnClickDoubleReward();
+    });
+    GameObject& season = content.CreateChild("RamadanDecoration");
+    Place(season, {0, 470}, {1600, 80});
+    season.AddComponent<ui::Image>().SetRaycastTarget(false);
+    screen.ramadanObjects.emplace_back(&season);
+    GameObject& plain = content.CreateChild("Decoration");
+    Place(plain, {0, 470}, {1600, 80});
+    plain.AddComponent<ui::Image>().SetRaycastTarget(false);
+    screen.nonRamadanObjects.emplace_back(&plain);
+    Bind(MakeButton(content, "BackButton", {-860, 480}, {100, 100}), "DailyRewardsScreen.OnClickBackButton",
+         [self] {
+             if (self) self->OnClickBackButton();
+         });
+    return screen;
+}
+
+MainMenuTopPanel& BuildMainMenuTopPanel(GameObject& parent) {
+    GameObject& bar = parent.CreateChild("MainMenuTopPanel");
+    Place(bar, {0, 490}, {1920, 100});
+    auto& panel = bar.AddComponent<MainMenuTopPanel>();
+    engine::Ref<MainMenuTopPanel> self(&panel);
+    panel.dailyMissionsButton = &MakeButton(bar, "DailyMissionsButton", {300, 0}, {90, 90});
+    Bind(*panel.dailyMissionsButton, "MainMenuTopPanel.OnClickDailyMissionsButton", [self] {
+        if (self) self->OnClickDailyMissionsButton();
+    });
+    GameObject& badge = panel.dailyMissionsButton->gameObject().CreateChild("NotifyObject");
+    Place(badge, {35, 35}, {30, 30});
+    badge.AddComponent<ui::Image>().SetRaycastTarget(false);
+    badge.SetActive(false);
+    panel.dailyMissionsNotifyObject = &badge;
+    panel.dailyRewardsButton = &MakeButton(bar, "DailyRewardsButton", {420, 0}, {90, 90});
+    Bind(*panel.dailyRewardsButton, "MainMenuTopPanel.OnClickDailyRewardsButton", [self] {
+        if (self) self->OnClickDailyRewardsButton();
+    });
+    panel.dailyRewardsDayCountText =
+        &Label(panel.dailyRewardsButton->gameObject(), "DayCountText", {0, -30}, {80, 30}, 24);
+    // Last child: over the bar's buttons while it is enabled.
+    GameObject& block = bar.CreateChild("BlockPanel");
+    ui::RectTransform::Of(block).StretchToParent();
+    panel.blockPanelImage = &block.AddComponent<ui::Image>();
+    panel.blockPanelImage->SetColor({0, 0, 0, 0});
+    return panel;
+}
+
+RamadanPopup& BuildRamadanPopup(GameObject& parent) {
+    auto& popup = Window<RamadanPopup>(parent, "RamadanPopup", false);
+    Bind(MakeButton(*popup.content, "CloseButton", {400, 300}, {90, 90}), "RamadanPopup.OnClickCloseButton",
+         [p = engine::Ref<RamadanPopup>(&popup)] {
+             if (p) p->OnClickCloseButton();
+         });
+    return popup;
+}
+
+}  // namespace DailySystemsWindows

@@ -1,0 +1,68 @@
+#include "Scenes/PersistentManagers.h"
+
+#include "Core/SceneLoader.h"
+#include "Native/ADSManager.h"
+#include "Scenes/DailySystemsWindows.h"
+#include "SystemsAndManagers/GameModeManager.h"
+#include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/RemoteConfigManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+namespace ui = engine::ui;
+
+ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position, int fontSize) {
+    auto& go = parent.CreateChild(name);
+    auto& rect = ui::RectTransform::Of(go);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta({1200, 80});
+    auto& text = go.AddComponent<ui::Text>();
+    text.SetFontSize(fontSize);
+    return text;
+}
+
+void AddSceneLoader(engine::Scene& scene) {
+    auto& root = scene.CreateObject("SceneLoader");
+    auto& loader = root.AddComponent<SceneLoader>();
+    loader.isDontDestroyOnLoad = true;
+
+    auto& canvasObject = root.CreateChild("LoadingCanvas");
+    auto& canvas = canvasObject.AddComponent<ui::Canvas>();
+    canvas.SetSortingOrder(100);  // over every menu
+    auto& background = canvasObject.CreateChild("Background");
+    ui::RectTransform::Of(background).StretchToParent();
+    loader.backgroundImage = &background.AddComponent<ui::Image>();
+    auto& logo = canvasObject.CreateChild("Logo");
+    ui::RectTransform::Of(logo).SetAnchoredPosition({0, 300});
+    ui::RectTransform::Of(logo).SetSizeDelta({600, 200});
+    loader.varnholtLogo = &logo.AddComponent<ui::Image>();
+    loader.loadingText = &Label(canvasObject, "LoadingText", {0, -420}, 48);
+    loader.mapNameText = &Label(canvasObject, "MapNameText", {0, -240}, 40);
+    loader.gameModeText = &Label(canvasObject, "GameModeText", {0, -300}, 40);
+    loader.citySprite = ui::MakeSprite("LoadingCity", {1920, 1080});
+    loader.mountainSprite = ui::MakeSprite("LoadingMountain", {1920, 1080});
+    loader.racetrackSprite = ui::MakeSprite("LoadingRaceTrack", {1920, 1080});
+    loader.loadingCanvas = &canvasObject;
+    canvasObject.SetActive(false);
+}
+
+template <typename T>
+T& Persistent(engine::Scene& scene, const char* name) {
+    auto& component = scene.CreateObject(name).AddComponent<T>();
+    component.isDontDestroyOnLoad = true;
+    return component;
+}
+}  // namespace
+
+void AddPersistentManagers(engine::Scene& scene) {
+    AddSceneLoader(scene);
+    Persistent<LanguageManager>(scene, "LanguageManager");
+    Persistent<RemoteConfigManager>(scene, "RemoteConfigManager");
+    Persistent<GameModeManager>(scene, "GameModeManager");
+    Persistent<ADSManager>(scene, "ADSManager");
+    DailySystemsWindows::AddDailyMissionsManager(scene);
+}

@@ -1,0 +1,59 @@
+#include "UI/MainMenu/MainMenuTopPanel.h"
+
+#include "Core/Initializer.h"
+#include "Sound/SFXManager.h"
+#include "SystemsAndManagers/DailyMissionsManager.h"
+#include "SystemsAndManagers/DialogSystem.h"
+#include "SystemsAndManagers/LanguageManager.h"
+#include "UI/Windows/DailyMissionsScreen.h"
+#include "UI/Windows/DailyRewardsScreen.h"
+
+namespace {
+std::string Localized(const std::string& key) {
+    auto* language = LanguageManager::Instance();
+    return language ? language->GetValue(key) : "NAN";
+}
+
+void ShowConnectionError() {
+    DialogSystem::ShowDialog(true, Localized("connectionError"), Localized("networkError2"), Localized("ok"), {});
+}
+
+void PlayForward() {
+    if (auto* sfx = SFXManager::Instance()) sfx->Play(ClipType::Forward);
+}
+}  // namespace
+
+void MainMenuTopPanel::Awake() {
+    SetInstance();
+    if (Initializer::Initialized) SetInteractable(true);
+}
+
+bool MainMenuTopPanel::Interactable() const {
+    return !blockPanelImage || !blockPanelImage->enabled();
+}
+
+void MainMenuTopPanel::SetInteractable(bool value) {
+    if (blockPanelImage) blockPanelImage->SetEnabled(!value);
+}
+
+void MainMenuTopPanel::ShowOrHideDailyMissionsNotifyObject(bool show) {
+    if (dailyMissionsNotifyObject) dailyMissionsNotifyObject->SetActive(show);
+}
+
+void MainMenuTopPanel::OnClickDailyMissionsButton() {
+    PlayForward();
+    auto* manager = DailyMissionsManager::Instance();
+    if (manager && manager->internetActive)
+        DailyMissionsScreen::Instance()->Open();
+    else
+        ShowConnectionError();
+}
+
+void MainMenuTopPanel::OnClickDailyRewardsButton() {
+    PlayForward();
+    DailyRewardsScreen* screen = DailyRewardsScreen::Instance();
+    if (screen->internetActive)
+        screen->Open();
+    else
+        ShowConnectionError();
+}

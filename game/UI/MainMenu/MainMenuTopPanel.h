@@ -1,0 +1,30 @@
+#pragma once
+#include "Utilities/SingletonComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// The main menu's top bar: the daily-missions and daily-rewards buttons with the missions badge and
+// the reward day count, and the image that blocks the bar's input while other parts take over.
+class MainMenuTopPanel : public SingletonComponent<MainMenuTopPanel> {
+public:
+    // Authored.
+    engine::Ref<engine::ui::Image> blockPanelImage;
+    engine::Ref<engine::GameObject> dailyMissionsNotifyObject;
+    engine::Ref<engine::ui::Button> dailyMissionsButton;
+    // Driven by the daily rewards screen.
+    engine::Ref<engine::ui::Button> dailyRewardsButton;
+    engine::Ref<engine::ui::Text> dailyRewardsDayCountText;
+
+    // True while the blocking image is off, so the bar takes input.
+    bool Interactable() const;
+    void SetInteractable(bool value);
+    void ShowOrHideDailyMissionsNotifyObject(bool show);
+
+    // Open their screen while its server date is known; otherwise the connection dialog.
+    void OnClickDailyMissionsButton();
+    void OnClickDailyRewardsButton();
+
+    void Awake() override;
+};

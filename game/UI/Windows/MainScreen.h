@@ -1,0 +1,5 @@
+#pragma once
+#include "UI/Windows/ScreenFadeAnimation.h"
+
+// The main menu's home screen.
+class MainScreen : public ScreenFadeAnimation<MainScreen> {};
