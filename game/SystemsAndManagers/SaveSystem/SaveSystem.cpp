@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
@@ -632,25 +631,6 @@ void SaveSystem::Awake() {
     }
     MainThread() = std::this_thread::get_id();
     SingletonComponent<SaveSystem>::Awake();
-    ConnectDailySystems();
-}
-
-void SaveSystem::ConnectDailySystems() {
-    // Hooks already set (by a test) are left as they are.
-    if (!DailySystemsHooks::logined)
-        DailySystemsHooks::logined = [] {
-            SaveSystem* instance = Instance();
-            return instance && instance->logined;
-        };
-    if (!DailySystemsHooks::loginMethod)
-        DailySystemsHooks::loginMethod = [] {
-            SaveSystem* instance = Instance();
-            std::lock_guard lock(lockObject());
-            return instance && instance->loginInfo ? static_cast<int>(instance->loginInfo->loginMethod) : 0;
-        };
-    if (!DailySystemsHooks::asyncSave) DailySystemsHooks::asyncSave = [] { AsyncSave(); };
-    if (!DailySystemsHooks::asyncSaveLocal)
-        DailySystemsHooks::asyncSaveLocal = [] { AsyncSaveLocal({}, false); };
 }
 
 void SaveSystem::Start() {

@@ -162,8 +162,6 @@ private:
                    std::shared_ptr<const engine::Json> recordJson);
     void OnSceneLoaded();
     void ActivateSignInClient() {}
-    // Gives the daily missions and rewards the login and the saves.
-    static void ConnectDailySystems();
 
     static std::filesystem::path DataFile();
     static std::filesystem::path LoginFile();
