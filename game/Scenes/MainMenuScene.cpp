@@ -2,6 +2,7 @@
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "Scenes/SceneBuilders.h"
+#include "SystemsAndManagers/SettingsApplier.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
@@ -53,4 +54,6 @@ void BuildMainMenuScene(engine::Scene& scene) {
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
     managers.AddComponent<PopupManager>().popups = {&ramadan};
+
+    scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

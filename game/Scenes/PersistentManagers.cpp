@@ -3,6 +3,7 @@
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/LevelUpPanel.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
@@ -65,4 +66,5 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<GameModeManager>(scene, "GameModeManager");
     Persistent<ADSManager>(scene, "ADSManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
+    LevelUpPanel::AddUserLevelSystem(scene);
 }

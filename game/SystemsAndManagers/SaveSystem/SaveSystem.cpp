@@ -502,6 +502,12 @@ void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& au
 }
 
 void SaveSystem::InternalSyncWithDatabase(SyncCallback callback, const std::string& authID) {
+    if (!IsMainThread()) {
+        RunOnMainThread([callback = std::move(callback), authID] {
+            if (SaveSystem* instance = Instance()) instance->InternalSyncWithDatabase(callback, authID);
+        });
+        return;
+    }
     StartSync(std::move(callback), authID, nullptr);
 }
 

@@ -93,7 +93,8 @@ public:
     // GameCenter login with an id whose record changed. The callback runs on the main thread, and
     // only when an upload was started.
     static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
-    // Packs the record on a task and uploads the packets under authID (empty: the login's id).
+    // Packs the record on a task and uploads the packets under authID (empty: the login's id). The
+    // record's JSON is taken on the main thread (off it, the call is queued to it).
     void InternalSyncWithDatabase(SyncCallback callback, const std::string& authID);
 
     // Deletes the record file; the login file stays.

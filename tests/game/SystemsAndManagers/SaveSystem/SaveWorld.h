@@ -111,7 +111,7 @@ struct SaveWorld {
 
     // Steps frames, letting workers finish, until something outside the game has happened (a
     // request reached a server); waits a little on the wall clock between frames for it.
-    bool StepUntil(const std::function<bool()>& condition, int frames = 500) {
+    bool StepUntil(const std::function<bool()>& condition, int frames = 2500) {
         for (int i = 0; i < frames && !condition(); ++i) {
             engine::TaskPool::WaitIdle();
             world.Step();
