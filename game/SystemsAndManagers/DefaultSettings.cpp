@@ -11,6 +11,7 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/platform/DeviceInfo.h"
 
 namespace {
@@ -25,6 +26,10 @@ Vote VoteOf(int reading, int lowUpTo, int mediumUpTo, int highUpTo) {
     if (reading <= mediumUpTo) return MediumVote;
     if (reading <= highUpTo) return HighVote;
     return UltraVote;
+}
+
+void ShowLevelOnTopPanel() {
+    if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->UpdateLevelUI();
 }
 
 Graphics DeviceVote() {
@@ -96,6 +101,7 @@ void DefaultSettings::SetPlayerDefaultData() {
         exp->SetCurrentExp(0);
         exp->SetNextLevelExp(defaultNextLevelExp);
         data->OtherData()->SetPlayedBefore(true);
+        ShowLevelOnTopPanel();
     }
 
     DebugSettings* debug = DebugSettings::Instance();
@@ -113,7 +119,10 @@ void DefaultSettings::SetPlayerDefaultData() {
     if (debug->tutorialCompleted) data->TutorialData()->SetTutorialCompleted(true);
     if (debug->unlockAllParkingLevels) data->LevelSystemData()->SetUnlockedParkingLevelCount(99);
     if (debug->unlockAllDriftLevels) data->LevelSystemData()->SetUnlockedDriftLevelCount(19);
-    if (debug->setUserLevel) data->SetUserLevel(debug->testUserLevel);
+    if (debug->setUserLevel) {
+        data->SetUserLevel(debug->testUserLevel);
+        ShowLevelOnTopPanel();
+    }
     if (debug->unlockAllCars)
         if (CarDatabase* catalogue = CarDatabase::Instance())
             for (const auto& car : catalogue->cars)

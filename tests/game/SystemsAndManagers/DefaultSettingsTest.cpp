@@ -12,8 +12,10 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Text.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"
 
 namespace {
@@ -52,6 +54,14 @@ struct FirstRun : ::testing::Test {
         saveSystem->loginInfo = std::make_shared<LoginInfo>();
         saveSystem->loginInfo->GuestLogin();
         ASSERT_TRUE(saveSystem->logined);
+    }
+    // The main menu's top bar with its level label, showing level 0 until something redraws it.
+    engine::ui::Text& AddTopPanelLevelLabel() {
+        auto& bar = world.scene().CreateObject("MainMenuTopPanel");
+        auto& panel = bar.AddComponent<MainMenuTopPanel>();
+        panel.levelText = &bar.CreateChild("Level").AddComponent<engine::ui::Text>();
+        panel.levelText->SetText("0");
+        return *panel.levelText;
     }
     DebugSettings& TestMode() {
         DebugSettings* debug = DebugSettings::Instance();
@@ -208,6 +218,13 @@ TEST_F(FirstRun, ALoginResetWithoutDefaultSettingsOnlyResetsTheManagers) {
     EXPECT_FALSE(watcher.sawFirstRunData);
 }
 
+TEST_F(FirstRun, TheTopPanelShowsTheNewLevel) {
+    auto& label = AddTopPanelLevelLabel();
+    LogInAsGuest();
+    defaults->SetPlayerDefaultData();
+    EXPECT_EQ(label.text(), "1");
+}
+
 // --- Test mode ---
 
 TEST_F(FirstRun, TestModeOverwritesTheRecordAtEveryCall) {
@@ -227,11 +244,13 @@ TEST_F(FirstRun, TestModeOverwritesTheRecordAtEveryCall) {
     EXPECT_EQ(data->LevelSystemData()->UnlockedDriftLevelCount(), 19);
     EXPECT_TRUE(data->OtherData()->PlayedBefore());
 
+    auto& label = AddTopPanelLevelLabel();
     data->SetCash(5);
     data->SetUserLevel(2);
     defaults->SetPlayerDefaultData();
     EXPECT_EQ(data->Cash(), 1000000);
     EXPECT_EQ(data->UserLevel(), 50);
+    EXPECT_EQ(label.text(), "50");
 }
 
 TEST_F(FirstRun, TestBalancesRaiseTheCurrencyEventWithEqualAmounts) {
