@@ -4,6 +4,7 @@
 #include "Native/ADSManager.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
+#include "SystemsAndManagers/DefaultSettings.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
@@ -64,6 +65,7 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<LanguageManager>(scene, "LanguageManager");
     Persistent<RemoteConfigManager>(scene, "RemoteConfigManager");
     Persistent<GameModeManager>(scene, "GameModeManager");
+    Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
