@@ -7,22 +7,6 @@
 #include "engine/core/Log.h"
 
 namespace {
-std::string SceneTypeName(SceneType type) {
-    switch (type) {
-        case SceneType::Initializer:
-            return "Initializer";
-        case SceneType::Splash:
-            return "Splash";
-        case SceneType::MainMenu:
-            return "MainMenu";
-        case SceneType::Game:
-            return "Game";
-        case SceneType::LoadingScene:
-            return "LoadingScene";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-
 template <typename E>
 std::string NameOf(E value) {
     auto name = EnumName(value);
