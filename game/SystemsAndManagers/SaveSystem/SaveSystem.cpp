@@ -1,20 +1,159 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
+#include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/Extensions.h"
+#include "Utilities/MainThreadDispatcher.h"
+#include "WebServer/WebServerCommunication.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
+#include "engine/core/TaskPool.h"
+#include "engine/core/World.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+
 
 namespace {
+
+// Process-wide state of the two files and of the saves, guarded by the save lock.
+struct FileState {
+    std::string persistentDataPath;
+    float lastSaveTime = 0;
+    // Every save takes a number on the main thread; a worker writes only a newer save than the
+    // last one written, so a slow task never puts an older record back.
+    std::uint64_t sequence = 0;
+    std::uint64_t lastWrittenSequence = 0;
+    bool dataFileExamined = false;
+    bool dataFileLocked = false;
+    bool loginFileLocked = false;
+};
+
+FileState& Files() {
+    static FileState state;
+    return state;
+}
+
+std::atomic<std::thread::id>& MainThread() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
+
+// The deciphered record text of a file that holds no record is at most this long.
+constexpr size_t kNoDataLength = 17;
+constexpr float kFocusSaveMinimumTime = 3.0f;
+
 const bool registered = [] {
-    engine::StaticResets::Add("SaveSystem.anyUpdateForServer",
-                              [] { SaveSystem::anyUpdateForServer = false; });
+    engine::StaticResets::Add("SaveSystem", [] {
+        std::lock_guard lock(SaveSystem::lockObject());
+        SaveSystem::anyUpdateForServer = false;
+        SaveSystem::IsInstanceCreatedForOneTime = false;
+        SaveSystem::timeTime = 0;
+        Files() = FileState{};
+        MainThread() = std::thread::id{};
+    });
     return true;
 }();
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+void SendEvent(const std::string& name, const std::pair<std::string, std::string>& parameter = {}) {
+    if (PluginCenter* hub = PluginCenter::Instance()) hub->SendEvent(name, parameter);
+}
+
 }  // namespace
+
+// ---- Statics
+
+std::recursive_mutex& SaveSystem::lockObject() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::string SaveSystem::persistentDataPath() {
+    std::lock_guard lock(lockObject());
+    if (Files().persistentDataPath.empty()) {
+        std::string path = engine::Application::persistentDataPath().string();
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return path;
+    }
+    return Files().persistentDataPath;
+}
+
+std::filesystem::path SaveSystem::DataFile() { return persistentDataPath() + DataFileName; }
+
+std::filesystem::path SaveSystem::LoginFile() { return persistentDataPath() + LoginFileName; }
+
+bool SaveSystem::IsMainThread() { return std::this_thread::get_id() == MainThread().load(); }
+
+void SaveSystem::RunOnMainThread(std::function<void()> action) {
+    if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance()) {
+        dispatcher->Enqueue(std::move(action));
+        return;
+    }
+    engine::Log::Warning("[SaveSystem] No main-thread dispatcher: a completion action was dropped");
+}
+
+// ---- The record
+
+std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::Record() const {
+    std::lock_guard lock(recordMutex_);
+    return playerData;
+}
+
+void SaveSystem::SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record) {
+    std::lock_guard lock(recordMutex_);
+    playerData = std::move(record);
+}
 
 std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::PlayerData() {
     SaveSystem* instance = Instance();
-    return instance ? instance->playerData : nullptr;
+    if (!instance) return nullptr;
+    if (auto record = instance->Record()) return record;
+    instance->InitPlayerData();
+    return instance->Record();
+}
+
+void SaveSystem::InitPlayerData() {
+    auto record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
+    record->SetExpData(std::make_shared<SaveSystemDataArchitecture::ExpData>());
+    record->SetSettingsData(std::make_shared<SaveSystemDataArchitecture::SettingsData>());
+    record->SetTutorialData(std::make_shared<SaveSystemDataArchitecture::TutorialData>());
+    record->SetLevelSystemData(std::make_shared<SaveSystemDataArchitecture::LevelSystemData>());
+    record->SetDailySystemsData(std::make_shared<SaveSystemDataArchitecture::DailySystemsData>());
+    record->SetEventSystemData(std::make_shared<SaveSystemDataArchitecture::EventSystemData>());
+    record->SetNetworkData(std::make_shared<SaveSystemDataArchitecture::NetworkData>());
+    record->SetOtherData(std::make_shared<SaveSystemDataArchitecture::OtherData>());
+    record->EventSystemData()->SetIndexesOfFoundedMysteryRewardsInCity(std::make_shared<std::vector<int>>());
+    record->EventSystemData()->SetIndexesOfFoundedMysteryRewardsInMountain(std::make_shared<std::vector<int>>());
+    record->OtherData()->SetFreeRewardsGetted(std::make_shared<std::vector<FreeRewardButtonUI::RewardType>>());
+    record->SetAppVersionHistory(std::make_shared<std::vector<std::string>>());
+    record->SetCars(std::make_shared<std::vector<std::shared_ptr<SaveSystemDataArchitecture::Car>>>());
+    record->SetTestDriveCars(std::make_shared<std::vector<std::shared_ptr<SaveSystemDataArchitecture::TestDriveCar>>>());
+    anyUpdateForServer = false;
+    SetRecord(std::move(record));
+    loadedLocalData_ = true;
 }
 
 std::string SaveSystem::SerializeData(SaveSystemDataArchitecture::PlayerData& data) {
@@ -29,4 +168,467 @@ std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::DeserializeD
     auto data = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
     SaveRecordJson::Populate(json, *data, converter);
     return data;
+}
+
+// ---- Cipher and files
+
+std::optional<std::string> SaveSystem::DecryptJson(const std::string& text) {
+    return EncryptionAndDecryption::Decrypt(text);
+}
+
+std::optional<std::string> SaveSystem::EncryptJson(const std::string& text) {
+    return EncryptionAndDecryption::Encrypt(text);
+}
+
+std::string SaveSystem::GetDecryptedJsonFromPath(const std::filesystem::path& path) {
+    auto text = engine::Files::ReadAll(path);
+    if (!text) throw std::runtime_error("Could not read " + path.string());
+    std::string plain;
+    if (!EncryptionAndDecryption::TryDecrypt(*text, plain))
+        throw std::runtime_error("Could not decipher " + path.string());
+    return plain;
+}
+
+void SaveSystem::SaveJsonWithEncrypt(const std::filesystem::path& path, const std::string& content) {
+    auto enciphered = EncryptJson(content);
+    // The cipher's refusal is never written over a readable file.
+    if (!enciphered || *enciphered == "-")
+        throw std::runtime_error("SaveSystem.SaveJsonWithEncrypt: the cipher refused the text for " + path.string());
+    try {
+        engine::Files::WriteAllAtomic(path, *enciphered);
+    } catch (const std::exception& e) {
+        const std::string failure = e.what();
+        if (failure.find("Disk full") != std::string::npos || failure.find("No space left") != std::string::npos)
+            throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() +
+                                     " Size: " + std::to_string(enciphered->size()) + " bytes. Err: " + failure);
+        throw std::runtime_error(failure);
+    }
+}
+
+bool SaveSystem::KeepAside(const std::filesystem::path& path, bool neverRead) {
+    std::lock_guard lock(lockObject());
+    const std::string base = path.string() + (neverRead ? ".unread-" : ".corrupt-") + UtcStamp();
+    std::filesystem::path target = base;
+    for (int n = 2; engine::Files::Exists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    const bool isData = path.filename() == std::filesystem::path(DataFileName).filename();
+    if (ec) {
+        (isData ? Files().dataFileLocked : Files().loginFileLocked) = true;
+        engine::Log::Error("[SaveSystem] " + path.filename().string() + " could not be kept aside (" + ec.message() +
+                           "); it will not be replaced in this run");
+        return false;
+    }
+    if (isData) Files().dataFileExamined = true;
+    engine::Log::Error("[SaveSystem] " + path.filename().string() + " was " +
+                       (neverRead ? "never read" : "unreadable") + " and is kept as " +
+                       target.filename().string());
+    return true;
+}
+
+// ---- Loading
+
+void SaveSystem::LoadLoginInfo() {
+    if (loadedLoginInfo_) return;
+    const auto path = LoginFile();
+    std::shared_ptr<LoginInfo> info;
+    if (engine::Files::Exists(path)) {
+        try {
+            auto text = engine::Files::ReadAll(path);
+            if (!text) throw std::runtime_error("Could not read " + path.string());
+            if (!text->empty()) {
+                std::string plain;
+                if (!EncryptionAndDecryption::TryDecrypt(*text, plain))
+                    throw std::runtime_error("Could not decipher " + path.string());
+                info = std::make_shared<LoginInfo>(LoginInfo::FromJson(engine::Json::parse(plain)));
+            }
+        } catch (const std::exception& e) {
+            // An unreadable login counts as none; the file is kept for a look later.
+            KeepAside(path, false);
+            PrintTaskError(0, e.what());
+            info.reset();
+        }
+    }
+    if (!info) info = std::make_shared<LoginInfo>();
+    {
+        std::lock_guard lock(lockObject());
+        loginInfo = info;
+        logined = info->loginMethod != LoginInfo::LoginMethod::None;
+    }
+    loadedLoginInfo_ = true;
+}
+
+SaveSystem::LoadOutcome SaveSystem::ReadRecordText(const std::string& text, bool fromWeb) {
+    if (text.empty()) return LoadOutcome::NoData;
+    try {
+        std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
+        if (!fromWeb) {
+            std::string plain;
+            if (!EncryptionAndDecryption::TryDecrypt(text, plain))
+                throw std::runtime_error("The save text does not decipher");
+            if (plain.size() <= kNoDataLength) return LoadOutcome::NoData;
+            record = DeserializeData(plain);
+        } else {
+            if (text.size() <= kNoDataLength) return LoadOutcome::NoData;
+            record = DeserializeData(text);
+        }
+        SetRecord(std::move(record));
+        return LoadOutcome::Loaded;
+    } catch (const std::exception& e) {
+        const std::string flag = fromWeb ? "True" : "False";
+        const std::string failure = e.what();
+        engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + text + " || " + flag);
+        SendEvent("NewDataIsResettedBecauseOfException1_" + flag);
+        SendEvent("NewDataIsResettedBecauseOfException1WithException_" + flag, {"Exception", failure});
+        return LoadOutcome::Failed;
+    }
+}
+
+void SaveSystem::LoadData(const std::string& encryptedData, bool isItNonEncryptedDataFromWeb) {
+    ReadRecordText(encryptedData, isItNonEncryptedDataFromWeb);
+}
+
+void SaveSystem::LoadDataFromLocal() {
+    if (loadedLocalData_) return;
+    const auto path = DataFile();
+    if (engine::Files::Exists(path)) {
+        auto text = engine::Files::ReadAll(path);
+        if (!text) {
+            const std::string failure = "Could not read " + path.string();
+            engine::Log::Error("NewDataIsResetted0 : " + failure);
+            SendEvent("NewDataIsResettedBecauseOfException0", {"Exception", failure});
+            SendEvent("NewDataIsResettedBecauseOfException0WithException", {"Exception", failure});
+            KeepAside(path, false);
+        } else if (ReadRecordText(*text, false) == LoadOutcome::Failed) {
+            KeepAside(path, false);
+        }
+    }
+    {
+        std::lock_guard lock(lockObject());
+        Files().dataFileExamined = true;
+    }
+    loadedLocalData_ = true;
+}
+
+void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
+    StartTask(0, [this] { LoadLoginInfo(); }, std::move(onComplete));
+}
+
+void SaveSystem::AsyncLoadDataFromLocal(std::function<void()> onComplete) {
+    StartTask(1, [this] { LoadDataFromLocal(); }, std::move(onComplete));
+}
+
+void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> onComplete,
+                               bool isItNonEncryptedCompressedDataFromWeb) {
+    StartTask(
+        2,
+        [this, text = std::move(encryptedData), isItNonEncryptedCompressedDataFromWeb] {
+            LoadData(text, isItNonEncryptedCompressedDataFromWeb);
+        },
+        std::move(onComplete));
+}
+
+// ---- Saving
+
+std::shared_ptr<SaveSystem::Snapshot> SaveSystem::TakeSnapshot() {
+    std::lock_guard lock(lockObject());
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->sequence = ++Files().sequence;
+    if (auto record = Record()) {
+        JsonValueConverterForSaveValues converter;
+        auto json = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
+        snapshot->recordText = json->dump(-1, ' ', true);
+        snapshot->recordJson = std::move(json);
+    }
+    if (loginInfo) snapshot->loginText = loginInfo->ToJson().dump(-1, ' ', true);
+    return snapshot;
+}
+
+void SaveSystem::WriteSnapshot(const Snapshot& snapshot) {
+    std::lock_guard lock(lockObject());
+    auto& files = Files();
+    if (snapshot.sequence <= files.lastWrittenSequence) return;
+    if (snapshot.recordText) {
+        const auto path = DataFile();
+        // A record file this run never read is kept before a record replaces it.
+        if (!files.dataFileExamined && !files.dataFileLocked && engine::Files::Exists(path)) KeepAside(path, true);
+        if (files.dataFileLocked)
+            throw std::runtime_error("SaveSystem: " + path.string() + " could not be kept aside and is not replaced");
+        SaveJsonWithEncrypt(path, *snapshot.recordText);
+        files.dataFileExamined = true;
+    }
+    if (snapshot.loginText) {
+        const auto path = LoginFile();
+        if (files.loginFileLocked)
+            throw std::runtime_error("SaveSystem: " + path.string() + " could not be kept aside and is not replaced");
+        SaveJsonWithEncrypt(path, *snapshot.loginText);
+    }
+    files.lastWrittenSequence = snapshot.sequence;
+}
+
+void SaveSystem::SaveLocal(bool isForce) {
+    if (!IsMainThread()) {
+        RunOnMainThread([isForce] {
+            try {
+                SaveLocal(isForce);
+            } catch (const std::exception& e) {
+                engine::Log::Exception(std::string("[SaveSystem] [SaveLocal] ") + e.what());
+            }
+        });
+        return;
+    }
+    std::lock_guard lock(lockObject());
+    if (!isForce && timeTime - Files().lastSaveTime <= minimumSaveInterval) return;
+    Files().lastSaveTime = timeTime;
+    SaveSystem* instance = Instance();
+    if (!instance || !instance->logined) return;
+    WriteSnapshot(*instance->TakeSnapshot());
+}
+
+void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) {
+    if (!IsMainThread()) {
+        RunOnMainThread([onComplete = std::move(onComplete), isForce] { AsyncSaveLocal(onComplete, isForce); });
+        return;
+    }
+    std::shared_ptr<Snapshot> snapshot;
+    {
+        std::lock_guard lock(lockObject());
+        if (isForce || timeTime - Files().lastSaveTime > minimumSaveInterval) {
+            Files().lastSaveTime = timeTime;
+            SaveSystem* instance = Instance();
+            if (instance && instance->logined) snapshot = instance->TakeSnapshot();
+        }
+    }
+    StartTask(
+        3, [snapshot] { if (snapshot) WriteSnapshot(*snapshot); }, std::move(onComplete));
+}
+
+void SaveSystem::Save() {
+    if (!IsMainThread()) {
+        RunOnMainThread([] { Save(); });
+        return;
+    }
+    SaveSystem* instance = Instance();
+    if (!instance || !instance->loadedLoginInfo_ || !instance->loadedLocalData_) return;
+    SaveLocal(true);
+    SyncWithDatabase({}, false, "");
+}
+
+void SaveSystem::AsyncSave(std::function<void()> onComplete) {
+    if (!IsMainThread()) {
+        RunOnMainThread([onComplete = std::move(onComplete)] { AsyncSave(onComplete); });
+        return;
+    }
+    SaveSystem* instance = Instance();
+    std::shared_ptr<Snapshot> snapshot;
+    if (instance && instance->loadedLoginInfo_ && instance->loadedLocalData_) {
+        std::lock_guard lock(lockObject());
+        Files().lastSaveTime = timeTime;
+        if (instance->logined) snapshot = instance->TakeSnapshot();
+    }
+    StartTask(
+        8, [snapshot] { if (snapshot) WriteSnapshot(*snapshot); }, std::move(onComplete));
+    if (!instance || !instance->loadedLoginInfo_ || !instance->loadedLocalData_) return;
+    try {
+        instance->Decide({}, false, "", snapshot ? snapshot->recordJson : nullptr);
+    } catch (const std::exception& e) {
+        PrintTaskError(4, e.what());
+    }
+}
+
+void SaveSystem::RemoveData() {
+    std::lock_guard lock(lockObject());
+    // Saves taken before the removal are not written afterwards.
+    Files().lastWrittenSequence = ++Files().sequence;
+    std::error_code ec;
+    std::filesystem::remove(DataFile(), ec);
+}
+
+void SaveSystem::StartTask(int taskNumber, std::function<void()> work, std::function<void()> onComplete) {
+    engine::TaskPtr task = engine::TaskPool::Run(std::move(work));
+    task->ContinueWith([taskNumber, onComplete = std::move(onComplete)](const engine::Task& ended) {
+        if (ended.isFaulted()) PrintTaskError(taskNumber, ended.errorText());
+        if (onComplete) RunOnMainThread(onComplete);
+    });
+}
+
+// ---- Synchronisation
+
+void SaveSystem::SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID) {
+    if (!IsMainThread()) {
+        RunOnMainThread([callback = std::move(callback), force, authID] { SyncWithDatabase(callback, force, authID); });
+        return;
+    }
+    if (SaveSystem* instance = Instance()) instance->Decide(std::move(callback), force, authID, nullptr);
+}
+
+void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& authID,
+                        std::shared_ptr<const engine::Json> recordJson) {
+    std::lock_guard lock(lockObject());
+    bool wanted = force;
+    if (!wanted && loginInfo) {
+        const auto method = loginInfo->loginMethod;
+        wanted = !loginInfo->authID.empty() && method != LoginInfo::LoginMethod::Guest &&
+                 method != LoginInfo::LoginMethod::None && anyUpdateForServer;
+    }
+    if (!wanted || !WebServerCommunication::Instance() || !Record()) return;
+    StartSync(std::move(callback), authID, std::move(recordJson));
+}
+
+void SaveSystem::InternalSyncWithDatabase(SyncCallback callback, const std::string& authID) {
+    StartSync(std::move(callback), authID, nullptr);
+}
+
+void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
+                           std::shared_ptr<const engine::Json> recordJson) {
+    std::string account;
+    bool wasRaised = false;
+    std::shared_ptr<SaveSystemPacketForWeb> packer;
+    {
+        std::lock_guard lock(lockObject());
+        account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
+        if (!recordJson) {
+            auto record = Record();
+            if (!record) return;
+            JsonValueConverterForSaveValues converter;
+            recordJson = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
+        }
+        if (!lastSaveSystemPackageForWeb) lastSaveSystemPackageForWeb = std::make_shared<SaveSystemPacketForWeb>();
+        packer = lastSaveSystemPackageForWeb;
+        // Changes made from here on raise the flag again and wait for the next decision.
+        wasRaised = anyUpdateForServer.exchange(false);
+    }
+
+    auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
+    engine::TaskPtr task = engine::TaskPool::Run([packer, recordJson, account, toSend] {
+        std::lock_guard lock(lockObject());
+        packer->Pack(*recordJson, account);
+        *toSend = *packer->packets;
+    });
+    task->ContinueWith([packer, account, toSend, wasRaised, callback = std::move(callback)](const engine::Task& ended) {
+        if (ended.isFaulted()) {
+            PrintTaskError(4, ended.errorText());
+            RunOnMainThread([wasRaised, callback] {
+                if (wasRaised) anyUpdateForServer = true;
+                if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
+            });
+            return;
+        }
+        RunOnMainThread([packer, account, toSend, wasRaised, callback] {
+            if (toSend->empty()) {
+                if (wasRaised) anyUpdateForServer = true;
+                if (callback) callback(true, std::nullopt);
+                return;
+            }
+            WebServerCommunication* web = WebServerCommunication::Instance();
+            if (!web) {
+                anyUpdateForServer = true;
+                if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
+                return;
+            }
+            SaveSystemPacketForWeb sending;
+            sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
+            web->SyncLocalDataWithDatabase(
+                account, &sending, [packer, account, toSend, callback](bool success, std::optional<WebServerError> error) {
+                    if (success) {
+                        std::lock_guard lock(lockObject());
+                        packer->MarkAsSynced(account, *toSend);
+                    } else {
+                        // The fields go again at the next decision.
+                        anyUpdateForServer = true;
+                    }
+                    if (callback) callback(success, std::move(error));
+                });
+        });
+    });
+}
+
+// ---- Reports and creation
+
+void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
+    const std::string number = std::to_string(taskNumber);
+    SendEvent("TaskError_" + number);
+    std::string method = "-";
+    std::string id = "-";
+    {
+        std::lock_guard lock(lockObject());
+        SaveSystem* instance = Instance();
+        if (instance && instance->loginInfo) {
+            method = LoginInfo::MethodName(instance->loginInfo->loginMethod);
+            if (instance->loginInfo->loginMethod != LoginInfo::LoginMethod::Guest)
+                id = LoginInfo::MaskID(instance->loginInfo->authID);
+        }
+    }
+    engine::Log::Error("[Kiro] [SaveSystem] [TaskError" + number + "] [" + method + "] [" + id + "] : " + failure);
+}
+
+void SaveSystem::CreateInstance() {
+    if (MainThread().load() != std::thread::id{} && !IsMainThread()) {
+        RunOnMainThread([] { CreateInstance(); });
+        return;
+    }
+    if (Instance() || IsInstanceCreatedForOneTime) return;
+    IsInstanceCreatedForOneTime = true;
+    SaveSystem* saveSystem = nullptr;
+    {
+        engine::DeferAwake wakeOnceWired;
+        auto& object = engine::SceneManager::GetActiveScene().CreateObject("SaveSystem");
+        saveSystem = &object.AddComponent<SaveSystem>();
+        saveSystem->isDontDestroyOnLoad = true;
+    }
+    saveSystem->LoadLoginInfo();
+    saveSystem->LoadDataFromLocal();
+}
+
+// ---- Lifecycle
+
+SaveSystem::~SaveSystem() = default;
+
+void SaveSystem::Awake() {
+    {
+        std::lock_guard lock(lockObject());
+        std::string path = engine::Application::persistentDataPath().string();
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        Files().persistentDataPath = path;
+    }
+    MainThread() = std::this_thread::get_id();
+    SingletonComponent<SaveSystem>::Awake();
+}
+
+void SaveSystem::Start() {
+    ActivateSignInClient();
+    engine::SceneManager::sceneLoaded.Add(this, [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
+    subscribed_ = true;
+    IsInstanceCreatedForOneTime = true;
+}
+
+void SaveSystem::OnSceneLoaded() {
+    if (!hasTheMainMenuOpenedOnce) {
+        hasTheMainMenuOpenedOnce = true;
+        return;
+    }
+    AsyncSave();
+}
+
+void SaveSystem::Update() {
+    timeTime = engine::Time::time();
+    databaseUpdateTime += engine::Time::unscaledDeltaTime();
+    if (databaseUpdateTime >= databaseUpdateRate) {
+        databaseUpdateTime = 0;
+        SyncWithDatabase({}, false, "");
+    }
+}
+
+void SaveSystem::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus || engine::Time::time() < kFocusSaveMinimumTime) return;
+    if (Instance() && logined && loadedLocalData_) SaveLocal(false);
+}
+
+void SaveSystem::OnApplicationQuit() { SaveLocal(false); }
+
+void SaveSystem::OnDestroy() {
+    if (subscribed_) engine::SceneManager::sceneLoaded.Remove(this);
+    subscribed_ = false;
+    SaveLocal(false);
 }

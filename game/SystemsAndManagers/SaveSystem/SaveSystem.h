@@ -1,29 +1,176 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "Utilities/SingletonComponent.h"
+#include "WebServer/WebServerError.h"
+#include "engine/core/Json.h"
+#include "engine/core/Scene.h"
 
 namespace SaveSystemDataArchitecture {
 class PlayerData;
 }
+class SaveSystemPacketForWeb;
 
-// Owner of the player record and of its save file.
+// Owner of the player record and the login record: loads both from their enciphered files, writes
+// them at scene loads, focus loss, quitting and on request, and every 180 s of real time decides
+// whether the changed fields go to the web server.
+//
+// The record is only ever read on the main thread: a save turns it into its JSON text there, under
+// the save lock, and a worker task only enciphers and writes that text. A file that exists but
+// cannot be read is moved aside (".corrupt" and a time stamp) before anything new is written.
 class SaveSystem : public SingletonComponent<SaveSystem> {
 public:
-    // Raised by every setter of the player record that changes a stored value; lowered only by the
-    // save system after a successful upload to the web server.
-    static inline std::atomic<bool> anyUpdateForServer{false};
+    using SyncCallback = std::function<void(bool success, std::optional<WebServerError> error)>;
 
-    // The record of the live save system; none without one.
+    static constexpr const char* DataFileName = "/Data.json";
+    static constexpr const char* LoginFileName = "/LoginInfo.json";
+    // Seconds of unscaled time between two synchronisation decisions.
+    static constexpr float databaseUpdateRate = 180;
+    // Unforced saves closer than this many seconds of game time to the last save are dropped.
+    static constexpr float minimumSaveInterval = 0.5f;
+
+    // Raised by every setter of the player record that changes a stored value; lowered once an
+    // upload of the changes has been confirmed by the web server.
+    static inline std::atomic<bool> anyUpdateForServer{false};
+    // Set when the save system starts; CreateInstance makes one only while it is false.
+    static inline std::atomic<bool> IsInstanceCreatedForOneTime{false};
+    // The game's scaled time, copied each frame.
+    static inline std::atomic<float> timeTime{0};
+
+    // The save lock (re-entrant): saving, removing the record file, the synchronisation decision
+    // and the packing of the upload.
+    static std::recursive_mutex& lockObject();
+    // The data folder, "\" written as "/"; recorded when the save system wakes.
+    static std::string persistentDataPath();
+
+    // The current login; none until the login file was loaded.
+    std::shared_ptr<LoginInfo> loginInfo;
+    // A login is recorded (any method but None); nothing is saved while it is false.
+    std::atomic<bool> logined{false};
+
+    bool loadedLoginInfo() const { return loadedLoginInfo_; }
+    bool loadedLocalData() const { return loadedLocalData_; }
+
+    // The record of the live save system, made fresh when it has none; none without a save system.
     static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> PlayerData();
+    // Gives the instance a fresh record with every section and list made.
+    void InitPlayerData();
+
+    // Load the login file once; an unreadable one is kept aside and counts as no login. The Async
+    // forms run on a task and queue the completion action to the main thread, also after a failure.
+    void AsyncLoadLoginInfo(std::function<void()> onComplete = {});
+    void LoadLoginInfo();
+    // Load the record file once; an unreadable one is kept aside and reported, and the record then
+    // starts fresh on its first use.
+    void AsyncLoadDataFromLocal(std::function<void()> onComplete = {});
+    void LoadDataFromLocal();
+    // Read a record from an enciphered text, or from the plain JSON text fetched from the web server
+    // when the flag is set. A text of 17 characters or fewer is no record; a text that does not read
+    // leaves the record as it was.
+    void AsyncLoadData(std::string encryptedData, std::function<void()> onComplete,
+                       bool isItNonEncryptedCompressedDataFromWeb);
+    void LoadData(const std::string& encryptedData, bool isItNonEncryptedDataFromWeb);
+
+    // Writes both files now (off the main thread: queued to it). An unforced save within 0.5 s of
+    // game time of the last one does nothing. Throws when a file cannot be written.
+    static void SaveLocal(bool isForce);
+    // The same, the files written on a task; the completion action runs on the main thread.
+    static void AsyncSaveLocal(std::function<void()> onComplete, bool isForce);
+    // A forced save followed by a synchronisation decision, once both files were loaded.
+    static void Save();
+    static void AsyncSave(std::function<void()> onComplete = {});
+
+    // The synchronisation decision: uploads the changed fields when forced, or for a PlayGames or
+    // GameCenter login with an id whose record changed. The callback runs on the main thread, and
+    // only when an upload was started.
+    static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
+    // Packs the record on a task and uploads the packets under authID (empty: the login's id).
+    void InternalSyncWithDatabase(SyncCallback callback, const std::string& authID);
+
+    // Deletes the record file; the login file stays.
+    static void RemoveData();
+    static bool IsMainThread();
+
+    // The file's text deciphered; throws when the file cannot be read or deciphered.
+    static std::string GetDecryptedJsonFromPath(const std::filesystem::path& path);
+    static std::optional<std::string> DecryptJson(const std::string& text);
+    static std::optional<std::string> EncryptJson(const std::string& text);
+    // Enciphers the content and writes it whole (through a temporary file). Throws when the cipher
+    // refuses the text or the write fails.
+    static void SaveJsonWithEncrypt(const std::filesystem::path& path, const std::string& content);
 
     // The compact JSON text of the whole record, every character outside ASCII escaped as \uXXXX.
     static std::string SerializeData(SaveSystemDataArchitecture::PlayerData& data);
     // A new record read from JSON text; throws when the text is not JSON or a value does not convert.
     static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> DeserializeData(const std::string& text);
 
+    // Reports a failed task: the analytics event "TaskError_<n>" and an error line with the login
+    // method and the masked sign-in id.
+    static void PrintTaskError(int taskNumber, const std::string& failure);
+
+    // Makes a save system on an object named "SaveSystem" when none exists and none was made
+    // before, and loads both files at once; off the main thread it is queued to it.
+    static void CreateInstance();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    ~SaveSystem() override;
+
 protected:
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> playerData;
+
+private:
+    // What one save writes, taken on the main thread under the save lock.
+    struct Snapshot {
+        std::uint64_t sequence = 0;
+        std::shared_ptr<const engine::Json> recordJson;
+        std::optional<std::string> recordText;
+        std::optional<std::string> loginText;
+    };
+    enum class LoadOutcome { Loaded, NoData, Failed };
+
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> Record() const;
+    void SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record);
+    LoadOutcome ReadRecordText(const std::string& text, bool fromWeb);
+    // Moves a file aside to "<name>.corrupt-<UTC time>" (".unread-" for a record file this run never
+    // read); false when it could not be moved, and the file is then never replaced in this run.
+    static bool KeepAside(const std::filesystem::path& path, bool neverRead);
+
+    std::shared_ptr<Snapshot> TakeSnapshot();
+    static void WriteSnapshot(const Snapshot& snapshot);
+    static void StartTask(int taskNumber, std::function<void()> work, std::function<void()> onComplete);
+    static void RunOnMainThread(std::function<void()> action);
+    // The synchronisation decision; recordJson is the record's JSON when a save has just taken it.
+    void Decide(SyncCallback callback, bool force, const std::string& authID,
+                std::shared_ptr<const engine::Json> recordJson);
+    void StartSync(SyncCallback callback, const std::string& authID, std::shared_ptr<const engine::Json> recordJson);
+    void OnSceneLoaded();
+    void ActivateSignInClient() {}
+
+    static std::filesystem::path DataFile();
+    static std::filesystem::path LoginFile();
+
+    // Guards the record pointer, which a loading task may replace.
+    mutable std::mutex recordMutex_;
+    std::atomic<bool> loadedLoginInfo_{false};
+    std::atomic<bool> loadedLocalData_{false};
+    // Made at the first synchronisation and kept; shared with the packing task.
+    std::shared_ptr<SaveSystemPacketForWeb> lastSaveSystemPackageForWeb;
+    float databaseUpdateTime = 0;
+    bool hasTheMainMenuOpenedOnce = false;
+    bool subscribed_ = false;
 };

@@ -1,0 +1,52 @@
+#include "WebServer/WebServerError.h"
+
+#include <stdexcept>
+
+#include "engine/core/StaticResets.h"
+
+namespace {
+const bool registered = [] {
+    engine::StaticResets::Add("WebServerError", [] { WebServerError::localize = nullptr; });
+    return true;
+}();
+}  // namespace
+
+WebServerError WebServerError::Create(ErrorType type) {
+    WebServerError created;
+    created.error = type;
+    return created;
+}
+
+WebServerError WebServerError::Create(const std::string& name) {
+    for (const auto& entry : EnumTraits<ErrorType>::entries)
+        if (entry.name == name) return Create(entry.value);
+    return Create(ErrorType::Unknown);
+}
+
+ErrorType WebServerError::Error() const {
+    if (!error) throw std::logic_error("Nullable object must have a value.");
+    return *error;
+}
+
+std::string WebServerError::LocalizationKey(ErrorType type) {
+    switch (type) {
+        case ErrorType::Unknown: return "unknownError";
+        case ErrorType::NonConnection: return "connectionError";
+        case ErrorType::PlayerNotFound: return "playerNotFound";
+        case ErrorType::PromoNotFound: return "PromoNotFound";
+        case ErrorType::PromoSoldOut: return "PromoSoldOut";
+        case ErrorType::GameVersionNotSupportingForThisPromo: return "GameVersionNotSupportingForThisPromo";
+        case ErrorType::PromoNotFoundForPlayer: return "";
+    }
+    return "unknownError";
+}
+
+std::string WebServerError::ToString() {
+    if (!error) error = ErrorType::Unknown;
+    const std::string key = LocalizationKey(*error);
+    if (key.empty()) {
+        if (auto name = EnumName(*error)) return std::string(*name);
+        return std::to_string(static_cast<int>(*error));
+    }
+    return localize ? localize(key) : key;
+}
