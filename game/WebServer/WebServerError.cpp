@@ -2,14 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/StaticResets.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("WebServerError", [] { WebServerError::localize = nullptr; });
-    return true;
-}();
-}  // namespace
+#include "SystemsAndManagers/LanguageManager.h"
 
 WebServerError WebServerError::Create(ErrorType type) {
     WebServerError created;
@@ -48,5 +41,6 @@ std::string WebServerError::ToString() {
         if (auto name = EnumName(*error)) return std::string(*name);
         return std::to_string(static_cast<int>(*error));
     }
-    return localize ? localize(key) : key;
+    LanguageManager* language = LanguageManager::Instance();
+    return language ? language->GetValue(key) : std::string("NAN");
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,14 +19,11 @@ public:
     // The value; throws std::logic_error when there is none.
     ErrorType Error() const;
 
-    // The localized text of the value's key ("unknownError", "connectionError", ...); the value's own
-    // name for PromoNotFoundForPlayer, which has no key. An error without a value becomes Unknown.
+    // The text of the value's key ("unknownError", "connectionError", ...) in the player's language
+    // ("NAN" without a language manager); the value's own name for PromoNotFoundForPlayer, which has
+    // no key. An error without a value becomes Unknown.
     std::string ToString();
 
     // The localization key of a value; empty for PromoNotFoundForPlayer.
     static std::string LocalizationKey(ErrorType type);
-
-    // Looks a key up in the player's language. Until the language manager is part of the game, a
-    // test or the game sets it; without it the key itself is shown.
-    static inline std::function<std::string(const std::string& key)> localize;
 };

@@ -117,7 +117,7 @@ void SaveSystem::RunOnMainThread(std::function<void()> action) {
 
 // ---- The record
 
-std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::Record() const {
+std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::CurrentRecord() const {
     std::lock_guard lock(recordMutex_);
     return playerData;
 }
@@ -130,9 +130,9 @@ void SaveSystem::SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerDat
 std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::PlayerData() {
     SaveSystem* instance = Instance();
     if (!instance) return nullptr;
-    if (auto record = instance->Record()) return record;
+    if (auto record = instance->CurrentRecord()) return record;
     instance->InitPlayerData();
-    return instance->Record();
+    return instance->CurrentRecord();
 }
 
 void SaveSystem::InitPlayerData() {
@@ -334,7 +334,7 @@ std::shared_ptr<SaveSystem::Snapshot> SaveSystem::TakeSnapshot() {
     std::lock_guard lock(lockObject());
     auto snapshot = std::make_shared<Snapshot>();
     snapshot->sequence = ++Files().sequence;
-    if (auto record = Record()) {
+    if (auto record = CurrentRecord()) {
         JsonValueConverterForSaveValues converter;
         auto json = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
         snapshot->recordText = json->dump(-1, ' ', true);
@@ -471,7 +471,7 @@ void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& au
         wanted = !loginInfo->authID.empty() && method != LoginInfo::LoginMethod::Guest &&
                  method != LoginInfo::LoginMethod::None && anyUpdateForServer;
     }
-    if (!wanted || !WebServerCommunication::Instance() || !Record()) return;
+    if (!wanted || !WebServerCommunication::Instance() || !CurrentRecord()) return;
     StartSync(std::move(callback), authID, std::move(recordJson));
 }
 
@@ -488,7 +488,7 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         std::lock_guard lock(lockObject());
         account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
         if (!recordJson) {
-            auto record = Record();
+            auto record = CurrentRecord();
             if (!record) return;
             JsonValueConverterForSaveValues converter;
             recordJson = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));

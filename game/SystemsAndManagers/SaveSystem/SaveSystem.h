@@ -143,7 +143,7 @@ private:
     };
     enum class LoadOutcome { Loaded, NoData, Failed };
 
-    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> Record() const;
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> CurrentRecord() const;
     void SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record);
     LoadOutcome ReadRecordText(const std::string& text, bool fromWeb);
     // Moves a file aside to "<name>.corrupt-<UTC time>" (".unread-" for a record file this run never

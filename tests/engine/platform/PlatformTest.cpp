@@ -57,6 +57,23 @@ TEST(Files, AnAtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(count, 1);
 }
 
+TEST(Files, AFailedWriteNamesItsCauseAndKeepsTheOldFile) {
+    engine::testing::TestWorld world;
+    Files::WriteAllAtomic(world.DataPath() / "plain", "kept");
+    try {
+        Files::WriteAllAtomic(world.DataPath() / "plain" / "f.txt", "new");
+        FAIL() << "a file under a plain file was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot write "), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+    }
+    auto folder = world.DataPath() / "folder";
+    std::filesystem::create_directories(folder / "inside");
+    EXPECT_THROW(Files::WriteAllAtomic(folder, "replacing a folder"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    EXPECT_EQ(Files::ReadAll(world.DataPath() / "plain").value(), "kept");
+}
+
 TEST(Resources, DataAssetsTextAndMarkersComeFromTheResourceFolder) {
     auto dir = std::filesystem::temp_directory_path() / ("curbside-res-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Levels");

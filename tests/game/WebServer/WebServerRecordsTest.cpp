@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SystemsAndManagers/LanguageManager.h"
 #include "WebServer/PlayerDataForWeb.h"
 #include "WebServer/PromoReward.h"
 #include "WebServer/WebServerError.h"
@@ -28,31 +29,33 @@ TEST(WebServerErrorText, ANameGivesItsValueExactlyAndAnythingElseUnknown) {
     EXPECT_EQ(static_cast<int>(ErrorType::PromoNotFoundForPlayer), 10);
 }
 
-TEST(WebServerErrorText, TheTextIsTheLocalizedKeyOfTheValue) {
+TEST(WebServerErrorText, TheTextIsTheValuesKeyInThePlayersLanguage) {
     engine::testing::TestWorld world;
-    WebServerError::localize = [](const std::string& key) { return "<" + key + ">"; };
     struct Case {
         ErrorType type;
         const char* text;
     };
-    for (const auto& c : std::vector<Case>{{ErrorType::Unknown, "<unknownError>"},
-                                           {ErrorType::NonConnection, "<connectionError>"},
-                                           {ErrorType::PlayerNotFound, "<playerNotFound>"},
-                                           {ErrorType::PromoNotFound, "<PromoNotFound>"},
-                                           {ErrorType::PromoSoldOut, "<PromoSoldOut>"},
-                                           {ErrorType::GameVersionNotSupportingForThisPromo,
-                                            "<GameVersionNotSupportingForThisPromo>"},
-                                           {ErrorType::PromoNotFoundForPlayer, "PromoNotFoundForPlayer"}}) {
-        auto error = WebServerError::Create(c.type);
-        EXPECT_EQ(error.ToString(), c.text);
-    }
+    const std::vector<Case> cases{
+        {ErrorType::Unknown, "An unknown error occurred."},
+        {ErrorType::NonConnection, "Connection Error"},
+        {ErrorType::PlayerNotFound, "Player not found."},
+        {ErrorType::PromoNotFound, "Promo code not found."},
+        {ErrorType::PromoSoldOut, "This promo code has run out."},
+        {ErrorType::GameVersionNotSupportingForThisPromo,
+         "Your game version does not support this promo code. Please update the game."},
+        {ErrorType::PromoNotFoundForPlayer, "PromoNotFoundForPlayer"}};
+    EXPECT_EQ(WebServerError::Create(ErrorType::Unknown).ToString(), "NAN") << "no language manager yet";
+    world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+    for (const auto& c : cases) EXPECT_EQ(WebServerError::Create(c.type).ToString(), c.text);
+    EXPECT_EQ(WebServerError::Create(ErrorType::PromoNotFoundForPlayer).ToString(), "PromoNotFoundForPlayer");
 }
 
 TEST(WebServerErrorText, AnErrorWithoutAValueShowsAsUnknownAndKeepsIt) {
     engine::testing::TestWorld world;
     WebServerError error;
     EXPECT_THROW(error.Error(), std::logic_error);
-    EXPECT_EQ(error.ToString(), "unknownError");
+    world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+    EXPECT_EQ(error.ToString(), "An unknown error occurred.");
     EXPECT_EQ(error.Error(), ErrorType::Unknown);
 }
 
