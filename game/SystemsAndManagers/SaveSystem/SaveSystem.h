@@ -95,6 +95,9 @@ public:
     static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
     // Packs the record on a task and uploads the packets under authID (empty: the login's id).
     void InternalSyncWithDatabase(SyncCallback callback, const std::string& authID);
+    // Forgets what the server confirmed: the next upload starts from a fresh packer and carries
+    // every field (the first upload of an account's server record).
+    static void ForgetSyncedFields();
 
     // Deletes the record file; the login file stays.
     static void RemoveData();

@@ -7,6 +7,7 @@
 #include "SystemsAndManagers/LanguageManager.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/EnterPromotionCodePopup.h"
 
 namespace {
 std::string Localized(const std::string& key) {
@@ -56,4 +57,9 @@ void MainMenuTopPanel::OnClickDailyRewardsButton() {
         screen->Open();
     else
         ShowConnectionError();
+}
+
+void MainMenuTopPanel::OnClickPromoCodeButton() {
+    PlayForward();
+    EnterPromotionCodePopup::Instance()->Open();
 }
