@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "Scenes/GameScenes.h"
+#include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
+#include "engine/kits/DebugConsole.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/LocalSignInService.h"
 
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());
     RegisterGameScenes();
+    // The in-game debug console rides along from the start; the switch takes it away again at the
+    // first scene load unless the debug settings keep it.
+    engine::SceneManager::DontDestroyOnLoadScene()
+        .CreateObject("InGameDebugConsole")
+        .AddComponent<engine::DebugConsole>();
+    InGameConsoleSwitch::Initialize();
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();
 

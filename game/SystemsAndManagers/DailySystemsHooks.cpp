@@ -1,11 +1,13 @@
 #include "SystemsAndManagers/DailySystemsHooks.h"
 
 #include "Core/Initializer.h"
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/StaticResets.h"
 
 namespace {
 const bool registered = [] {
+    DailySystemsHooks::Reset();
     engine::StaticResets::Add("DailySystemsHooks", [] { DailySystemsHooks::Reset(); });
     return true;
 }();
@@ -16,10 +18,17 @@ bool DailySystemsHooks::CanWritePlayerState() {
 }
 
 void DailySystemsHooks::Reset() {
-    logined = nullptr;
-    loginMethod = nullptr;
-    asyncSave = nullptr;
-    asyncSaveLocal = nullptr;
+    // The game's own answers; tests replace single hooks.
+    logined = [] {
+        SaveSystem* save = SaveSystem::Instance();
+        return save && save->logined.load();
+    };
+    loginMethod = [] {
+        SaveSystem* save = SaveSystem::Instance();
+        return save && save->loginInfo ? static_cast<int>(save->loginInfo->loginMethod) : 0;
+    };
+    asyncSave = [] { SaveSystem::AsyncSave(); };
+    asyncSaveLocal = [] { SaveSystem::AsyncSaveLocal({}, false); };
     unlockCar = nullptr;
     isTutorialActive = nullptr;
 }

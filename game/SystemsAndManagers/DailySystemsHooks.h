@@ -3,9 +3,8 @@
 #include <string>
 
 // What the daily missions and the daily rewards ask of the save system's login and saving, of the
-// save operations in the game's terms and of the main-menu tutorial. The owner of each of those
-// sets its hook; an unset hook answers as a game without it would: nobody is logged in, saving
-// does nothing, no car is unlocked and no tutorial is running.
+// save operations in the game's terms and of the main-menu tutorial. Each hook answers from the
+// real class (tests replace single hooks); an unset hook answers as a game without it would.
 class DailySystemsHooks {
 public:
     // SaveSystem.logined.

@@ -33,7 +33,8 @@ void ReadNumber(const engine::Json& json, const char* key, std::int32_t& field) 
 }  // namespace
 
 PlayerDataForWeb PlayerDataForWeb::FromJson(const engine::Json& json) {
-    if (!json.is_object()) throw std::runtime_error("The player record is not an object: " + json.dump().substr(0, 64));
+    if (!json.is_object())
+        throw std::runtime_error("The player record is not an object: " + json.dump().substr(0, 64));
     PlayerDataForWeb record;
     ReadText(json, "UserID", record.UserID);
     ReadText(json, "AuthID", record.AuthID);

@@ -11,7 +11,8 @@ std::int32_t Amount(const engine::Json& json, const char* key) {
     if (!found->is_number_integer())
         throw std::runtime_error(std::string(key) + " is not a whole number: " + found->dump());
     if (found->is_number_unsigned()) {
-        if (found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        if (found->get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             throw std::runtime_error(std::string(key) + " is out of range: " + found->dump());
         return static_cast<std::int32_t>(found->get<std::uint64_t>());
     }
@@ -24,7 +25,8 @@ std::int32_t Amount(const engine::Json& json, const char* key) {
 }  // namespace
 
 PromoReward PromoReward::FromJson(const engine::Json& json) {
-    if (!json.is_object()) throw std::runtime_error("The reward is not an object: " + json.dump().substr(0, 64));
+    if (!json.is_object())
+        throw std::runtime_error("The reward is not an object: " + json.dump().substr(0, 64));
     PromoReward reward;
     reward.money = Amount(json, "Money");
     reward.gold = Amount(json, "Gold");

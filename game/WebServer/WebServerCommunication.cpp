@@ -83,8 +83,9 @@ bool WebServerCommunication::IsErrorOnWebRequest(const engine::http::HttpRequest
 void WebServerCommunication::Log(const engine::http::HttpRequest& request, const std::string& url,
                                  const std::string& authIDToMask) const {
     const bool answered = request.isDone() && request.result().status != 0;
-    const std::string response =
-        answered ? Cut(Masked(request.result().body, authIDToMask), kLoggedBodyLength) : "<<<Internal Error>>>";
+    const std::string response = answered
+                                     ? Cut(Masked(request.result().body, authIDToMask), kLoggedBodyLength)
+                                     : "<<<Internal Error>>>";
     engine::Log::Info("<color=red>URL :</color> " + url + "\n<color=red>Response :</color> " + response);
 }
 
@@ -124,12 +125,13 @@ void WebServerCommunication::Send(const char* page, engine::http::FormFields for
         }
         if (deliver) deliver();
     };
-    StartRoutine(RequestRoutine(WebServerURL + page, std::move(form), std::move(authIDToMask), std::move(guarded),
-                                std::move(onFailure)));
+    StartRoutine(RequestRoutine(WebServerURL + page, std::move(form), std::move(authIDToMask),
+                                std::move(guarded), std::move(onFailure)));
 }
 
 void WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID,
-                                                       const SaveSystemPacketForWeb* playerData, Callback callback) {
+                                                       const SaveSystemPacketForWeb* playerData,
+                                                       Callback callback) {
     auto report = [callback](bool success, std::optional<WebServerError> error) {
         if (callback) callback(success, std::move(error));
     };
@@ -144,20 +146,25 @@ void WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID
         return;
     }
     Send(
-        GetService::SaveSystem, {{"Event", "SyncPlayerData"}, {"authID", authID}, {"packets", std::move(packets)}},
-        authID,
-        [report](const std::string&) -> std::function<void()> { return [report] { report(true, std::nullopt); }; },
+        GetService::SaveSystem,
+        {{"Event", "SyncPlayerData"}, {"authID", authID}, {"packets", std::move(packets)}}, authID,
+        [report](const std::string&) -> std::function<void()> {
+            return [report] { report(true, std::nullopt); };
+        },
         [report](const WebServerError& error) { report(false, error); });
 }
 
-void WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID, PlayerDataCallback callback) {
-    auto report = [callback](bool success, std::optional<WebServerError> error, std::optional<PlayerDataForWeb> data) {
+void WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID,
+                                                       PlayerDataCallback callback) {
+    auto report = [callback](bool success, std::optional<WebServerError> error,
+                             std::optional<PlayerDataForWeb> data) {
         if (callback) callback(success, std::move(error), std::move(data));
     };
     Send(
         GetService::SaveSystem, {{"Event", "GetData"}, {"authID", authID}}, authID,
         [report](const std::string& rest) -> std::function<void()> {
-            auto record = std::make_shared<PlayerDataForWeb>(PlayerDataForWeb::FromJson(engine::Json::parse(rest)));
+            auto record =
+                std::make_shared<PlayerDataForWeb>(PlayerDataForWeb::FromJson(engine::Json::parse(rest)));
             return [report, record] { report(true, std::nullopt, *record); };
         },
         [report](const WebServerError& error) { report(false, error, std::nullopt); });
@@ -178,7 +185,8 @@ void WebServerCommunication::GetUserIDAndSetIt(const std::string& authID, Callba
                 try {
                     SaveSystem::SaveLocal(true);
                 } catch (const std::exception& e) {
-                    engine::Log::Error(std::string("[WebServerCommunication] [GetUserIDAndSetIt] ") + e.what());
+                    engine::Log::Error(std::string("[WebServerCommunication] [GetUserIDAndSetIt] ") +
+                                       e.what());
                 }
                 report(true, std::nullopt);
             };
@@ -187,7 +195,8 @@ void WebServerCommunication::GetUserIDAndSetIt(const std::string& authID, Callba
 }
 
 void WebServerCommunication::ApplyPromo(const std::string& promoID, PromoCallback callback) {
-    auto report = [callback](bool success, std::optional<WebServerError> error, std::optional<PromoReward> reward) {
+    auto report = [callback](bool success, std::optional<WebServerError> error,
+                             std::optional<PromoReward> reward) {
         if (callback) callback(success, std::move(error), std::move(reward));
     };
     Send(
@@ -201,12 +210,14 @@ void WebServerCommunication::ApplyPromo(const std::string& promoID, PromoCallbac
 }
 
 void WebServerCommunication::CheckPrivatePromo(const std::string& userID, PromoCallback callback) {
-    auto report = [callback](bool success, std::optional<WebServerError> error, std::optional<PromoReward> reward) {
+    auto report = [callback](bool success, std::optional<WebServerError> error,
+                             std::optional<PromoReward> reward) {
         if (callback) callback(success, std::move(error), std::move(reward));
     };
     Send(
         GetService::PromoManager,
-        {{"Event", "CheckPrivatePromo"}, {"userID", userID}, {"gameVersion", engine::Application::version()}}, "",
+        {{"Event", "CheckPrivatePromo"}, {"userID", userID}, {"gameVersion", engine::Application::version()}},
+        "",
         [report](const std::string& rest) -> std::function<void()> {
             auto reward = PromoReward::FromJson(engine::Json::parse(rest));
             return [report, reward] { report(true, std::nullopt, reward); };

@@ -64,7 +64,8 @@ public:
     // The error of a finished request, or none when it succeeded: any transport failure, time-out or
     // HTTP error status is NonConnection (its body is never read); a body beginning "((WebServerError))"
     // is the error it names.
-    static bool IsErrorOnWebRequest(const engine::http::HttpRequest& request, std::optional<WebServerError>& error);
+    static bool IsErrorOnWebRequest(const engine::http::HttpRequest& request,
+                                    std::optional<WebServerError>& error);
 
 private:
     // Reads the text after "((Successful))" and returns what delivers the result; throws when the
@@ -77,5 +78,6 @@ private:
     engine::Routine RequestRoutine(std::string url, engine::http::FormFields form, std::string authIDToMask,
                                    std::function<void(const std::string&)> onSuccess, OnFailure onFailure);
     // One line for a finished request: the URL and the body, the sign-in id masked and the body cut.
-    void Log(const engine::http::HttpRequest& request, const std::string& url, const std::string& authIDToMask) const;
+    void Log(const engine::http::HttpRequest& request, const std::string& url,
+             const std::string& authIDToMask) const;
 };

@@ -23,13 +23,20 @@ ErrorType WebServerError::Error() const {
 
 std::string WebServerError::LocalizationKey(ErrorType type) {
     switch (type) {
-        case ErrorType::Unknown: return "unknownError";
-        case ErrorType::NonConnection: return "connectionError";
-        case ErrorType::PlayerNotFound: return "playerNotFound";
-        case ErrorType::PromoNotFound: return "PromoNotFound";
-        case ErrorType::PromoSoldOut: return "PromoSoldOut";
-        case ErrorType::GameVersionNotSupportingForThisPromo: return "GameVersionNotSupportingForThisPromo";
-        case ErrorType::PromoNotFoundForPlayer: return "";
+        case ErrorType::Unknown:
+            return "unknownError";
+        case ErrorType::NonConnection:
+            return "connectionError";
+        case ErrorType::PlayerNotFound:
+            return "playerNotFound";
+        case ErrorType::PromoNotFound:
+            return "PromoNotFound";
+        case ErrorType::PromoSoldOut:
+            return "PromoSoldOut";
+        case ErrorType::GameVersionNotSupportingForThisPromo:
+            return "GameVersionNotSupportingForThisPromo";
+        case ErrorType::PromoNotFoundForPlayer:
+            return "";
     }
     return "unknownError";
 }

@@ -13,11 +13,17 @@ void LoginInfo::Record(LoginMethod method, const std::string& id, bool isLogined
     if (SaveSystem* saveSystem = SaveSystem::Instance()) saveSystem->logined = isLogined;
 }
 
-void LoginInfo::PlayGamesLogin(const std::string& id) { Record(LoginMethod::PlayGames, id, true); }
+void LoginInfo::PlayGamesLogin(const std::string& id) {
+    Record(LoginMethod::PlayGames, id, true);
+}
 
-void LoginInfo::GameCenterLogin(const std::string& id) { Record(LoginMethod::GameCenter, id, true); }
+void LoginInfo::GameCenterLogin(const std::string& id) {
+    Record(LoginMethod::GameCenter, id, true);
+}
 
-void LoginInfo::GuestLogin() { Record(LoginMethod::Guest, "", true); }
+void LoginInfo::GuestLogin() {
+    Record(LoginMethod::Guest, "", true);
+}
 
 void LoginInfo::AsyncPlayGamesLogin(const std::string& id, const std::function<void()>& onComplete) {
     PlayGamesLogin(id);
@@ -34,7 +40,9 @@ void LoginInfo::AsyncGuestLogin(const std::function<void()>& onComplete) {
     if (onComplete) onComplete();
 }
 
-void LoginInfo::ResetLogin() { Record(LoginMethod::None, "", false); }
+void LoginInfo::ResetLogin() {
+    Record(LoginMethod::None, "", false);
+}
 
 engine::Json LoginInfo::ToJson() const {
     engine::Json json = engine::Json::object();
@@ -44,7 +52,8 @@ engine::Json LoginInfo::ToJson() const {
 }
 
 LoginInfo LoginInfo::FromJson(const engine::Json& json) {
-    if (!json.is_object()) throw std::runtime_error("The login text holds no login record: " + json.dump());
+    // Messages never quote the text: it may hold a sign-in id.
+    if (!json.is_object()) throw std::runtime_error("The login text holds no login record");
     LoginInfo info;
     if (auto method = json.find("loginMethod"); method != json.end() && !method->is_null()) {
         if (method->is_number_integer()) {
@@ -64,7 +73,7 @@ LoginInfo LoginInfo::FromJson(const engine::Json& json) {
         }
     }
     if (auto id = json.find("authID"); id != json.end() && !id->is_null()) {
-        if (!id->is_string()) throw std::runtime_error("The login id is not a text: " + id->dump());
+        if (!id->is_string()) throw std::runtime_error("The login id is not a text");
         info.authID = id->get<std::string>();
     }
     return info;

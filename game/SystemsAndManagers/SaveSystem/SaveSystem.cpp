@@ -21,11 +21,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/TaskPool.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-
 
 namespace {
 
@@ -101,11 +100,17 @@ std::string SaveSystem::persistentDataPath() {
     return Files().persistentDataPath;
 }
 
-std::filesystem::path SaveSystem::DataFile() { return persistentDataPath() + DataFileName; }
+std::filesystem::path SaveSystem::DataFile() {
+    return persistentDataPath() + DataFileName;
+}
 
-std::filesystem::path SaveSystem::LoginFile() { return persistentDataPath() + LoginFileName; }
+std::filesystem::path SaveSystem::LoginFile() {
+    return persistentDataPath() + LoginFileName;
+}
 
-bool SaveSystem::IsMainThread() { return std::this_thread::get_id() == MainThread().load(); }
+bool SaveSystem::IsMainThread() {
+    return std::this_thread::get_id() == MainThread().load();
+}
 
 void SaveSystem::RunOnMainThread(std::function<void()> action) {
     if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance()) {
@@ -146,11 +151,14 @@ void SaveSystem::InitPlayerData() {
     record->SetNetworkData(std::make_shared<SaveSystemDataArchitecture::NetworkData>());
     record->SetOtherData(std::make_shared<SaveSystemDataArchitecture::OtherData>());
     record->EventSystemData()->SetIndexesOfFoundedMysteryRewardsInCity(std::make_shared<std::vector<int>>());
-    record->EventSystemData()->SetIndexesOfFoundedMysteryRewardsInMountain(std::make_shared<std::vector<int>>());
-    record->OtherData()->SetFreeRewardsGetted(std::make_shared<std::vector<FreeRewardButtonUI::RewardType>>());
+    record->EventSystemData()->SetIndexesOfFoundedMysteryRewardsInMountain(
+        std::make_shared<std::vector<int>>());
+    record->OtherData()->SetFreeRewardsGetted(
+        std::make_shared<std::vector<FreeRewardButtonUI::RewardType>>());
     record->SetAppVersionHistory(std::make_shared<std::vector<std::string>>());
     record->SetCars(std::make_shared<std::vector<std::shared_ptr<SaveSystemDataArchitecture::Car>>>());
-    record->SetTestDriveCars(std::make_shared<std::vector<std::shared_ptr<SaveSystemDataArchitecture::TestDriveCar>>>());
+    record->SetTestDriveCars(
+        std::make_shared<std::vector<std::shared_ptr<SaveSystemDataArchitecture::TestDriveCar>>>());
     anyUpdateForServer = false;
     SetRecord(std::move(record));
     loadedLocalData_ = true;
@@ -193,14 +201,16 @@ void SaveSystem::SaveJsonWithEncrypt(const std::filesystem::path& path, const st
     auto enciphered = EncryptJson(content);
     // The cipher's refusal is never written over a readable file.
     if (!enciphered || *enciphered == "-")
-        throw std::runtime_error("SaveSystem.SaveJsonWithEncrypt: the cipher refused the text for " + path.string());
+        throw std::runtime_error("SaveSystem.SaveJsonWithEncrypt: the cipher refused the text for " +
+                                 path.string());
     try {
         engine::Files::WriteAllAtomic(path, *enciphered);
     } catch (const std::exception& e) {
         const std::string failure = e.what();
-        if (failure.find("Disk full") != std::string::npos || failure.find("No space left") != std::string::npos)
-            throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() +
-                                     " Size: " + std::to_string(enciphered->size()) + " bytes. Err: " + failure);
+        if (failure.find("Disk full") != std::string::npos ||
+            failure.find("No space left") != std::string::npos)
+            throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() + " Size: " +
+                                     std::to_string(enciphered->size()) + " bytes. Err: " + failure);
         throw std::runtime_error(failure);
     }
 }
@@ -215,8 +225,8 @@ bool SaveSystem::KeepAside(const std::filesystem::path& path, bool neverRead) {
     const bool isData = path.filename() == std::filesystem::path(DataFileName).filename();
     if (ec) {
         (isData ? Files().dataFileLocked : Files().loginFileLocked) = true;
-        engine::Log::Error("[SaveSystem] " + path.filename().string() + " could not be kept aside (" + ec.message() +
-                           "); it will not be replaced in this run");
+        engine::Log::Error("[SaveSystem] " + path.filename().string() + " could not be kept aside (" +
+                           ec.message() + "); it will not be replaced in this run");
         return false;
     }
     if (isData) Files().dataFileExamined = true;
@@ -311,11 +321,13 @@ void SaveSystem::LoadDataFromLocal() {
 }
 
 void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
-    StartTask(0, [this] { LoadLoginInfo(); }, std::move(onComplete));
+    StartTask(
+        0, [this] { LoadLoginInfo(); }, std::move(onComplete));
 }
 
 void SaveSystem::AsyncLoadDataFromLocal(std::function<void()> onComplete) {
-    StartTask(1, [this] { LoadDataFromLocal(); }, std::move(onComplete));
+    StartTask(
+        1, [this] { LoadDataFromLocal(); }, std::move(onComplete));
 }
 
 void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> onComplete,
@@ -351,23 +363,26 @@ void SaveSystem::WriteSnapshot(const Snapshot& snapshot) {
     if (snapshot.recordText) {
         const auto path = DataFile();
         // A record file this run never read is kept before a record replaces it.
-        if (!files.dataFileExamined && !files.dataFileLocked && engine::Files::Exists(path)) KeepAside(path, true);
+        if (!files.dataFileExamined && !files.dataFileLocked && engine::Files::Exists(path))
+            KeepAside(path, true);
         if (files.dataFileLocked)
-            throw std::runtime_error("SaveSystem: " + path.string() + " could not be kept aside and is not replaced");
+            throw std::runtime_error("SaveSystem: " + path.string() +
+                                     " could not be kept aside and is not replaced");
         SaveJsonWithEncrypt(path, *snapshot.recordText);
         files.dataFileExamined = true;
     }
     if (snapshot.loginText) {
         const auto path = LoginFile();
         if (files.loginFileLocked)
-            throw std::runtime_error("SaveSystem: " + path.string() + " could not be kept aside and is not replaced");
+            throw std::runtime_error("SaveSystem: " + path.string() +
+                                     " could not be kept aside and is not replaced");
         SaveJsonWithEncrypt(path, *snapshot.loginText);
     }
     files.lastWrittenSequence = snapshot.sequence;
 }
 
 void SaveSystem::SaveLocal(bool isForce) {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([isForce] {
             try {
                 SaveLocal(isForce);
@@ -386,8 +401,9 @@ void SaveSystem::SaveLocal(bool isForce) {
 }
 
 void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) {
-    if (!IsMainThread()) {
-        RunOnMainThread([onComplete = std::move(onComplete), isForce] { AsyncSaveLocal(onComplete, isForce); });
+    if (Instance() && !IsMainThread()) {
+        RunOnMainThread(
+            [onComplete = std::move(onComplete), isForce] { AsyncSaveLocal(onComplete, isForce); });
         return;
     }
     std::shared_ptr<Snapshot> snapshot;
@@ -400,11 +416,15 @@ void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) 
         }
     }
     StartTask(
-        3, [snapshot] { if (snapshot) WriteSnapshot(*snapshot); }, std::move(onComplete));
+        3,
+        [snapshot] {
+            if (snapshot) WriteSnapshot(*snapshot);
+        },
+        std::move(onComplete));
 }
 
 void SaveSystem::Save() {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([] { Save(); });
         return;
     }
@@ -415,7 +435,7 @@ void SaveSystem::Save() {
 }
 
 void SaveSystem::AsyncSave(std::function<void()> onComplete) {
-    if (!IsMainThread()) {
+    if (Instance() && !IsMainThread()) {
         RunOnMainThread([onComplete = std::move(onComplete)] { AsyncSave(onComplete); });
         return;
     }
@@ -427,7 +447,11 @@ void SaveSystem::AsyncSave(std::function<void()> onComplete) {
         if (instance->logined) snapshot = instance->TakeSnapshot();
     }
     StartTask(
-        8, [snapshot] { if (snapshot) WriteSnapshot(*snapshot); }, std::move(onComplete));
+        8,
+        [snapshot] {
+            if (snapshot) WriteSnapshot(*snapshot);
+        },
+        std::move(onComplete));
     if (!instance || !instance->loadedLoginInfo_ || !instance->loadedLocalData_) return;
     try {
         instance->Decide({}, false, "", snapshot ? snapshot->recordJson : nullptr);
@@ -455,8 +479,10 @@ void SaveSystem::StartTask(int taskNumber, std::function<void()> work, std::func
 // ---- Synchronisation
 
 void SaveSystem::SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID) {
+    if (!Instance()) return;
     if (!IsMainThread()) {
-        RunOnMainThread([callback = std::move(callback), force, authID] { SyncWithDatabase(callback, force, authID); });
+        RunOnMainThread(
+            [callback = std::move(callback), force, authID] { SyncWithDatabase(callback, force, authID); });
         return;
     }
     if (SaveSystem* instance = Instance()) instance->Decide(std::move(callback), force, authID, nullptr);
@@ -476,6 +502,12 @@ void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& au
 }
 
 void SaveSystem::InternalSyncWithDatabase(SyncCallback callback, const std::string& authID) {
+    if (!IsMainThread()) {
+        RunOnMainThread([callback = std::move(callback), authID] {
+            if (SaveSystem* instance = Instance()) instance->InternalSyncWithDatabase(callback, authID);
+        });
+        return;
+    }
     StartSync(std::move(callback), authID, nullptr);
 }
 
@@ -496,9 +528,11 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
             auto record = CurrentRecord();
             if (!record) return;
             JsonValueConverterForSaveValues converter;
-            recordJson = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
+            recordJson =
+                std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
         }
-        if (!lastSaveSystemPackageForWeb) lastSaveSystemPackageForWeb = std::make_shared<SaveSystemPacketForWeb>();
+        if (!lastSaveSystemPackageForWeb)
+            lastSaveSystemPackageForWeb = std::make_shared<SaveSystemPacketForWeb>();
         packer = lastSaveSystemPackageForWeb;
         // Changes made from here on raise the flag again and wait for the next decision.
         wasRaised = anyUpdateForServer.exchange(false);
@@ -510,42 +544,44 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         packer->Pack(*recordJson, account);
         *toSend = *packer->packets;
     });
-    task->ContinueWith([packer, account, toSend, wasRaised, callback = std::move(callback)](const engine::Task& ended) {
-        if (ended.isFaulted()) {
-            PrintTaskError(4, ended.errorText());
-            RunOnMainThread([wasRaised, callback] {
-                if (wasRaised) anyUpdateForServer = true;
-                if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-            });
-            return;
-        }
-        RunOnMainThread([packer, account, toSend, wasRaised, callback] {
-            if (toSend->empty()) {
-                if (wasRaised) anyUpdateForServer = true;
-                if (callback) callback(true, std::nullopt);
-                return;
-            }
-            WebServerCommunication* web = WebServerCommunication::Instance();
-            if (!web) {
-                anyUpdateForServer = true;
-                if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-                return;
-            }
-            SaveSystemPacketForWeb sending;
-            sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
-            web->SyncLocalDataWithDatabase(
-                account, &sending, [packer, account, toSend, callback](bool success, std::optional<WebServerError> error) {
-                    if (success) {
-                        std::lock_guard lock(lockObject());
-                        packer->MarkAsSynced(account, *toSend);
-                    } else {
-                        // The fields go again at the next decision.
-                        anyUpdateForServer = true;
-                    }
-                    if (callback) callback(success, std::move(error));
+    task->ContinueWith(
+        [packer, account, toSend, wasRaised, callback = std::move(callback)](const engine::Task& ended) {
+            if (ended.isFaulted()) {
+                PrintTaskError(4, ended.errorText());
+                RunOnMainThread([wasRaised, callback] {
+                    if (wasRaised) anyUpdateForServer = true;
+                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
                 });
+                return;
+            }
+            RunOnMainThread([packer, account, toSend, wasRaised, callback] {
+                if (toSend->empty()) {
+                    if (wasRaised) anyUpdateForServer = true;
+                    if (callback) callback(true, std::nullopt);
+                    return;
+                }
+                WebServerCommunication* web = WebServerCommunication::Instance();
+                if (!web) {
+                    anyUpdateForServer = true;
+                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
+                    return;
+                }
+                SaveSystemPacketForWeb sending;
+                sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
+                web->SyncLocalDataWithDatabase(
+                    account, &sending,
+                    [packer, account, toSend, callback](bool success, std::optional<WebServerError> error) {
+                        if (success) {
+                            std::lock_guard lock(lockObject());
+                            packer->MarkAsSynced(account, *toSend);
+                        } else {
+                            // The fields go again at the next decision.
+                            anyUpdateForServer = true;
+                        }
+                        if (callback) callback(success, std::move(error));
+                    });
+            });
         });
-    });
 }
 
 // ---- Reports and creation
@@ -564,7 +600,8 @@ void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
                 id = LoginInfo::MaskID(instance->loginInfo->authID);
         }
     }
-    engine::Log::Error("[Kiro] [SaveSystem] [TaskError" + number + "] [" + method + "] [" + id + "] : " + failure);
+    engine::Log::Error("[Kiro] [SaveSystem] [TaskError" + number + "] [" + method + "] [" + id +
+                       "] : " + failure);
 }
 
 void SaveSystem::CreateInstance() {
@@ -603,7 +640,8 @@ void SaveSystem::Awake() {
 
 void SaveSystem::Start() {
     ActivateSignInClient();
-    engine::SceneManager::sceneLoaded.Add(this, [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
+    engine::SceneManager::sceneLoaded.Add(this,
+                                          [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
     subscribed_ = true;
     IsInstanceCreatedForOneTime = true;
 }
@@ -630,7 +668,9 @@ void SaveSystem::OnApplicationFocus(bool hasFocus) {
     if (Instance() && logined && loadedLocalData_) SaveLocal(false);
 }
 
-void SaveSystem::OnApplicationQuit() { SaveLocal(false); }
+void SaveSystem::OnApplicationQuit() {
+    SaveLocal(false);
+}
 
 void SaveSystem::OnDestroy() {
     if (subscribed_) engine::SceneManager::sceneLoaded.Remove(this);

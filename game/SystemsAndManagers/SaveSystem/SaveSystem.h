@@ -93,7 +93,8 @@ public:
     // GameCenter login with an id whose record changed. The callback runs on the main thread, and
     // only when an upload was started.
     static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
-    // Packs the record on a task and uploads the packets under authID (empty: the login's id).
+    // Packs the record on a task and uploads the packets under authID (empty: the login's id). The
+    // record's JSON is taken on the main thread (off it, the call is queued to it).
     void InternalSyncWithDatabase(SyncCallback callback, const std::string& authID);
     // Forgets what the server confirmed: the next upload starts from a fresh packer and carries
     // every field (the first upload of an account's server record).
@@ -160,7 +161,8 @@ private:
     // The synchronisation decision; recordJson is the record's JSON when a save has just taken it.
     void Decide(SyncCallback callback, bool force, const std::string& authID,
                 std::shared_ptr<const engine::Json> recordJson);
-    void StartSync(SyncCallback callback, const std::string& authID, std::shared_ptr<const engine::Json> recordJson);
+    void StartSync(SyncCallback callback, const std::string& authID,
+                   std::shared_ptr<const engine::Json> recordJson);
     void OnSceneLoaded();
     void ActivateSignInClient() {}
 

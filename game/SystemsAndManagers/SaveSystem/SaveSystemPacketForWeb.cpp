@@ -27,9 +27,21 @@ std::string ValueText(const engine::Json& record, const std::string& field) {
 }  // namespace
 
 std::vector<std::string> SaveSystemPacketForWeb::Fields::AllFields() {
-    return {Username,    Gold,         Cash,         UserLevel,       TestDriveCars,
-            AppVersionHistory, Cars,   ExpData,      SettingsData,    TutorialData,
-            LevelSystemData,   DailySystemsData, EventSystemData, NetworkData, OtherData};
+    return {Username,
+            Gold,
+            Cash,
+            UserLevel,
+            TestDriveCars,
+            AppVersionHistory,
+            Cars,
+            ExpData,
+            SettingsData,
+            TutorialData,
+            LevelSystemData,
+            DailySystemsData,
+            EventSystemData,
+            NetworkData,
+            OtherData};
 }
 
 SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(SaveSystemDataArchitecture::PlayerData& playerData) {
@@ -37,7 +49,8 @@ SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(SaveSystemDataArchitecture:
     return Pack(SaveRecordJson::WriteRecord(playerData, converter), account_);
 }
 
-SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(const engine::Json& playerDataJson, const std::string& account) {
+SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(const engine::Json& playerDataJson,
+                                                     const std::string& account) {
     if (!packets) packets = std::make_shared<std::vector<Packet>>();
     if (!lastSyncedPackets) lastSyncedPackets = std::make_shared<std::vector<Packet>>();
     if (!allFields) allFields = std::make_shared<std::vector<std::string>>(Fields::AllFields());
@@ -76,7 +89,8 @@ void SaveSystemPacketForWeb::MarkAsSynced(const std::string& account, const std:
     if (!lastSyncedPackets) lastSyncedPackets = std::make_shared<std::vector<Packet>>();
     auto& copy = *lastSyncedPackets;
     for (const auto& packet : sent)
-        copy.erase(std::remove_if(copy.begin(), copy.end(), [&](const Packet& p) { return p.field == packet.field; }),
+        copy.erase(std::remove_if(copy.begin(), copy.end(),
+                                  [&](const Packet& p) { return p.field == packet.field; }),
                    copy.end());
     for (const auto& packet : sent) {
         auto same = [&](const Packet& p) { return p.field == packet.field; };

@@ -34,7 +34,8 @@ public:
         // The fields of the "packets" list, in order.
         std::vector<std::string> PacketFields() const {
             std::vector<std::string> fields;
-            for (const auto& packet : engine::Json::parse(Field("packets"))) fields.push_back(packet["field"]);
+            for (const auto& packet : engine::Json::parse(Field("packets")))
+                fields.push_back(packet["field"]);
             return fields;
         }
         std::string PacketValue(const std::string& field) const {
@@ -44,7 +45,8 @@ public:
         }
     };
 
-    explicit ScriptedServer(Reply defaultReply = {200, "((Successful))"}) : default_(std::move(defaultReply)) {
+    explicit ScriptedServer(Reply defaultReply = {200, "((Successful))"})
+        : default_(std::move(defaultReply)) {
         server_.Post(R"(/DUNVEX/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             Reply reply;
             {

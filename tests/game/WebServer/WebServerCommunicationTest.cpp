@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include "game/SystemsAndManagers/SaveSystem/SaveWorld.h"
 #include "game/WebServer/ScriptedServer.h"
@@ -84,8 +83,9 @@ TEST_F(RealServer, TheUserIdIsStoredWithoutMarkingTheRecordAndSavedAtOnce) {
 }
 
 TEST_F(RealServer, AStoredRecordIsFetchedAndAnUnknownPlayerIsNotFound) {
-    ASSERT_EQ(server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Tessaro"}])"}}),
-              "((Successful))");
+    ASSERT_EQ(
+        server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Tessaro"}])"}}),
+        "((Successful))");
     Reply<PlayerDataForWeb> found;
     w.web->GetPlayerDataFromDatabase(kSignInId, found.WithRecord());
     Reply<PlayerDataForWeb> missing;
@@ -169,7 +169,10 @@ TEST_F(Scripted, EachOperationPostsItsFormFieldsInOrder) {
     SaveSystemPacketForWeb packets;
     w.web->SyncLocalDataWithDatabase(kSignInId, nullptr, sync.Plain());
     packets.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(
-        std::vector<SaveSystemPacketForWeb::Packet>{{"Username", "Ay\xC5\x9F" "e"}, {"Gold", "5"}});
+        std::vector<SaveSystemPacketForWeb::Packet>{{"Username",
+                                                     "Ay\xC5\x9F"
+                                                     "e"},
+                                                    {"Gold", "5"}});
     w.web->SyncLocalDataWithDatabase(kSignInId, &packets, sync.Plain());
     packets.packets->clear();  // copied already
     w.web->GetPlayerDataFromDatabase(kSignInId, data.WithRecord());
@@ -187,12 +190,13 @@ TEST_F(Scripted, EachOperationPostsItsFormFieldsInOrder) {
         {"/DUNVEX/PromoManager.php", "Event=CheckPrivatePromo&userID=u-7&gameVersion=" + version},
         {"/DUNVEX/SaveSystem.php", std::string("Event=GetData&authID=") + kSignInId},
         {"/DUNVEX/SaveSystem.php", std::string("Event=GetUserID&authID=") + kSignInId},
-        {"/DUNVEX/SaveSystem.php", std::string("Event=SyncPlayerData&authID=") + kSignInId + "&packets=%5B%5D"},
         {"/DUNVEX/SaveSystem.php",
-         std::string("Event=SyncPlayerData&authID=") + kSignInId +
-             "&packets=" + engine::http::HttpClient::EncodeForm({{"", R"([{"field":"Username","value":"Ay\u015fe"},)"
-                                                                      R"({"field":"Gold","value":"5"}])"}})
-                               .substr(1)},
+         std::string("Event=SyncPlayerData&authID=") + kSignInId + "&packets=%5B%5D"},
+        {"/DUNVEX/SaveSystem.php",
+         std::string("Event=SyncPlayerData&authID=") + kSignInId + "&packets=" +
+             engine::http::HttpClient::EncodeForm({{"", R"([{"field":"Username","value":"Ay\u015fe"},)"
+                                                        R"({"field":"Gold","value":"5"}])"}})
+                 .substr(1)},
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
@@ -212,16 +216,27 @@ TEST_F(Scripted, RepliesThatAreNotWhatTheOperationExpectsFailWithTheirError) {
         {"a plain word", Op::Sync, {200, "OK"}, ErrorType::Unknown},
         {"an empty body", Op::Sync, {200, ""}, ErrorType::Unknown},
         {"a known error", Op::GetData, {200, "((WebServerError))PlayerNotFound"}, ErrorType::PlayerNotFound},
-        {"an error name in the wrong case", Op::GetData, {200, "((WebServerError))playernotfound"}, ErrorType::Unknown},
-        {"an error the game does not know", Op::GetData, {200, "((WebServerError))Banned"}, ErrorType::Unknown},
+        {"an error name in the wrong case",
+         Op::GetData,
+         {200, "((WebServerError))playernotfound"},
+         ErrorType::Unknown},
+        {"an error the game does not know",
+         Op::GetData,
+         {200, "((WebServerError))Banned"},
+         ErrorType::Unknown},
         {"a success that is no JSON", Op::GetData, {200, "((Successful)){\"UserID\":"}, ErrorType::Unknown},
         {"a success with nothing after it", Op::GetData, {200, "((Successful))"}, ErrorType::Unknown},
         {"a success that is no record", Op::GetData, {200, "((Successful))[1,2]"}, ErrorType::Unknown},
         {"a record", Op::GetData, {200, R"(((Successful)){"UserID":"u-1","Gold":3})"}, std::nullopt},
-        {"an HTTP error whose body names an error", Op::ApplyPromo, {500, "((WebServerError))PromoSoldOut"},
+        {"an HTTP error whose body names an error",
+         Op::ApplyPromo,
+         {500, "((WebServerError))PromoSoldOut"},
          ErrorType::NonConnection},
         {"a missing page", Op::CheckPrivatePromo, {404, "((Successful)){}"}, ErrorType::NonConnection},
-        {"a reward with a text amount", Op::ApplyPromo, {200, R"(((Successful)){"Money":"lots"})"}, ErrorType::Unknown},
+        {"a reward with a text amount",
+         Op::ApplyPromo,
+         {200, R"(((Successful)){"Money":"lots"})"},
+         ErrorType::Unknown},
         {"a reward", Op::CheckPrivatePromo, {200, R"(((Successful)){"Money":5})"}, std::nullopt},
         {"an empty user id", Op::GetUserID, {200, "((Successful))"}, ErrorType::Unknown},
         {"a user id", Op::GetUserID, {200, "((Successful))u-55"}, std::nullopt},
@@ -243,11 +258,21 @@ TEST_F(Scripted, RepliesThatAreNotWhatTheOperationExpectsFailWithTheirError) {
             EXPECT_EQ(r.has_value(), ok);
         };
         switch (c.op) {
-            case Op::Sync: w.web->SyncLocalDataWithDatabase(kSignInId, nullptr, plain); break;
-            case Op::GetData: w.web->GetPlayerDataFromDatabase(kSignInId, withRecord); break;
-            case Op::GetUserID: w.web->GetUserIDAndSetIt(kSignInId, plain); break;
-            case Op::ApplyPromo: w.web->ApplyPromo("CODE", withRecord); break;
-            case Op::CheckPrivatePromo: w.web->CheckPrivatePromo("u-1", withRecord); break;
+            case Op::Sync:
+                w.web->SyncLocalDataWithDatabase(kSignInId, nullptr, plain);
+                break;
+            case Op::GetData:
+                w.web->GetPlayerDataFromDatabase(kSignInId, withRecord);
+                break;
+            case Op::GetUserID:
+                w.web->GetUserIDAndSetIt(kSignInId, plain);
+                break;
+            case Op::ApplyPromo:
+                w.web->ApplyPromo("CODE", withRecord);
+                break;
+            case Op::CheckPrivatePromo:
+                w.web->CheckPrivatePromo("u-1", withRecord);
+                break;
         }
         ASSERT_TRUE(w.SettleUntil([&] { return calls > 0; }));
         w.Settle(3);
@@ -327,7 +352,8 @@ TEST_F(Scripted, DevelopmentBuildsLogEachRequestWithTheIdMaskedAndTheBodyCut) {
     for (const auto& l : log.Lines())
         if (l.text.find("<color=red>URL :</color> ") == 0) line = l.text;
     ASSERT_FALSE(line.empty());
-    EXPECT_EQ(line.find("<color=red>URL :</color> " + server.BaseUrl() + "/SaveSystem.php <color=red>Response :</color> "
+    EXPECT_EQ(line.find("<color=red>URL :</color> " + server.BaseUrl() +
+                        "/SaveSystem.php <color=red>Response :</color> "
                         "((Successful)){\"AuthID\":\"**************cdef\""),
               0u);
     EXPECT_EQ(line.find(kSignInId), std::string::npos);

@@ -13,17 +13,17 @@ TEST(WebServerErrorText, ANameGivesItsValueExactlyAndAnythingElseUnknown) {
         const char* name;
         ErrorType type;
     };
-    for (const auto& c : std::vector<Case>{{"PlayerNotFound", ErrorType::PlayerNotFound},
-                                           {"PromoNotFound", ErrorType::PromoNotFound},
-                                           {"PromoSoldOut", ErrorType::PromoSoldOut},
-                                           {"GameVersionNotSupportingForThisPromo",
-                                            ErrorType::GameVersionNotSupportingForThisPromo},
-                                           {"PromoNotFoundForPlayer", ErrorType::PromoNotFoundForPlayer},
-                                           {"NonConnection", ErrorType::NonConnection},
-                                           {"playernotfound", ErrorType::Unknown},
-                                           {"PlayerNotFound ", ErrorType::Unknown},
-                                           {"", ErrorType::Unknown},
-                                           {"Banned", ErrorType::Unknown}})
+    for (const auto& c : std::vector<Case>{
+             {"PlayerNotFound", ErrorType::PlayerNotFound},
+             {"PromoNotFound", ErrorType::PromoNotFound},
+             {"PromoSoldOut", ErrorType::PromoSoldOut},
+             {"GameVersionNotSupportingForThisPromo", ErrorType::GameVersionNotSupportingForThisPromo},
+             {"PromoNotFoundForPlayer", ErrorType::PromoNotFoundForPlayer},
+             {"NonConnection", ErrorType::NonConnection},
+             {"playernotfound", ErrorType::Unknown},
+             {"PlayerNotFound ", ErrorType::Unknown},
+             {"", ErrorType::Unknown},
+             {"Banned", ErrorType::Unknown}})
         EXPECT_EQ(WebServerError::Create(c.name).Error(), c.type) << c.name;
     EXPECT_EQ(static_cast<int>(ErrorType::PromoNotFound), 7);
     EXPECT_EQ(static_cast<int>(ErrorType::PromoNotFoundForPlayer), 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "game/SystemsAndManagers/SaveSystem/SaveWorld.h"
@@ -15,7 +16,8 @@ TEST(LoginRecord, ItsJsonHasTheMethodNumberAndTheId) {
     info.authID = "G:123";
     EXPECT_EQ(info.ToJson().dump(), R"({"loginMethod":2,"authID":"G:123"})");
 
-    auto read = LoginInfo::FromJson(engine::Json::parse(R"({"authID":null,"loginMethod":"Guest","other":1})"));
+    auto read =
+        LoginInfo::FromJson(engine::Json::parse(R"({"authID":null,"loginMethod":"Guest","other":1})"));
     EXPECT_EQ(read.loginMethod, Method::Guest);
     EXPECT_EQ(read.authID, "");
     EXPECT_EQ(LoginInfo::FromJson(engine::Json::parse("{}")).loginMethod, Method::None);
@@ -89,6 +91,23 @@ TEST(LoginReset, TheDefaultDataComesFirstThenTheNewestRegistration) {
     // The destroyed object's entry was dropped on the way.
     EXPECT_EQ(ResetForLoginClassContainer::Classes().size(), 3u);
     ResetForLoginClassContainer::setPlayerDefaultData = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoginRecord, TheDailySystemsSeeTheLoginAndSaveThroughTheSaveSystem) {
+    save_testing::SaveWorld w;
+    w.LogIn(Method::GameCenter, "G:1234567");
+    EXPECT_TRUE(DailySystemsHooks::Logined());
+    EXPECT_EQ(DailySystemsHooks::LoginMethod(), 2);
+    w.world.RunFor(1);
+    DailySystemsHooks::AsyncSaveLocal();
+    w.Settle();
+    EXPECT_TRUE(std::filesystem::exists(w.DataFile()));
+    w.save->loginInfo->ResetLogin();
+    EXPECT_FALSE(DailySystemsHooks::Logined());
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(Sync, ThePackerWorksOnlyUnderTheSaveLock) {
     std::unique_lock held(SaveSystem::lockObject());
     go.set_value();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u) << "the packing task finished while the lock was held";
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u)
+        << "the packing task finished while the lock was held";
     held.unlock();
     w.Settle();
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -247,7 +248,9 @@ TEST(SyncWithTheWebServer, TheUploadedFieldsReadBackAsTheSaveHoldsThem) {
     w.AddWebClient(server.server->BaseUrl());
     w.LogIn(Method::PlayGames, kSignInId);
     auto record = SaveSystem::PlayerData();
-    record->SetUsername(std::string("Ay\xC5\x9F" "e"));
+    record->SetUsername(
+        std::string("Ay\xC5\x9F"
+                    "e"));
     record->SetGold(-20);
     record->SetCash(5000);
     auto car = std::make_shared<SaveSystemDataArchitecture::Car>();
@@ -261,13 +264,16 @@ TEST(SyncWithTheWebServer, TheUploadedFieldsReadBackAsTheSaveHoldsThem) {
     ASSERT_TRUE(result.success);
 
     std::optional<PlayerDataForWeb> stored;
-    w.web->GetPlayerDataFromDatabase(kSignInId, [&](bool ok, std::optional<WebServerError>, std::optional<PlayerDataForWeb> data) {
-        EXPECT_TRUE(ok);
-        stored = data;
-    });
+    w.web->GetPlayerDataFromDatabase(
+        kSignInId, [&](bool ok, std::optional<WebServerError>, std::optional<PlayerDataForWeb> data) {
+            EXPECT_TRUE(ok);
+            stored = data;
+        });
     ASSERT_TRUE(w.SettleUntil([&] { return stored.has_value(); }));
     auto save = engine::Json::parse(SaveSystem::SerializeData(*record));
-    EXPECT_EQ(stored->Username, "Ay\xC5\x9F" "e");
+    EXPECT_EQ(stored->Username,
+              "Ay\xC5\x9F"
+              "e");
     EXPECT_EQ(stored->Gold, -20);
     EXPECT_EQ(stored->Cash, 5000);
     EXPECT_EQ(stored->AuthID, kSignInId);

@@ -24,7 +24,9 @@ std::shared_ptr<Records::SerializableColor> ColorOf(float r, float g, float b, f
 // Puts a value into every part of the record, texts outside ASCII included.
 void Fill(Records::PlayerData& record) {
     record.SetUserID(std::string("u-1029"));
-    record.SetUsername(std::string("Ay\xC5\x9F" "e"));  // Ayşe
+    record.SetUsername(
+        std::string("Ay\xC5\x9F"
+                    "e"));  // Ayşe
     record.SetGold(150);
     record.SetCash(-75);
     record.SetUserLevel(12);
@@ -43,7 +45,8 @@ void Fill(Records::PlayerData& record) {
     sticker->SetId(std::string("text"));
     sticker->SetIsText(true);
     sticker->SetText(std::string("\xC3\x87ok h\xC4\xB1zl\xC4\xB1"));  // Çok hızlı
-    sticker->SetPosition(std::make_shared<Records::SerializableVector3>(engine::Vector3(0.1f, -0.35f, 1.25f)));
+    sticker->SetPosition(
+        std::make_shared<Records::SerializableVector3>(engine::Vector3(0.1f, -0.35f, 1.25f)));
     car->SetStickers(std::make_shared<std::vector<std::shared_ptr<Records::CarSticker>>>(
         std::vector<std::shared_ptr<Records::CarSticker>>{sticker}));
     record.Cars()->push_back(car);
@@ -122,7 +125,9 @@ TEST(SaveSystemFiles, AFullRecordAndTheLoginGoThroughTheFilesAndComeBack) {
     EXPECT_EQ(next.save->loginInfo->loginMethod, Method::PlayGames);
     EXPECT_EQ(next.save->loginInfo->authID, kSignInId);
     EXPECT_EQ(SaveSystem::SerializeData(*SaveSystem::PlayerData()), record);
-    EXPECT_EQ(SaveSystem::PlayerData()->Username(), "Ay\xC5\x9F" "e");
+    EXPECT_EQ(SaveSystem::PlayerData()->Username(),
+              "Ay\xC5\x9F"
+              "e");
 }
 
 TEST(SaveSystemFiles, TheSaveFileOpensWithOpensslAndTheConfiguredKey) {
@@ -133,8 +138,8 @@ TEST(SaveSystemFiles, TheSaveFileOpensWithOpensslAndTheConfiguredKey) {
     const auto plain = w.world.DataPath() / "plain.json";
     const std::string command = "openssl enc -d -aes-128-cbc -base64 -A -K " +
                                 Hex(EncryptionAndDecryption::SecurityKey()) + " -iv " +
-                                Hex(EncryptionAndDecryption::SecurityIV()) + " -in '" + w.DataFile().string() +
-                                "' -out '" + plain.string() + "' 2>&1";
+                                Hex(EncryptionAndDecryption::SecurityIV()) + " -in '" +
+                                w.DataFile().string() + "' -out '" + plain.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(plain), SaveSystem::SerializeData(*SaveSystem::PlayerData()));
 }
@@ -154,7 +159,8 @@ TEST(SaveSystemFiles, AnUnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
         {"not a cipher text", "this is not a save file at all"},
         {"cut off half way", valid.substr(0, valid.size() / 2)},
         {"another game's key", EncipheredWithKey(R"({"Gold":123456789,"Cash":5})", "0123456789abcdef")},
-        {"text outside ASCII", EncipheredWithKey("{\"Username\":\"Ay\xC5\x9F" "e and more\"}",
+        {"text outside ASCII", EncipheredWithKey("{\"Username\":\"Ay\xC5\x9F"
+                                                 "e and more\"}",
                                                  EncryptionAndDecryption::SecurityKey())},
         {"no record", SaveWorld::Enciphered("[1,2,3,4,5,6,7,8,9,10]")},
         {"a value that does not read", SaveWorld::Enciphered(R"({"Gold":"plenty of coins"})")},
@@ -187,8 +193,8 @@ TEST(SaveSystemFiles, AnUnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
 }
 
 TEST(SaveSystemFiles, ADecipheredTextOf17CharactersIsNoRecordAnd18IsOne) {
-    for (const auto& [text, gold] : std::vector<std::pair<std::string, int>>{{R"({"Gold":12345678})", 0},
-                                                                              {R"({"Gold":123456789})", 123456789}}) {
+    for (const auto& [text, gold] : std::vector<std::pair<std::string, int>>{
+             {R"({"Gold":12345678})", 0}, {R"({"Gold":123456789})", 123456789}}) {
         SCOPED_TRACE(text);
         SaveWorld w(false);
         WriteFile(w.DataFile(), SaveWorld::Enciphered(text));
@@ -462,4 +468,30 @@ TEST(SaveSystemFiles, AFreshRecordHasEverySectionAndListAndIsNotMarkedChanged) {
     EXPECT_EQ(SaveSystem::PlayerData(), record);
     Records::PlayerData blank;
     EXPECT_EQ(SaveSystem::SerializeData(*record), SaveSystem::SerializeData(blank));
+}
+
+TEST(SaveSystemFiles, ASaveAskedForOnAWorkerIsWrittenOnTheMainThread) {
+    SaveWorld w;
+    w.LogIn(Method::Guest);
+    engine::TaskPool::Run([] { SaveSystem::SaveLocal(true); });
+    engine::TaskPool::WaitIdle();
+    EXPECT_FALSE(std::filesystem::exists(w.DataFile()));
+    w.world.Step();
+    EXPECT_TRUE(std::filesystem::exists(w.DataFile()));
+}
+
+TEST(SaveSystemFiles, WithoutASaveSystemSavesAndUploadsDoNothing) {
+    SaveWorld w(false);
+    bool done = false;
+    engine::TaskPool::Run([&] {
+        SaveSystem::SaveLocal(true);
+        SaveSystem::Save();
+        SaveSystem::SyncWithDatabase({}, true, "");
+        SaveSystem::AsyncSaveLocal([&] { done = true; }, true);
+    });
+    w.Settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+    EXPECT_EQ(SaveSystem::PlayerData(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(w.DataFile()));
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,7 +39,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 }
 
 // The names of the files in a folder whose name begins with the prefix.
-inline std::vector<std::string> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+inline std::vector<std::string> FilesStartingWith(const std::filesystem::path& folder,
+                                                  const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -110,7 +111,7 @@ struct SaveWorld {
 
     // Steps frames, letting workers finish, until something outside the game has happened (a
     // request reached a server); waits a little on the wall clock between frames for it.
-    bool StepUntil(const std::function<bool()>& condition, int frames = 500) {
+    bool StepUntil(const std::function<bool()>& condition, int frames = 2500) {
         for (int i = 0; i < frames && !condition(); ++i) {
             engine::TaskPool::WaitIdle();
             world.Step();
@@ -125,10 +126,17 @@ struct SaveWorld {
         save->LoadDataFromLocal();
         SaveSystem::PlayerData();
         switch (method) {
-            case LoginInfo::LoginMethod::PlayGames: save->loginInfo->PlayGamesLogin(id); break;
-            case LoginInfo::LoginMethod::GameCenter: save->loginInfo->GameCenterLogin(id); break;
-            case LoginInfo::LoginMethod::Guest: save->loginInfo->GuestLogin(); break;
-            case LoginInfo::LoginMethod::None: break;
+            case LoginInfo::LoginMethod::PlayGames:
+                save->loginInfo->PlayGamesLogin(id);
+                break;
+            case LoginInfo::LoginMethod::GameCenter:
+                save->loginInfo->GameCenterLogin(id);
+                break;
+            case LoginInfo::LoginMethod::Guest:
+                save->loginInfo->GuestLogin();
+                break;
+            case LoginInfo::LoginMethod::None:
+                break;
         }
     }
 

@@ -1,0 +1,5 @@
+#include "UI/Windows/GarageScreen.h"
+
+void GarageScreen::UpdateGarageUI() {
+    onUpdateGarageUI.Invoke();
+}
