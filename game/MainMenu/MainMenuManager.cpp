@@ -1,6 +1,8 @@
 #include "MainMenu/MainMenuManager.h"
 
 #include "Core/SceneDeterminer.h"
+#include "SystemsAndManagers/MainMenuTutorialManager.h"
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "WebServer/WebServerCommunication.h"
@@ -12,7 +14,14 @@ void MainMenuManager::Awake() {
     SceneDeterminer::SetSceneType(SceneType::MainMenu);
 }
 
-void MainMenuManager::Start() {}
+void MainMenuManager::Start() {
+    SaveSystem* save = SaveSystem::Instance();
+    if (!save || !save->logined || !save->loginInfo || save->loginInfo->loginMethod == LoginInfo::LoginMethod::None)
+        return;
+    auto data = SaveSystem::PlayerData();
+    if (data && !data->TutorialData()->TutorialCompleted())
+        if (MainMenuTutorialManager* tutorial = MainMenuTutorialManager::Instance()) tutorial->StartTutorial();
+}
 
 void MainMenuManager::GetUserIDFromServer() {
     SaveSystem* save = SaveSystem::Instance();

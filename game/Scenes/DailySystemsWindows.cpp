@@ -249,6 +249,14 @@ MainMenuTopPanel& BuildMainMenuTopPanel(GameObject& parent) {
     });
     panel.dailyRewardsDayCountText =
         &Label(panel.dailyRewardsButton->gameObject(), "DayCountText", {0, -30}, {80, 30}, 24);
+    // The player's level, its progress and rank.
+    panel.levelText = &Label(bar, "LevelText", {-820, 0}, {80, 60}, 40);
+    GameObject& progress = bar.CreateChild("LevelProgressBar");
+    Place(progress, {-650, -25}, {240, 16});
+    panel.levelProgressBar = &progress.AddComponent<ui::Image>();
+    panel.levelProgressBar->SetRaycastTarget(false);
+    panel.levelProgressText = &Label(bar, "LevelProgressText", {-650, 0}, {240, 30}, 24);
+    panel.rankText = &Label(bar, "RankText", {-650, 25}, {240, 30}, 24);
     // Last child: over the bar's buttons while it is enabled.
     GameObject& block = bar.CreateChild("BlockPanel");
     ui::RectTransform::Of(block).StretchToParent();

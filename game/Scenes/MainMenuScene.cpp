@@ -3,9 +3,10 @@
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "Scenes/SceneBuilders.h"
+#include "SystemsAndManagers/SettingsApplier.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
-#include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/CloudSyncPopup.h"
+#include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
 #include "UI/Windows/MainScreen.h"
@@ -61,4 +62,6 @@ void BuildMainMenuScene(engine::Scene& scene) {
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
     managers.AddComponent<PopupManager>().popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
+
+    scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

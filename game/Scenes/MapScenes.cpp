@@ -1,5 +1,6 @@
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SoundObjects.h"
+#include "SystemsAndManagers/SettingsApplier.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -7,6 +8,7 @@ void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
     AddSoundEffects(scene);
     AddMenuMusic(scene);  // plays in drift games only
     if (cityAmbience) AddCityAmbience(scene);
+    scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/LevelUpPanel.h"
+#include "SystemsAndManagers/DefaultSettings.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
@@ -63,6 +65,8 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<LanguageManager>(scene, "LanguageManager");
     Persistent<RemoteConfigManager>(scene, "RemoteConfigManager");
     Persistent<GameModeManager>(scene, "GameModeManager");
+    Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
+    LevelUpPanel::AddUserLevelSystem(scene);
 }

@@ -1,3 +1,4 @@
+#include "Core/SplashScreenManager.h"
 #include "Native/PluginCenter.h"
 #include "Scenes/PersistentManagers.h"
 #include "Scenes/SceneBuilders.h"
@@ -5,6 +6,9 @@
 #include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 void BuildSplashScene(engine::Scene& scene) {
     // The dispatcher must exist before the first background task of the splash completes.
@@ -17,4 +21,26 @@ void BuildSplashScene(engine::Scene& scene) {
     auto& webServer = scene.CreateObject("WebServerCommunication").AddComponent<WebServerCommunication>();
     webServer.isDontDestroyOnLoad = true;
     AddPersistentManagers(scene);
+
+    // The splash art: the logo and the loading mark start transparent and fade in.
+    auto& canvas = scene.CreateObject("SplashCanvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    auto& background = canvas.CreateChild("Background");
+    engine::ui::RectTransform::Of(background).StretchToParent();
+    background.AddComponent<engine::ui::Image>().SetColor(engine::Color::black());
+    auto& logo = canvas.CreateChild("Logo");
+    engine::ui::RectTransform::Of(logo).SetSizeDelta({800, 300});
+    auto& logoImage = logo.AddComponent<engine::ui::Image>();
+    logoImage.SetSprite(engine::ui::MakeSprite("CurbsideLogo", {800, 300}));
+    logoImage.SetColor({1, 1, 1, 0});
+    auto& mark = canvas.CreateChild("LoadingMark");
+    engine::ui::RectTransform::Of(mark).SetAnchoredPosition({0, -380});
+    engine::ui::RectTransform::Of(mark).SetSizeDelta({96, 96});
+    auto& markImage = mark.AddComponent<engine::ui::Image>();
+    markImage.SetSprite(engine::ui::MakeSprite("LoadingMark", {96, 96}));
+    markImage.SetColor({1, 1, 1, 0});
+
+    auto& splash = scene.CreateObject("SplashScreenManager").AddComponent<SplashScreenManager>();
+    splash.logoImage = &logoImage;
+    splash.loadingImage = &markImage;
 }

@@ -3,6 +3,8 @@
 #include "Core/Initializer.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "engine/core/StaticResets.h"
 
 namespace {
@@ -29,6 +31,8 @@ void DailySystemsHooks::Reset() {
     };
     asyncSave = [] { SaveSystem::AsyncSave(); };
     asyncSaveLocal = [] { SaveSystem::AsyncSaveLocal({}, false); };
-    unlockCar = nullptr;
+    unlockCar = [](const std::string& carId) {
+        if (auto data = SaveSystem::PlayerData()) SaveSystemExtensions::UnlockCar(data->Cars(), carId);
+    };
     isTutorialActive = nullptr;
 }

@@ -1,10 +1,12 @@
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 
+#include "SystemsAndManagers/DefaultSettings.h"
 #include "engine/core/StaticResets.h"
 
 namespace {
 const bool registered = [] {
-    engine::StaticResets::Add("ResetForLoginClassContainer", [] { ResetForLoginClassContainer::Classes().clear(); });
+    engine::StaticResets::Add("ResetForLoginClassContainer",
+                              [] { ResetForLoginClassContainer::Classes().clear(); });
     return true;
 }();
 }  // namespace
@@ -19,7 +21,7 @@ void ResetForLoginClassContainer::Add(IResettableForLogin* target, const engine:
 }
 
 void ResetForLoginClassContainer::OnReset() {
-    if (setPlayerDefaultData) setPlayerDefaultData();
+    if (DefaultSettings* defaults = DefaultSettings::Instance()) defaults->SetPlayerDefaultData();
     auto& classes = Classes();
     for (size_t i = classes.size(); i-- > 0;) {
         if (classes[i].IsEmpty()) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
@@ -21,6 +21,4 @@ public:
     static void OnReset();
 
     static std::vector<Entry>& Classes();
-    // The first-run data step of OnReset (set by the default settings when they exist).
-    static inline std::function<void()> setPlayerDefaultData;
 };

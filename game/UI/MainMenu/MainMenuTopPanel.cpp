@@ -5,6 +5,10 @@
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/UserLevelSystem.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
@@ -39,6 +43,28 @@ void MainMenuTopPanel::SetInteractable(bool value) {
 
 void MainMenuTopPanel::ShowOrHideDailyMissionsNotifyObject(bool show) {
     if (dailyMissionsNotifyObject) dailyMissionsNotifyObject->SetActive(show);
+}
+
+void MainMenuTopPanel::UpdateLevelUI() {
+    if (!Initializer::Initialized) return;
+    int level = 1;
+    int percent = 0;
+    auto* save = SaveSystem::Instance();
+    if (save && save->logined && save->loginInfo && save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) {
+        auto data = SaveSystem::PlayerData();
+        level = data->UserLevel();
+        const auto& exp = *data->ExpData();
+        percent = exp.NextLevelExp() == 0 ? 0 : exp.CurrentExp() * 100 / exp.NextLevelExp();
+    }
+    if (levelText) levelText->SetText(std::to_string(level));
+    if (levelProgressBar) levelProgressBar->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    if (levelProgressText) {
+        std::string progress = "%";
+        progress += std::to_string(percent);
+        levelProgressText->SetText(progress);
+    }
+    if (rankText)
+        if (auto* levels = UserLevelSystem::Instance()) rankText->SetText(levels->GetUserRankString(level));
 }
 
 void MainMenuTopPanel::OnClickDailyMissionsButton() {

@@ -19,11 +19,18 @@ public:
     engine::Ref<engine::ui::Text> dailyRewardsDayCountText;
     // Opens the promotion-code popup.
     engine::Ref<engine::ui::Button> promoCodeButton;
+    // The player's level, its progress ("%" and a bar filled by the share) and the rank title.
+    engine::Ref<engine::ui::Text> levelText;
+    engine::Ref<engine::ui::Image> levelProgressBar;
+    engine::Ref<engine::ui::Text> levelProgressText;
+    engine::Ref<engine::ui::Text> rankText;
 
     // True while the blocking image is off, so the bar takes input.
     bool Interactable() const;
     void SetInteractable(bool value);
     void ShowOrHideDailyMissionsNotifyObject(bool show);
+    // Shows the saved level, its progress and its rank; level 1 before a login.
+    void UpdateLevelUI();
 
     // Open their screen while its server date is known; otherwise the connection dialog.
     void OnClickDailyMissionsButton();

@@ -4,24 +4,6 @@
 
 #include "Core/SceneDeterminer.h"
 
-namespace {
-std::string SceneTypeName(SceneType type) {
-    switch (type) {
-        case SceneType::Initializer:
-            return "Initializer";
-        case SceneType::Splash:
-            return "Splash";
-        case SceneType::MainMenu:
-            return "MainMenu";
-        case SceneType::Game:
-            return "Game";
-        case SceneType::LoadingScene:
-            return "LoadingScene";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-}  // namespace
-
 void WindowBase::OnShow(const WindowData&) {}
 
 void WindowBase::OnAnimation(bool, bool, std::function<void()> onAnimationFinished) {

@@ -73,10 +73,9 @@ struct ResetComponent : engine::Component, IResettableForLogin {
     void OnResetForLogin() override { order->push_back("component"); }
 };
 
-TEST(LoginReset, TheDefaultDataComesFirstThenTheNewestRegistration) {
+TEST(LoginReset, TheNewestRegistrationComesFirst) {
     engine::testing::TestWorld world;
     std::vector<std::string> order;
-    ResetForLoginClassContainer::setPlayerDefaultData = [&] { order.push_back("defaults"); };
     Manager first("first", &order), second("second", &order), third("third", &order);
     first.RegisterForLogin();
     second.RegisterForLogin();
@@ -87,10 +86,9 @@ TEST(LoginReset, TheDefaultDataComesFirstThenTheNewestRegistration) {
     engine::DestroyImmediate(&gone.gameObject());
 
     ResetForLoginClassContainer::OnReset();
-    EXPECT_EQ(order, (std::vector<std::string>{"defaults", "third", "second", "first"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"third", "second", "first"}));
     // The destroyed object's entry was dropped on the way.
     EXPECT_EQ(ResetForLoginClassContainer::Classes().size(), 3u);
-    ResetForLoginClassContainer::setPlayerDefaultData = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "Scenes/LevelUpPanel.h"
+
+#include <string>
+
+#include "SystemsAndManagers/UserLevelSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace LevelUpPanel {
+namespace {
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+GameObject& Placed(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& object = parent.CreateChild(name);
+    auto& rect = ui::RectTransform::Of(object);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
+    auto& text = Placed(parent, name, position, size).AddComponent<ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+ui::Button& Button(GameObject& parent, const std::string& name, Vector2 position,
+                   const std::string& caption) {
+    GameObject& object = Placed(parent, name, position, {300, 90});
+    auto& image = object.AddComponent<ui::Image>();
+    auto& button = object.AddComponent<ui::Button>();
+    button.SetTargetGraphic(&image);
+    Label(object, "Text", {0, 0}, {300, 90}, 36).SetText(caption);
+    return button;
+}
+
+GameObject& RewardTile(GameObject& parent, const std::string& name, Vector2 position) {
+    GameObject& tile = Placed(parent, name, position, {220, 120});
+    tile.AddComponent<ui::CanvasGroup>();
+    tile.AddComponent<ui::Image>().SetRaycastTarget(false);
+    Label(tile, "Amount", {0, -30}, {220, 50}, 34);
+    return tile;
+}
+}  // namespace
+
+UserLevelSystem& AddUserLevelSystem(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("UserLevelSystem");
+    auto& levels = root.AddComponent<UserLevelSystem>();
+    levels.isDontDestroyOnLoad = true;
+
+    // The panel is the first child of the object's first child.
+    GameObject& canvasObject = root.CreateChild("Canvas");
+    canvasObject.AddComponent<ui::Canvas>().SetSortingOrder(kSortingOrder);
+    GameObject& panel = canvasObject.CreateChild("LevelUpMenu");
+    ui::RectTransform::Of(panel).StretchToParent();
+    panel.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.85f});
+    panel.AddComponent<ui::CanvasGroup>();
+    levels.levelUpMenu = &panel;
+
+    levels.levelUpText = &Label(panel, "LevelUpText", {0, 380}, {900, 90}, 64);
+    levels.rankUpText = &Label(panel, "RankUpText", {0, 300}, {900, 60}, 40);
+    GameObject& icon = Placed(panel, "LevelUpIcon", {0, 100}, {260, 260});
+    icon.AddComponent<ui::Image>().SetRaycastTarget(false);
+    levels.levelUpIcon = &icon;
+    levels.levelUp_LevelText = &Label(icon, "LevelText", {0, 0}, {200, 120}, 90);
+    levels.goldReward = &RewardTile(panel, "GoldReward", {-140, -120});
+    levels.cashReward = &RewardTile(panel, "CashReward", {140, -120});
+
+    levels.collectReward = &Button(panel, "CollectButton", {-170, -300}, "OK");
+    levels.doubleReward = &Button(panel, "DoubleButton", {170, -300}, "x2");
+    engine::Ref<UserLevelSystem> self(&levels);
+    levels.collectReward->onClick.AddListener([self] {
+        if (self) self->CollectRewards(false);
+    });
+    levels.doubleReward->onClick.AddListener([self] {
+        if (self) self->OnClickDoubleReward();
+    });
+
+    GameObject& features = Placed(panel, "UnlockedElements", {600, 0}, {500, 400});
+    features.AddComponent<ui::Image>().SetRaycastTarget(false);
+    levels.unlockedElementsGO = &features;
+    levels.unlockedElementsText = &Label(features, "Text", {0, 0}, {480, 380}, 30);
+    features.SetActive(false);
+    panel.SetActive(false);
+    return levels;
+}
+
+}  // namespace LevelUpPanel
