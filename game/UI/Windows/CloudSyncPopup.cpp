@@ -16,6 +16,7 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/ChangeNamePopup.h"
 #include "WebServer/WebServerCommunication.h"
@@ -88,10 +89,10 @@ void ReportLogin() {
     hub->UserLogin(record->Username(), save->loginInfo->loginMethod);
 }
 
-// The version history and the repair of old car records belong to the save operations in the game's
-// terms; they are called here once those are in the game.
-void AddVersionToHistory() {}
-void UpgradeOldCarData() {}
+void AddVersionToHistory() {
+    if (auto record = SaveSystem::PlayerData())
+        SaveSystemExtensions::AddVersion(record->AppVersionHistory(), engine::Application::version());
+}
 
 void ReloadScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
@@ -213,7 +214,7 @@ void CloudSyncPopup::GuestPath() {
             Step("GuestPath", 3, [] { ReportLogin(); });
             Step("GuestPath", 4, [] { ResetForLoginClassContainer::OnReset(); });
             Step("GuestPath", 5, [] { AddVersionToHistory(); });
-            Step("GuestPath", 6, [] { UpgradeOldCarData(); });
+            Step("GuestPath", 6, [] { SaveSystemExtensions::UpgradeOldOwnCarsData(); });
             CloseTheLoadingBecauseOfLogin = true;
             ReloadScene();
         },
@@ -347,7 +348,7 @@ void CloudSyncPopup::OnLogined() {
     });
     CloseTheLoadingBecauseOfLogin = true;
     Step("OnLogined", 5, [] { AddVersionToHistory(); });
-    Step("OnLogined", 6, [] { UpgradeOldCarData(); });
+    Step("OnLogined", 6, [] { SaveSystemExtensions::UpgradeOldOwnCarsData(); });
     ReloadScene();
 }
 

@@ -6,6 +6,9 @@
 #include "Car/CarDatabase.h"
 #include "Core/CurrencyTransaction.h"
 #include "Sound/SFXManager.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
@@ -25,11 +28,6 @@ void Grant(int amount, Currency currency) {
         CurrencyTransaction::Substract(amount == INT_MIN ? INT_MAX : -amount, currency);
 }
 
-// Unlocking a car belongs to the save operations in the game's terms; it is called here once those
-// are in the game.
-void UnlockCar(const std::string& carId) {
-    engine::Log::Warning("[PromoRewardedPopup] Cars cannot be unlocked yet: " + carId + " was not given");
-}
 
 }  // namespace
 
@@ -87,7 +85,7 @@ void PromoRewardedPopup::OnClickClaimButton() {
             for (const std::string& carId : *reward.cars) {
                 if (!KnownCar(carId)) continue;
                 try {
-                    UnlockCar(carId);
+                    if (auto record = SaveSystem::PlayerData()) SaveSystemExtensions::UnlockCar(record->Cars(), carId);
                 } catch (const std::exception& e) {
                     engine::Log::Error("PromoRewardedPopup.OnClickClaimButton : " + std::string(e.what()));
                 }

@@ -52,7 +52,7 @@ struct CloudSync : ::testing::Test {
                 {"UserLevel", "3"},         {"TestDriveCars", "[]"},        {"AppVersionHistory", "[\"0.9\"]"},
                 {"Cars", "[]"},             {"ExpData", "{}"},              {"SettingsData", "{}"},
                 {"TutorialData", "{}"},     {"LevelSystemData", "{}"},      {"DailySystemsData", "{}"},
-                {"EventSystemData", "{}"},  {"NetworkData", "{}"},          {"OtherData", "{}"}};
+                {"EventSystemData", "{}"},  {"NetworkData", "{}"},          {"OtherData", "{\"PlayedBefore\":true}"}};
     }
 };
 
@@ -84,6 +84,8 @@ TEST_F(CloudSync, ANewPlayerWhoSignsInGetsAServerRecordMadeFromEveryFieldOfTheLo
     Install();
     SignInWith(kSignInId, "Ana Driver");
     game->Start();
+    // A local record with progress (a fresh one would get the first-run balances at the login).
+    game->Record()->OtherData()->SetPlayedBefore(true);
     game->Record()->SetGold(1234);
     ASSERT_TRUE(LogInWith(kPlayGamesButton));
 
@@ -136,6 +138,7 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     Install();
     SignInWith(kSignInId, "Ana Driver");
     game->Start();
+    game->Record()->OtherData()->SetPlayedBefore(true);
     game->Record()->SetGold(777);
     game->Record()->SetUserLevel(5);
     auto car = std::make_shared<SaveSystemDataArchitecture::Car>();
