@@ -8,13 +8,20 @@
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
 #include "engine/kits/DebugConsole.h"
+#include "engine/platform/Settings.h"
+#include "engine/services/LocalSignInService.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Curbside: a car-driving game"};
     std::string dataDir;
     double seconds = 0;
     bool showVersion = false;
+    std::string signInId;
+    std::string signInName;
     app.add_option("--data-dir", dataDir, "Folder for the save files and preferences");
+    app.add_option("--sign-in-id", signInId,
+                   "Player id the game-services sign-in answers with (no id: the sign-in fails)");
+    app.add_option("--sign-in-name", signInName, "Display name the game-services sign-in answers with");
     app.add_option("--seconds", seconds, "Quit after this many seconds of real time (0: run until quit)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--version", showVersion, "Print the version and exit");
@@ -25,6 +32,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    if (!signInId.empty()) engine::Settings::Set(engine::services::LocalSignInService::IdSetting, signInId);
+    if (!signInName.empty()) engine::Settings::Set(engine::services::LocalSignInService::NameSetting, signInName);
 
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());

@@ -5,6 +5,7 @@
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "WebServer/WebServerCommunication.h"
 #include "engine/core/Time.h"
 
 void MainMenuManager::Awake() {
@@ -20,4 +21,17 @@ void MainMenuManager::Start() {
     auto data = SaveSystem::PlayerData();
     if (data && !data->TutorialData()->TutorialCompleted())
         if (MainMenuTutorialManager* tutorial = MainMenuTutorialManager::Instance()) tutorial->StartTutorial();
+}
+
+void MainMenuManager::GetUserIDFromServer() {
+    SaveSystem* save = SaveSystem::Instance();
+    if (!save || !save->logined || !save->loginInfo) return;
+    const LoginInfo& login = *save->loginInfo;
+    if (login.loginMethod != LoginInfo::LoginMethod::PlayGames &&
+        login.loginMethod != LoginInfo::LoginMethod::GameCenter)
+        return;
+    if (login.authID.size() <= 6) return;
+    auto playerData = SaveSystem::PlayerData();
+    if (!playerData || playerData->UserID().size() > 3) return;
+    if (WebServerCommunication* web = WebServerCommunication::Instance()) web->GetUserIDAndSetIt(login.authID, {});
 }

@@ -1,13 +1,17 @@
 #include "MainMenu/MainMenuManager.h"
+#include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
+#include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/EnterPromotionCodePopup.h"
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/PopupManager.h"
+#include "UI/Windows/PromoRewardedPopup.h"
 #include "UI/Windows/RamadanPopup.h"
 #include "UI/Windows/ScreenManager.h"
 #include "engine/core/GameObject.h"
@@ -39,8 +43,12 @@ void BuildMainMenuScene(engine::Scene& scene) {
     engine::GameObject& popupRoot = canvas.CreateChild("Popups");
     ui::RectTransform::Of(popupRoot).StretchToParent();
     RamadanPopup& ramadan = BuildRamadanPopup(popupRoot);
+    EnterPromotionCodePopup& promoCode = AccountWindows::BuildEnterPromotionCodePopup(popupRoot);
+    PromoRewardedPopup& promoReward = AccountWindows::BuildPromoRewardedPopup(popupRoot);
+    // Last: over every other popup.
+    CloudSyncPopup& cloudSync = AccountWindows::BuildCloudSyncPopup(popupRoot);
 
-    BuildMainMenuTopPanel(canvas);
+    AccountWindows::AddPromoCodeButton(BuildMainMenuTopPanel(canvas));
     engine::GameObject& back = canvas.CreateChild("BackButton");
     auto& backRect = ui::RectTransform::Of(back);
     backRect.SetAnchoredPosition({-860, 480});
@@ -53,7 +61,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     screens.screens = {&mainScreen, &missions, &rewards};
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
-    managers.AddComponent<PopupManager>().popups = {&ramadan};
+    managers.AddComponent<PopupManager>().popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

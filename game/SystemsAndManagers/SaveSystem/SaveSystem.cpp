@@ -511,6 +511,11 @@ void SaveSystem::InternalSyncWithDatabase(SyncCallback callback, const std::stri
     StartSync(std::move(callback), authID, nullptr);
 }
 
+void SaveSystem::ForgetSyncedFields() {
+    std::lock_guard lock(lockObject());
+    if (SaveSystem* instance = Instance()) instance->lastSaveSystemPackageForWeb.reset();
+}
+
 void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
                            std::shared_ptr<const engine::Json> recordJson) {
     std::string account;

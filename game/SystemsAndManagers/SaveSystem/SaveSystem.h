@@ -96,6 +96,9 @@ public:
     // Packs the record on a task and uploads the packets under authID (empty: the login's id). The
     // record's JSON is taken on the main thread (off it, the call is queued to it).
     void InternalSyncWithDatabase(SyncCallback callback, const std::string& authID);
+    // Forgets what the server confirmed: the next upload starts from a fresh packer and carries
+    // every field (the first upload of an account's server record).
+    static void ForgetSyncedFields();
 
     // Deletes the record file; the login file stays.
     static void RemoveData();

@@ -11,6 +11,7 @@
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/EnterPromotionCodePopup.h"
 
 namespace {
 std::string Localized(const std::string& key) {
@@ -82,4 +83,9 @@ void MainMenuTopPanel::OnClickDailyRewardsButton() {
         screen->Open();
     else
         ShowConnectionError();
+}
+
+void MainMenuTopPanel::OnClickPromoCodeButton() {
+    PlayForward();
+    EnterPromotionCodePopup::Instance()->Open();
 }

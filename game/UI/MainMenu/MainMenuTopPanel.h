@@ -6,7 +6,8 @@
 #include "engine/ui/Text.h"
 
 // The main menu's top bar: the daily-missions and daily-rewards buttons with the missions badge and
-// the reward day count, and the image that blocks the bar's input while other parts take over.
+// the reward day count, the promotion-code button, and the image that blocks the bar's input while
+// other parts take over.
 class MainMenuTopPanel : public SingletonComponent<MainMenuTopPanel> {
 public:
     // Authored.
@@ -16,6 +17,8 @@ public:
     // Driven by the daily rewards screen.
     engine::Ref<engine::ui::Button> dailyRewardsButton;
     engine::Ref<engine::ui::Text> dailyRewardsDayCountText;
+    // Opens the promotion-code popup.
+    engine::Ref<engine::ui::Button> promoCodeButton;
     // The player's level, its progress ("%" and a bar filled by the share) and the rank title.
     engine::Ref<engine::ui::Text> levelText;
     engine::Ref<engine::ui::Image> levelProgressBar;
@@ -32,6 +35,8 @@ public:
     // Open their screen while its server date is known; otherwise the connection dialog.
     void OnClickDailyMissionsButton();
     void OnClickDailyRewardsButton();
+    // The forward sound and the promotion-code popup.
+    void OnClickPromoCodeButton();
 
     void Awake() override;
 };

@@ -1,0 +1,12 @@
+#include "engine/platform/Network.h"
+
+#include "engine/platform/Settings.h"
+
+namespace engine {
+
+NetworkReachability Network::internetReachability() {
+    return Settings::GetBool("networkReachable", true) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                       : NetworkReachability::NotReachable;
+}
+
+}  // namespace engine

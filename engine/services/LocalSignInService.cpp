@@ -1,0 +1,74 @@
+#include "engine/services/LocalSignInService.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
+
+namespace engine::services {
+
+std::optional<SignInService::LocalUser> LocalSignInService::localUser() {
+    std::lock_guard lock(mutex_);
+    return user_;
+}
+
+bool LocalSignInService::IsAuthenticated() {
+    Record("IsAuthenticated");
+    std::lock_guard lock(mutex_);
+    return user_.authenticated;
+}
+
+void LocalSignInService::Authenticate(std::function<void(bool success)> onAnswer) {
+    Record("Authenticate");
+    // The player is the one the settings name when the request is made.
+    const std::string id = Settings::GetString(IdSetting);
+    const std::string name = Settings::GetString(NameSetting);
+    const double delay = Settings::GetDouble(DelaySetting, 0);
+    std::weak_ptr<LocalSignInService> weak = weak_from_this();
+    auto answer = [weak, id, name, onAnswer = std::move(onAnswer)] {
+        if (auto self = weak.lock()) self->Answer(id, name, onAnswer);
+    };
+    if (delay <= 0) {
+        Loop::Post(std::move(answer));
+        return;
+    }
+    std::string key;
+    {
+        std::lock_guard lock(mutex_);
+        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." +
+              std::to_string(nextRequest_++);
+    }
+    const double due = Time::realtimeSinceStartupAsDouble() + delay;
+    Loop::AddHook(LoopPhase::LateFrame, key, [key, due, answer = std::move(answer)] {
+        if (Time::realtimeSinceStartupAsDouble() < due) return;
+        Loop::RemoveHook(key);
+        answer();
+    });
+}
+
+void LocalSignInService::Answer(const std::string& id, const std::string& name,
+                                const std::function<void(bool)>& onAnswer) {
+    const bool success = !id.empty();
+    {
+        std::lock_guard lock(mutex_);
+        user_ = success ? LocalUser{true, id, name} : LocalUser{};
+    }
+    Log::Info(success ? "[SignIn] Signed in as " + (name.empty() ? std::string("(no name)") : name)
+                      : std::string("[SignIn] No player id is set: the sign-in failed"));
+    if (onAnswer) onAnswer(success);
+}
+
+std::vector<std::string> LocalSignInService::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void LocalSignInService::Record(const std::string& request) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    Log::Info("[SignIn] " + request);
+}
+
+}  // namespace engine::services

@@ -1,0 +1,201 @@
+#include "Scenes/AccountWindows.h"
+
+#include <exception>
+#include <string>
+
+#include "SystemsAndManagers/PromoRewardBehaviour.h"
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
+#include "UI/MainMenu/MainMenuTopPanel.h"
+#include "UI/Windows/CloudSyncPopup.h"
+#include "UI/Windows/EnterPromotionCodePopup.h"
+#include "UI/Windows/PromoRewardedPopup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace AccountWindows {
+namespace {
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+ui::RectTransform& Place(GameObject& object, Vector2 position, Vector2 size) {
+    auto& rect = ui::RectTransform::Of(object);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
+    GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& text = object.AddComponent<ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+// A label that shows a key's text in the player's language.
+ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std::string& key, Vector2 position,
+                         Vector2 size, int fontSize) {
+    ui::Text& text = Label(parent, name, position, size, fontSize);
+    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
+    return text;
+}
+
+ui::Button& MakeButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& image = object.AddComponent<ui::Image>();
+    auto& button = object.AddComponent<ui::Button>();
+    button.SetTargetGraphic(&image);
+    return button;
+}
+
+// A click whose action fails is logged; the interface goes on.
+template <typename F>
+void Bind(ui::Button& button, const char* what, F action) {
+    button.onClick.AddListener([what, action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string(what) + " : " + e.what());
+        }
+    });
+}
+
+// A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
+template <typename T>
+T& Popup(GameObject& parent, const std::string& name, Vector2 panelSize, GameObject*& panel) {
+    GameObject& object = parent.CreateChild(name);
+    ui::RectTransform::Of(object).StretchToParent();
+    auto& popup = object.AddComponent<T>();
+    popup.id = name;
+    GameObject& content = object.CreateChild("Content");
+    ui::RectTransform::Of(content).StretchToParent();
+    content.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.6f});
+    popup.content = &content;
+    panel = &content.CreateChild("Panel");
+    Place(*panel, {0, 0}, panelSize);
+    panel->AddComponent<ui::Image>().SetColor({0.12f, 0.12f, 0.14f, 1});
+    return popup;
+}
+
+engine::ui::SpriteHandle MoneyIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
+    return sprite;
+}
+engine::ui::SpriteHandle GoldIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
+    return sprite;
+}
+
+GameObject& BuildRewardTile(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("RewardTile");
+    Place(root, {0, 0}, {180, 220});
+    root.AddComponent<ui::Image>().SetColor({0.2f, 0.2f, 0.24f, 1});
+    auto& tile = root.AddComponent<PromoRewardBehaviour>();
+    tile.moneySprite = MoneyIcon();
+    tile.goldSprite = GoldIcon();
+    GameObject& image = root.CreateChild("RewardImage");
+    Place(image, {0, 20}, {120, 120});
+    tile.rewardImage = &image.AddComponent<ui::Image>();
+    tile.rewardImage->SetRaycastTarget(false);
+    tile.rewardValueText = &Label(root, "RewardValueText", {0, -80}, {170, 50}, 34);
+    return root;
+}
+}  // namespace
+
+void RegisterTemplates() {
+    engine::Templates::Register(kPromoRewardTileTemplate, BuildRewardTile);
+}
+
+CloudSyncPopup& BuildCloudSyncPopup(GameObject& parent) {
+    GameObject* panel = nullptr;
+    auto& popup = Popup<CloudSyncPopup>(parent, "CloudSyncPopup", {1000, 640}, panel);
+    // The player must choose; the back button never reaches this popup.
+    popup.backButtonEnabled = false;
+    engine::Ref<CloudSyncPopup> self(&popup);
+    LocalizedLabel(*panel, "Title", "cloudSync", {0, 250}, {900, 80}, 48);
+    LocalizedLabel(*panel, "Description", "cloudSyncDescription", {0, 140}, {900, 120}, 32);
+    ui::Button& playGames = MakeButton(*panel, "PlayGamesLoginButton", {0, -10}, {620, 110});
+    LocalizedLabel(playGames.gameObject(), "Text", "signInWithPlayGames", {0, 0}, {600, 90}, 36);
+    Bind(playGames, "CloudSyncPopup.OnClickPlayGamesLoginButton", [self] {
+        if (self) self->OnClickPlayGamesLoginButton();
+    });
+    popup.playGamesLoginButton = &playGames.gameObject();
+    ui::Button& gameCenter = MakeButton(*panel, "GameCenterLoginButton", {0, -10}, {620, 110});
+    LocalizedLabel(gameCenter.gameObject(), "Text", "signInWithGameCenter", {0, 0}, {600, 90}, 36);
+    Bind(gameCenter, "CloudSyncPopup.OnClickGameCenterLoginButton", [self] {
+        if (self) self->OnClickGameCenterLoginButton();
+    });
+    popup.gameCenterLoginButton = &gameCenter.gameObject();
+    ui::Button& guest = MakeButton(*panel, "GuestLoginButton", {0, -160}, {620, 110});
+    LocalizedLabel(guest.gameObject(), "Text", "playAsGuest", {0, 0}, {600, 90}, 36);
+    Bind(guest, "CloudSyncPopup.OnClickGuestLoginButton", [self] {
+        if (self) self->OnClickGuestLoginButton();
+    });
+    return popup;
+}
+
+EnterPromotionCodePopup& BuildEnterPromotionCodePopup(GameObject& parent) {
+    GameObject* panel = nullptr;
+    auto& popup = Popup<EnterPromotionCodePopup>(parent, "EnterPromotionCodePopup", {900, 520}, panel);
+    engine::Ref<EnterPromotionCodePopup> self(&popup);
+    LocalizedLabel(*panel, "Title", "enterPromotionCode", {0, 180}, {800, 80}, 44);
+    GameObject& field = panel->CreateChild("CodeInputField");
+    Place(field, {0, 30}, {700, 110});
+    auto& fieldImage = field.AddComponent<ui::Image>();
+    popup.inputField = &field.AddComponent<ui::InputField>();
+    popup.inputField->SetTargetGraphic(&fieldImage);
+    popup.inputField->SetCharacterLimit(64);
+    popup.inputField->textComponent = &Label(field, "Text", {0, 0}, {680, 90}, 40);
+    ui::Button& apply = MakeButton(*panel, "ApplyButton", {0, -150}, {400, 110});
+    LocalizedLabel(apply.gameObject(), "Text", "apply", {0, 0}, {380, 90}, 38);
+    Bind(apply, "EnterPromotionCodePopup.OnClickApplyPromoCode", [self] {
+        if (self) self->OnClickApplyPromoCode();
+    });
+    Bind(MakeButton(*panel, "BackButton", {400, 210}, {80, 80}), "EnterPromotionCodePopup.OnClickBackButton",
+         [self] {
+             if (self) self->OnClickBackButton();
+         });
+    return popup;
+}
+
+PromoRewardedPopup& BuildPromoRewardedPopup(GameObject& parent) {
+    GameObject* panel = nullptr;
+    auto& popup = Popup<PromoRewardedPopup>(parent, "PromoRewardedPopup", {1200, 620}, panel);
+    engine::Ref<PromoRewardedPopup> self(&popup);
+    LocalizedLabel(*panel, "Title", "rewards", {0, 230}, {1000, 80}, 48);
+    GameObject& tiles = panel->CreateChild("Rewards");
+    Place(tiles, {0, 20}, {1100, 260});
+    popup.promoRewardTileTemplate = kPromoRewardTileTemplate;
+    if (!engine::Templates::Has(kPromoRewardTileTemplate)) RegisterTemplates();
+    GameObject* placed = engine::Instantiate(kPromoRewardTileTemplate, &tiles.transform());
+    popup.instantiateablePromoRewardBehaviour = placed ? placed->GetComponent<PromoRewardBehaviour>() : nullptr;
+    if (placed) placed->SetActive(false);
+    ui::Button& claim = MakeButton(*panel, "ClaimButton", {0, -220}, {400, 110});
+    LocalizedLabel(claim.gameObject(), "Text", "claim", {0, 0}, {380, 90}, 38);
+    Bind(claim, "PromoRewardedPopup.OnClickClaimButton", [self] {
+        if (self) self->OnClickClaimButton();
+    });
+    return popup;
+}
+
+void AddPromoCodeButton(MainMenuTopPanel& topPanel) {
+    GameObject& bar = topPanel.gameObject();
+    topPanel.promoCodeButton = &MakeButton(bar, "PromoCodeButton", {540, 0}, {90, 90});
+    engine::Ref<MainMenuTopPanel> self(&topPanel);
+    Bind(*topPanel.promoCodeButton, "MainMenuTopPanel.OnClickPromoCodeButton", [self] {
+        if (self) self->OnClickPromoCodeButton();
+    });
+    // The bar's blocking image stays over every button.
+    if (topPanel.blockPanelImage) topPanel.blockPanelImage->transform().SetAsLastSibling();
+}
+
+}  // namespace AccountWindows

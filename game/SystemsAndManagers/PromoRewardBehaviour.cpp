@@ -1,0 +1,28 @@
+#include "SystemsAndManagers/PromoRewardBehaviour.h"
+
+#include "Car/CarDatabase.h"
+
+void PromoRewardBehaviour::SetAmount(const engine::ui::SpriteHandle& icon, int amount) {
+    if (rewardImage) {
+        rewardImage->SetEnabled(true);
+        rewardImage->SetSprite(icon);
+    }
+    if (rewardValueText) rewardValueText->SetText(std::to_string(amount));
+}
+
+void PromoRewardBehaviour::SetMoney(int money) {
+    SetAmount(moneySprite, money);
+}
+
+void PromoRewardBehaviour::SetGold(int gold) {
+    SetAmount(goldSprite, gold);
+}
+
+void PromoRewardBehaviour::SetCar(const std::string& carId) {
+    const CarDatabase* catalogue = CarDatabase::Instance();
+    if (!catalogue || catalogue->GetIndexById(carId) < 0) return;
+    if (rewardValueText) rewardValueText->SetText("1");
+    // The icon is authored on the car object's information, which the catalogue's car templates
+    // do not carry yet: the tile shows the count alone.
+    if (rewardImage) rewardImage->SetEnabled(false);
+}
