@@ -68,6 +68,7 @@ TEST_F(CloudSync, AFirstRunPlayedAsGuestGetsAFreshRecordUnderAGeneratedNameAndTh
     EXPECT_GE(std::stoi(number[1]), 1001);
     EXPECT_LE(std::stoi(number[1]), 99999);
     EXPECT_EQ(PluginCenter::Instance()->loginedUser, name);
+    EXPECT_EQ(*game->Record()->AppVersionHistory(), std::vector<std::string>{engine::Application::version()});
     EXPECT_FALSE(CloudSyncPopup::Instance()->isOpen);
     EXPECT_FALSE(game->LoadingShown());
     EXPECT_NE(game->SavedRecordText().find("\"Username\":\"" + name + "\""), std::string::npos);
@@ -160,6 +161,7 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     EXPECT_EQ(game->Record()->Username(), "Ana Driver");
     ASSERT_EQ(game->Record()->Cars()->size(), 1u);
     EXPECT_EQ(game->Record()->Cars()->front()->Id(), "Tessaro");
+    EXPECT_EQ(game->Record()->AppVersionHistory()->back(), engine::Application::version());
     EXPECT_NE(game->SavedRecordText().find("\"Gold\":777"), std::string::npos);
     EXPECT_FALSE(game->LoadingShown());
     EXPECT_FALSE(CloudSyncPopup::Instance()->isOpen);
