@@ -4,6 +4,7 @@
 #include <regex>
 #include <string>
 
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
@@ -298,12 +299,16 @@ TEST_F(CloudSync, TheGuestButtonOfThePopupOpenedFromTheSettingsOnlyClosesIt) {
     Install().Start();
     ASSERT_TRUE(LogInWith(kGuestButton));
     const std::string name = game->Record()->Username();
+    game->Record()->TutorialData()->SetTutorialCompleted(true);
+    MainMenuTopPanel::Instance()->SetInteractable(false);
     engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
     popup->Open(WindowData{true});
     ASSERT_TRUE(game->Click(kGuestButton));
     game->Settle();
     EXPECT_TRUE(popup);  // no reload
     EXPECT_FALSE(popup->isOpen);
+    // Closed with the tutorial done, the popup gives the top bar back.
+    EXPECT_TRUE(MainMenuTopPanel::Instance()->Interactable());
     EXPECT_FALSE(popup->clickedCloudSyncButtonFromSettings);
     EXPECT_EQ(game->Record()->Username(), name);
     EXPECT_EQ(game->Method(), Method::Guest);
