@@ -15,6 +15,7 @@ void MainMenuManager::Awake() {
 }
 
 void MainMenuManager::Start() {
+    GetUserIDFromServer();
     SaveSystem* save = SaveSystem::Instance();
     if (!save || !save->logined || !save->loginInfo || save->loginInfo->loginMethod == LoginInfo::LoginMethod::None)
         return;

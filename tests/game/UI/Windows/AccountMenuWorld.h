@@ -59,6 +59,12 @@ public:
         }));
     }
 
+    bool Contains(const std::string& fragment) const {
+        std::lock_guard lock(mutex_);
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    }
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
@@ -92,6 +98,7 @@ struct AccountMenuWorld {
         world.Step();
         save->LoadLoginInfo();
         if (save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) save->LoadDataFromLocal();
+        LanguageManager::Instance()->Init();
         SceneDeterminer::SetSceneType(SceneType::MainMenu);
         world.LoadScene(GameScenes::MainMenu);
         Settle();
@@ -124,7 +131,12 @@ struct AccountMenuWorld {
 
     static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> Record() { return SaveSystem::PlayerData(); }
     LoginInfo::LoginMethod Method() const { return save->loginInfo->loginMethod; }
-    static std::string Localized(const std::string& key) { return LanguageManager::Instance()->GetValue(key); }
+    // The key's text in the player's language; a key missing from the table fails the test.
+    static std::string Localized(const std::string& key) {
+        const std::string text = LanguageManager::Instance()->GetValue(key);
+        EXPECT_NE(text, "NAN") << key;
+        return text;
+    }
     static bool LoadingShown() {
         auto* dialogs = DialogSystem::Instance();
         return dialogs && dialogs->LoadingArea && dialogs->LoadingArea->activeSelf();

@@ -4,6 +4,7 @@
 #include <regex>
 #include <string>
 
+#include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
@@ -68,6 +69,7 @@ TEST_F(CloudSync, AFirstRunPlayedAsGuestGetsAFreshRecordUnderAGeneratedNameAndTh
     EXPECT_GE(std::stoi(number[1]), 1001);
     EXPECT_LE(std::stoi(number[1]), 99999);
     EXPECT_EQ(PluginCenter::Instance()->loginedUser, name);
+    EXPECT_EQ(*game->Record()->AppVersionHistory(), std::vector<std::string>{engine::Application::version()});
     EXPECT_FALSE(CloudSyncPopup::Instance()->isOpen);
     EXPECT_FALSE(game->LoadingShown());
     EXPECT_NE(game->SavedRecordText().find("\"Username\":\"" + name + "\""), std::string::npos);
@@ -160,6 +162,7 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     EXPECT_EQ(game->Record()->Username(), "Ana Driver");
     ASSERT_EQ(game->Record()->Cars()->size(), 1u);
     EXPECT_EQ(game->Record()->Cars()->front()->Id(), "Tessaro");
+    EXPECT_EQ(game->Record()->AppVersionHistory()->back(), engine::Application::version());
     EXPECT_NE(game->SavedRecordText().find("\"Gold\":777"), std::string::npos);
     EXPECT_FALSE(game->LoadingShown());
     EXPECT_FALSE(CloudSyncPopup::Instance()->isOpen);
@@ -296,12 +299,16 @@ TEST_F(CloudSync, TheGuestButtonOfThePopupOpenedFromTheSettingsOnlyClosesIt) {
     Install().Start();
     ASSERT_TRUE(LogInWith(kGuestButton));
     const std::string name = game->Record()->Username();
+    game->Record()->TutorialData()->SetTutorialCompleted(true);
+    MainMenuTopPanel::Instance()->SetInteractable(false);
     engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
     popup->Open(WindowData{true});
     ASSERT_TRUE(game->Click(kGuestButton));
     game->Settle();
     EXPECT_TRUE(popup);  // no reload
     EXPECT_FALSE(popup->isOpen);
+    // Closed with the tutorial done, the popup gives the top bar back.
+    EXPECT_TRUE(MainMenuTopPanel::Instance()->Interactable());
     EXPECT_FALSE(popup->clickedCloudSyncButtonFromSettings);
     EXPECT_EQ(game->Record()->Username(), name);
     EXPECT_EQ(game->Method(), Method::Guest);
