@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/PromoRewardBehaviour.h"
 #include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
@@ -23,22 +24,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
+using namespace SceneWidgets;
 
-ui::RectTransform& Place(GameObject& object, Vector2 position, Vector2 size) {
-    auto& rect = ui::RectTransform::Of(object);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
 
-ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    auto& text = object.AddComponent<ui::Text>();
-    text.SetFontSize(fontSize);
-    text.SetRaycastTarget(false);
-    return text;
-}
 
 // A label that shows a key's text in the player's language.
 ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std::string& key, Vector2 position,
@@ -48,26 +36,7 @@ ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std:
     return text;
 }
 
-ui::Button& MakeButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    auto& image = object.AddComponent<ui::Image>();
-    auto& button = object.AddComponent<ui::Button>();
-    button.SetTargetGraphic(&image);
-    return button;
-}
 
-// A click whose action fails is logged; the interface goes on.
-template <typename F>
-void Bind(ui::Button& button, const char* what, F action) {
-    button.onClick.AddListener([what, action] {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string(what) + " : " + e.what());
-        }
-    });
-}
 
 // A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
 template <typename T>

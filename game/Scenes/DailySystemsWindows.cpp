@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "Scenes/SceneWidgets.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/DailyMissionBehaviour.h"
 #include "UI/Windows/DailyMissionsScreen.h"
@@ -25,43 +26,11 @@ using engine::GameObject;
 using engine::Vector2;
 using Type = DailyMissionsManager::MissionType;
 namespace ui = engine::ui;
+using namespace SceneWidgets;
 
-ui::RectTransform& Place(GameObject& object, Vector2 position, Vector2 size) {
-    auto& rect = ui::RectTransform::Of(object);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
 
-ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    auto& text = object.AddComponent<ui::Text>();
-    text.SetFontSize(fontSize);
-    text.SetRaycastTarget(false);
-    return text;
-}
 
-ui::Button& MakeButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    auto& image = object.AddComponent<ui::Image>();
-    auto& button = object.AddComponent<ui::Button>();
-    button.SetTargetGraphic(&image);
-    return button;
-}
 
-// A click whose action fails is logged; the interface goes on.
-template <typename F>
-void Bind(ui::Button& button, const char* what, F action) {
-    button.onClick.AddListener([what, action] {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string(what) + " : " + e.what());
-        }
-    });
-}
 
 // A window object over the whole parent with its content; a fading screen's content has its group.
 template <typename T>

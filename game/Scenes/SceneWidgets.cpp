@@ -1,0 +1,35 @@
+#include "Scenes/SceneWidgets.h"
+
+#include "engine/ui/Image.h"
+
+namespace SceneWidgets {
+namespace ui = engine::ui;
+
+ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 position, engine::Vector2 size) {
+    auto& rect = ui::RectTransform::Of(object);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position, engine::Vector2 size,
+                int fontSize) {
+    engine::GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& text = object.AddComponent<ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                       engine::Vector2 size) {
+    engine::GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    auto& image = object.AddComponent<ui::Image>();
+    auto& button = object.AddComponent<ui::Button>();
+    button.SetTargetGraphic(&image);
+    return button;
+}
+
+}  // namespace SceneWidgets

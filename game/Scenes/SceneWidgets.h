@@ -1,0 +1,36 @@
+#pragma once
+// Small builders the scene builders author their interface with.
+#include <exception>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace SceneWidgets {
+
+// Sets the rectangle's anchored position and size.
+engine::ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 position, engine::Vector2 size);
+// A text that takes no touches.
+engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                        engine::Vector2 size, int fontSize);
+// A button drawn by an image of its own.
+engine::ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                               engine::Vector2 size);
+
+// A click whose action fails is logged; the interface goes on.
+template <typename F>
+void Bind(engine::ui::Button& button, const char* what, F action) {
+    button.onClick.AddListener([what, action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string(what) + " : " + e.what());
+        }
+    });
+}
+
+}  // namespace SceneWidgets
