@@ -1,6 +1,7 @@
 // curbside: the game. Runs the engine loop on the real clock from the start-up scene.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <deque>
 #include <iostream>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "engine/kits/DebugConsole.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/LocalSignInService.h"
+#include "engine/ui/Button.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Curbside: a car-driving game"};
@@ -18,12 +20,16 @@ int main(int argc, char** argv) {
     bool showVersion = false;
     std::string signInId;
     std::string signInName;
+    std::vector<std::string> clicks;
     app.add_option("--data-dir", dataDir, "Folder for the save files and preferences");
     app.add_option("--sign-in-id", signInId,
                    "Player id the game-services sign-in answers with (no id: the sign-in fails)");
     app.add_option("--sign-in-name", signInName, "Display name the game-services sign-in answers with");
     app.add_option("--seconds", seconds, "Quit after this many seconds of real time (0: run until quit)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--click", clicks,
+                   "Click the button at this object name or path once it takes input (repeatable, in order); "
+                   "headless play, e.g. --click GuestLoginButton");
     app.add_flag("--version", showVersion, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
@@ -47,6 +53,18 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();
 
+    // Headless input: each button is clicked as a player would, once it is shown and takes input.
+    std::deque<std::string> pendingClicks(clicks.begin(), clicks.end());
+    auto clickNext = [&pendingClicks] {
+        if (pendingClicks.empty()) return;
+        engine::GameObject* go = engine::GameObject::Find(pendingClicks.front());
+        auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr;
+        if (button && button->Click()) {
+            engine::Log::Info("Clicked " + pendingClicks.front());
+            pendingClicks.pop_front();
+        }
+    };
+
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
@@ -56,6 +74,7 @@ int main(int argc, char** argv) {
         auto now = Clock::now();
         engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
+        clickNext();
         if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }

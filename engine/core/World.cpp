@@ -166,24 +166,25 @@ void World::DestroyComponentNow(Component& c) {
         }
 }
 
+void World::MarkDestroyedAndNotify(GameObject& o) {
+    o.markedForDestroy_ = true;
+    for (auto& c : o.components_) {
+        c->markedForDestroy_ = true;
+        RoutineScheduler::StopAll(c.get());
+        if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) {
+            Component* raw = c.get();
+            SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+        }
+    }
+}
+
 void World::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     if (go.activeInHierarchy()) OnBecameInactive(go);
-    for (auto& r : refs) {
-        GameObject* o = r.get();
-        if (!o) continue;
-        o->markedForDestroy_ = true;
-        for (auto& c : o->components_) {
-            c->markedForDestroy_ = true;
-            RoutineScheduler::StopAll(c.get());
-            if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) {
-                Component* raw = c.get();
-                SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
-            }
-        }
-    }
+    for (auto& r : refs)
+        if (GameObject* o = r.get()) MarkDestroyedAndNotify(*o);
     // Detach from the parent, then free the whole subtree from its scene.
     if (GameObject* root = refs.front().get()) {
         if (Transform* p = root->transform().parent()) {
@@ -222,17 +223,7 @@ void World::DestroySceneObjects(Scene& scene) {
             if (go->activeInHierarchy()) OnBecameInactive(*go);
             std::vector<GameObject*> subtree;
             CollectSubtree(*go, subtree);
-            for (GameObject* o : subtree) {
-                o->markedForDestroy_ = true;
-                for (auto& c : o->components_) {
-                    c->markedForDestroy_ = true;
-                    RoutineScheduler::StopAll(c.get());
-                    if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) {
-                        Component* raw = c.get();
-                        SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
-                    }
-                }
-            }
+            for (GameObject* o : subtree) MarkDestroyedAndNotify(*o);
         }
         for (auto& o : batch) {
             o->transform_->children_.clear();

@@ -52,6 +52,8 @@ public:
     static void Activate(Component& c);
     static void Deactivate(Component& c);
     static void DestroyObjectNow(GameObject& go);
+    // Marks the object and its components destroyed, stops their routines and runs their OnDestroy.
+    static void MarkDestroyedAndNotify(GameObject& object);
     static void DestroyComponentNow(Component& c);
     static void DestroySceneObjects(Scene& scene);
     static void MarkForDestroy(GameObject& object);

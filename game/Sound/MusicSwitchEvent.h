@@ -1,7 +1,7 @@
 #pragma once
 // Where the music objects find the settings screen's music-switch event (its onChangeMusicState,
-// raised after the player turned the music on or off). The settings screen sets `find` when it
-// wakes; while nothing is set, the music objects follow the switch as they read it when they start.
+// raised after the player turned the music on or off): the scene's settings screen, or a test's
+// own event. Without one, the music objects follow the switch as they read it when they start.
 #include <functional>
 
 #include "engine/core/Event.h"

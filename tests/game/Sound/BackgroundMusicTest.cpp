@@ -3,6 +3,9 @@
 #include "Core/SceneDeterminer.h"
 #include "Sound/BackgroundMusic.h"
 #include "Sound/MusicSwitchEvent.h"
+#include "Core/Initializer.h"
+#include "UI/Windows/ScreenManager.h"
+#include "UI/Windows/SettingsScreen.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -193,4 +196,30 @@ TEST_F(Music, OnlyDriftGamesHaveMusicInTheMapScenes) {
     world.RunFor(0.6f);
     EXPECT_TRUE(music->subscribed);
     EXPECT_TRUE(source->isPlaying());
+}
+
+TEST(MusicAndSettings, TheSettingsScreensMusicSwitchFadesTheMenuMusicOut) {
+    engine::testing::TestWorld world;
+    auto record = GivePlayerRecord(world.scene());
+    record->SettingsData()->SetMusicOn(true);
+    Initializer::Initialized = true;
+    SceneDeterminer::SetSceneType(SceneType::MainMenu);
+    AudioSource* source = nullptr;
+    {
+        engine::DeferAwake wiring;
+        auto& settings = world.scene().CreateObject("SettingsScreen").AddComponent<SettingsScreen>();
+        world.scene().CreateObject("WindowManagers").AddComponent<ScreenManager>().screens = {&settings};
+        auto& go = world.scene().CreateObject("BackgroundMusic");
+        source = &go.AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Create("MenuLoop", 60));
+        source->SetLoop(true);
+        source->SetVolume(0.8f);
+        go.AddComponent<BackgroundMusic>().audioSource = source;
+    }
+    world.RunFor(2.0f);
+    ASSERT_TRUE(source->isPlaying());
+    ASSERT_NE(SettingsScreen::InstanceOrNone(), nullptr);
+    SettingsScreen::InstanceOrNone()->ChangeMusicOn(false);
+    world.RunFor(2.0f);
+    EXPECT_FALSE(source->isPlaying() && source->volume() > 0.0f);
 }
