@@ -20,14 +20,19 @@ class Reply {
 public:
     explicit Reply(GameServices::LoginCallback callback) : callback_(std::move(callback)) {}
 
-    void Succeed(const std::string& id, const std::string& name) { Send(true, id, name); }
-    void Fail() { Send(false, std::nullopt, std::nullopt); }
+    void Succeed(const std::string& id, const std::string& name) {
+        if (Take()) callback_(true, id, name);
+    }
+    void Fail() {
+        if (Take()) callback_(false, std::nullopt, std::nullopt);
+    }
 
 private:
-    void Send(bool success, std::optional<std::string> id, std::optional<std::string> name) {
-        if (called_) return;
+    // Whether this is the first answer and someone listens.
+    bool Take() {
+        if (called_) return false;
         called_ = true;
-        if (callback_) callback_(success, std::move(id), std::move(name));
+        return static_cast<bool>(callback_);
     }
 
     GameServices::LoginCallback callback_;
