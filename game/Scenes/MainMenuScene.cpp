@@ -1,4 +1,6 @@
+#include "Core/CurrencyTransaction.h"
 #include "MainMenu/MainMenuManager.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SoundObjects.h"
@@ -20,6 +22,32 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+namespace {
+// The shared confirm-spending popup over the menu, hidden until a purchase asks.
+void AddCurrencyTransaction(engine::GameObject& canvas) {
+    namespace ui = engine::ui;
+    using namespace SceneWidgets;
+    auto& holder = canvas.CreateChild("CurrencyTransaction");
+    auto& transaction = holder.AddComponent<CurrencyTransaction>();
+    transaction.cashCurrencyIcon = ui::MakeSprite("MoneyIcon", {64, 64});
+    transaction.goldCurrencyIcon = ui::MakeSprite("GoldIcon", {64, 64});
+    auto& popup = holder.CreateChild("PurchaseRequestPopup");
+    ui::RectTransform::Of(popup).StretchToParent();
+    popup.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.6f});
+    auto& panel = popup.CreateChild("Panel");
+    Place(panel, {0, 0}, {900, 520});
+    panel.AddComponent<ui::Image>();
+    transaction.purchaseRequestPopup = &popup;
+    transaction.purchaseRequestPopupContentText = &Label(panel, "ContentText", {0, 120}, {820, 120}, 40);
+    auto& icon = panel.CreateChild("CurrencyImage");
+    Place(icon, {-120, -20}, {64, 64});
+    transaction.purchaseRequestPopupCurrencyImage = &icon.AddComponent<ui::Image>();
+    transaction.purchaseRequestPopupCurrencyText = &Label(panel, "CurrencyText", {40, -20}, {300, 64}, 44);
+    transaction.purchaseRequestPopupYesButton = &MakeButton(panel, "YesButton", {-180, -180}, {300, 100});
+    transaction.purchaseRequestPopupNoButton = &MakeButton(panel, "NoButton", {180, -180}, {300, 100});
+}
+}  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
     namespace ui = engine::ui;
@@ -49,6 +77,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     CloudSyncPopup& cloudSync = AccountWindows::BuildCloudSyncPopup(popupRoot);
 
     AccountWindows::AddPromoCodeButton(BuildMainMenuTopPanel(canvas));
+    AddCurrencyTransaction(canvas);
     engine::GameObject& back = canvas.CreateChild("BackButton");
     auto& backRect = ui::RectTransform::Of(back);
     backRect.SetAnchoredPosition({-860, 480});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Core/SceneLoader.h"
@@ -15,6 +16,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/kits/TextCase.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Button.h"
 
 namespace fs = std::filesystem;
 
@@ -135,4 +137,19 @@ TEST(GameRoad, OpeningTheSplashWithoutStartUpGoesBackToTheStartUpScene) {
     world.Step();
     EXPECT_TRUE(Initializer::Initialized);
     EXPECT_TRUE(world.RunUntil([] { return InMainMenu(); }, 30));
+}
+
+TEST(GameRoad, TheMainMenusSpendingConfirmationTakesThePriceWhenThePlayerSaysYes) {
+    engine::testing::TestWorld world;
+    ASSERT_TRUE(Boot(world));
+    PlayAsGuestAndSave(500);
+    bool paid = false;
+    CurrencyTransaction::Instance()->SendPurchaseRequest(Cost(120, Currency::Money), [&](bool ok) { paid = ok; });
+    world.Step();
+    auto& yes = world.Find<engine::ui::Button>("Canvas/CurrencyTransaction/PurchaseRequestPopup/Panel/YesButton");
+    EXPECT_TRUE(yes.Click());
+    world.Step();
+    EXPECT_TRUE(paid);
+    EXPECT_EQ(SaveSystem::PlayerData()->Cash(), 380);
+    EXPECT_FALSE(CurrencyTransaction::Instance()->purchaseRequestPopup->activeSelf());
 }
