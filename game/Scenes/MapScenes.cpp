@@ -1,10 +1,12 @@
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SoundObjects.h"
+#include "SystemsAndManagers/InGameManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "engine/core/GameObject.h"
 
 namespace {
 void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
+    scene.CreateObject("InGameManager").AddComponent<InGameManager>();
     AddSoundEffects(scene);
     AddMenuMusic(scene);  // plays in drift games only
     if (cityAmbience) AddCityAmbience(scene);

@@ -115,6 +115,7 @@ TEST(GameRoad, AMapSceneAndBackGoThroughTheLoadingScreenWithTheMapsNames) {
     GameModeManager::Instance()->ChooseMode(GameModeManager::GameMode::TESTDRIVE);
     loader->ChangeScene("Map_RaceTrack");
     ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "Map_RaceTrack"; }, 20));
+    EXPECT_EQ(SceneDeterminer::SceneType(), SceneType::Game);
     EXPECT_EQ(loader->backgroundImage->sprite(), loader->racetrackSprite);
     auto& language = *LanguageManager::Instance();
     EXPECT_NE(loader->mapNameText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("racetrack"))),
@@ -127,6 +128,14 @@ TEST(GameRoad, AMapSceneAndBackGoThroughTheLoadingScreenWithTheMapsNames) {
     EXPECT_NE(loader->gameModeText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("testDrive"))),
               std::string::npos);
     ASSERT_TRUE(world.RunUntil([] { return InMainMenu(); }, 20));
+}
+
+TEST(GameRoad, OpeningAMapSceneWithoutStartUpGoesBackToTheStartUpScene) {
+    engine::testing::TestWorld world;
+    RegisterGameScenes();
+    world.LoadScene(GameScenes::MapCity);
+    EXPECT_FALSE(Initializer::Initialized);
+    EXPECT_TRUE(world.RunUntil([] { return InMainMenu(); }, 30));
 }
 
 TEST(GameRoad, OpeningTheSplashWithoutStartUpGoesBackToTheStartUpScene) {
