@@ -99,7 +99,11 @@ engine::Routine SceneLoader::LoadAsynchronously(int sceneIndex) {
     float remaining = 4.5f;
     auto load = engine::SceneManager::LoadSceneAsync(sceneIndex);
     while (load && !load->isDone()) {
-        if (loadingText) loadingText->SetText("%" + std::to_string(PercentOf(load->progress())));
+        if (loadingText) {
+            std::string percent = "%";
+            percent += std::to_string(PercentOf(load->progress()));
+            loadingText->SetText(std::move(percent));
+        }
         co_await engine::NextFrame{};
         remaining -= engine::Time::unscaledDeltaTime();
     }

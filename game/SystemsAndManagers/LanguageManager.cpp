@@ -57,7 +57,7 @@ bool IsBlockHeader(const std::string& line) {
 }
 
 std::string ReplaceLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, 1, '\n');
     return text;
 }
 
