@@ -33,7 +33,9 @@ void DailyMissionBehaviour::Set(std::shared_ptr<DailyMissionsManager::ActiveMiss
     SetText(missionText.get(), description + " (" + std::to_string(m.reachedValue) + "/" +
                                    std::to_string(m.TargetValueForUI()) + ")");
     const Cost reward = m.mission->reward();
-    SetText(rewardText.get(), "+" + std::to_string(reward.price));
+    std::string rewardLabel = "+";
+    rewardLabel += std::to_string(reward.price);
+    SetText(rewardText.get(), rewardLabel);
     if (checkBox && checkBox->isOn() != m.collectedRewarded) checkBox->SetIsOnWithoutNotify(m.collectedRewarded);
 
     engine::ui::Image* buttonImage = claimButton ? claimButton->image() : nullptr;

@@ -8,7 +8,7 @@ using engine::FuncEvent;
 TEST(Event, HandlersRunInOrderAndLeaveByOwner) {
     Event<int> e;
     std::vector<int> seen;
-    int a, b;
+    int a = 0, b = 0;
     e.Add(&a, [&](int v) { seen.push_back(v); });
     e.Add(&b, [&](int v) { seen.push_back(v * 10); });
     e.Invoke(1);
@@ -19,7 +19,7 @@ TEST(Event, HandlersRunInOrderAndLeaveByOwner) {
 
 TEST(Event, AHandlerMayRemoveAnotherOrAddOneWhileItRuns) {
     Event<> e;
-    int a, b, c;
+    int a = 0, b = 0, c = 0;
     int bRuns = 0, cRuns = 0;
     e.Add(&a, [&] {
         e.Remove(&b);
@@ -36,7 +36,7 @@ TEST(Event, AHandlerMayRemoveAnotherOrAddOneWhileItRuns) {
 TEST(Event, AFuncEventReturnsTheLastHandlersResult) {
     FuncEvent<int(int)> f;
     EXPECT_FALSE(f.Invoke(1).has_value());
-    int a, b;
+    int a = 0, b = 0;
     f.Add(&a, [](int v) { return v + 1; });
     f.Add(&b, [](int v) { return v * 2; });
     EXPECT_EQ(f.Invoke(5).value(), 10);

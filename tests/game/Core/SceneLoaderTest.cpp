@@ -92,8 +92,11 @@ TEST_F(Loader, ADevelopmentBuildDoesNotHoldAndPercentagesNeverPassAHundred) {
             return !loader->loadingCanvas->activeSelf();
         },
         2));
-    for (auto& text : shown)
-        if (!text.empty()) EXPECT_LE(std::stoi(text.substr(1)), 100);
+    for (auto& text : shown) {
+        if (!text.empty()) {
+            EXPECT_LE(std::stoi(text.substr(1)), 100);
+        }
+    }
     EXPECT_EQ(shown.back(), "%100");
 }
 

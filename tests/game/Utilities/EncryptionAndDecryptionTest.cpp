@@ -157,8 +157,8 @@ TEST_F(Cipher, CutOffPaddingAndBlanksAreAccepted) {
     ASSERT_EQ(enciphered.substr(86), "==");
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(enciphered.substr(0, 86)), plain);
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(enciphered.substr(0, 87)), plain);
-    std::string blanks = " " + enciphered.substr(0, 10) + " \r\n" + enciphered.substr(10, 20) + "\t" +
-                         enciphered.substr(30) + "\n";
+    std::string blanks = " ";
+    blanks += enciphered.substr(0, 10) + " \r\n" + enciphered.substr(10, 20) + "\t" + enciphered.substr(30) + "\n";
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(blanks), plain);
 }
 
