@@ -60,7 +60,7 @@ TEST(BytesCompressor, ReadsStreamsOfTheGzipTool) {
 TEST(BytesCompressor, ADamagedStreamFailsAndReleasesTheLock) {
     Bytes good = BytesCompressor::CompressBuffer(Counting(10000));
     Bytes corrupt = good;
-    corrupt[corrupt.size() - 6] ^= 0xff;  // inside the CRC-32 of the trailer
+    corrupt.at(corrupt.size() - 6) ^= 0xff;  // inside the CRC-32 of the trailer
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     for (const Bytes& bad : {corrupt, truncated, Bytes{}, Bytes{'n', 'o', 't', ' ', 'g', 'z'}}) {
         EXPECT_THROW(BytesCompressor::DeCompressBuffer(bad), std::runtime_error);
