@@ -4,6 +4,7 @@
 #include "Native/ADSManager.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
+#include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/DefaultSettings.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -16,16 +17,7 @@
 
 namespace {
 namespace ui = engine::ui;
-
-ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position, int fontSize) {
-    auto& go = parent.CreateChild(name);
-    auto& rect = ui::RectTransform::Of(go);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta({1200, 80});
-    auto& text = go.AddComponent<ui::Text>();
-    text.SetFontSize(fontSize);
-    return text;
-}
+using SceneWidgets::Label;
 
 void AddSceneLoader(engine::Scene& scene) {
     auto& root = scene.CreateObject("SceneLoader");
@@ -42,9 +34,9 @@ void AddSceneLoader(engine::Scene& scene) {
     ui::RectTransform::Of(logo).SetAnchoredPosition({0, 300});
     ui::RectTransform::Of(logo).SetSizeDelta({600, 200});
     loader.varnholtLogo = &logo.AddComponent<ui::Image>();
-    loader.loadingText = &Label(canvasObject, "LoadingText", {0, -420}, 48);
-    loader.mapNameText = &Label(canvasObject, "MapNameText", {0, -240}, 40);
-    loader.gameModeText = &Label(canvasObject, "GameModeText", {0, -300}, 40);
+    loader.loadingText = &Label(canvasObject, "LoadingText", {0, -420}, {1200, 80}, 48);
+    loader.mapNameText = &Label(canvasObject, "MapNameText", {0, -240}, {1200, 80}, 40);
+    loader.gameModeText = &Label(canvasObject, "GameModeText", {0, -300}, {1200, 80}, 40);
     loader.citySprite = ui::MakeSprite("LoadingCity", {1920, 1080});
     loader.mountainSprite = ui::MakeSprite("LoadingMountain", {1920, 1080});
     loader.racetrackSprite = ui::MakeSprite("LoadingRaceTrack", {1920, 1080});
