@@ -55,15 +55,6 @@ T& Popup(GameObject& parent, const std::string& name, Vector2 panelSize, GameObj
     return popup;
 }
 
-engine::ui::SpriteHandle MoneyIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
-    return sprite;
-}
-engine::ui::SpriteHandle GoldIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
-    return sprite;
-}
-
 GameObject& BuildRewardTile(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("RewardTile");
     Place(root, {0, 0}, {180, 220});

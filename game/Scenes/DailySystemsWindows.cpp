@@ -48,15 +48,6 @@ T& Window(GameObject& parent, const std::string& name, bool fades) {
     return window;
 }
 
-engine::ui::SpriteHandle MoneyIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
-    return sprite;
-}
-engine::ui::SpriteHandle GoldIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
-    return sprite;
-}
-
 GameObject& BuildMissionRow(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("MissionRow");
     Place(root, {0, 0}, {1400, 140});

@@ -30,8 +30,8 @@ void AddCurrencyTransaction(engine::GameObject& canvas) {
     using namespace SceneWidgets;
     auto& holder = canvas.CreateChild("CurrencyTransaction");
     auto& transaction = holder.AddComponent<CurrencyTransaction>();
-    transaction.cashCurrencyIcon = ui::MakeSprite("MoneyIcon", {64, 64});
-    transaction.goldCurrencyIcon = ui::MakeSprite("GoldIcon", {64, 64});
+    transaction.cashCurrencyIcon = MoneyIcon();
+    transaction.goldCurrencyIcon = GoldIcon();
     auto& popup = holder.CreateChild("PurchaseRequestPopup");
     ui::RectTransform::Of(popup).StretchToParent();
     popup.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.6f});

@@ -32,4 +32,14 @@ ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engi
     return button;
 }
 
+ui::SpriteHandle MoneyIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
+    return sprite;
+}
+
+ui::SpriteHandle GoldIcon() {
+    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
+    return sprite;
+}
+
 }  // namespace SceneWidgets

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace SceneWidgets {
@@ -20,6 +21,10 @@ engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, eng
 // A button drawn by an image of its own.
 engine::ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                                engine::Vector2 size);
+
+// The currency icons every window shows.
+engine::ui::SpriteHandle MoneyIcon();
+engine::ui::SpriteHandle GoldIcon();
 
 // A click whose action fails is logged; the interface goes on.
 template <typename F>
