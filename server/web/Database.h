@@ -20,11 +20,14 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace web {
 
@@ -119,8 +122,16 @@ private:
     void CreateSchema();
     std::int64_t PlayerRowFor(const std::string& authHash, bool create);
 
+    void Close();
+    void Remember(const std::string& authHash, const std::string& userId);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    // Prepared statements by their SQL text, kept while the connection is open.
+    std::unordered_map<const char*, sqlite3_stmt*> prepared_;
+    // User ids by sign-in id hash, of players seen lately: a user id never changes once made.
+    std::shared_mutex userIdsMutex_;
+    std::unordered_map<std::string, std::string> userIds_;
 };
 
 }  // namespace web

@@ -1,14 +1,12 @@
 #include "web/RequestLog.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace web {
 
 namespace {
-
-constexpr const char* kSignInIdField = "authID";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
@@ -16,11 +14,34 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+std::string InsideJson(const std::string& text) {
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 }  // namespace
+
+const std::vector<std::string>& RequestLog::IdFields() {
+    static const std::vector<std::string> fields{"authID", "userID"};
+    return fields;
+}
 
 std::string RequestLog::MaskId(std::string_view id) {
     const std::size_t shown = id.size() > 4 ? 4 : 0;
     return std::string(id.size() - shown, '*') + std::string(id.substr(id.size() - shown));
+}
+
+std::string RequestLog::MaskIds(std::string text, std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const auto& id : ids) {
+        if (id.empty()) continue;
+        const std::string masked = MaskId(id);
+        ReplaceAll(text, id, masked);
+        const std::string escaped = InsideJson(id);
+        if (escaped != id) ReplaceAll(text, escaped, masked);
+    }
+    return text;
 }
 
 std::string RequestLog::Cut(std::string_view text) {
@@ -54,28 +75,24 @@ std::string RequestLog::Cut(std::string_view text) {
     return out;
 }
 
-std::string RequestLog::Line(const httplib::Request& request, const httplib::Params& form,
-                             const httplib::Response& response) {
-    std::string line = request.method;
-    line.append(" ").append(Cut(request.path));
-    std::string signInId;
-    for (const auto& [name, value] : form) {
-        line.append(" ").append(Cut(name)).append("=");
-        if (name == kSignInIdField) {
-            signInId = value;
-            line += Cut(MaskId(value));
-        } else {
-            line += Cut(value);
+std::string RequestLog::Line(const Request& request) {
+    std::vector<std::string> ids = request.ids;
+    if (request.form) {
+        for (const auto& field : IdFields()) {
+            const auto [begin, end] = request.form->equal_range(field);
+            for (auto it = begin; it != end; ++it) ids.push_back(it->second);
         }
     }
-    std::string body = response.body;
-    // A record echoes the sign-in id it belongs to: it is masked there too.
-    if (!signInId.empty()) {
-        ReplaceAll(body, signInId, MaskId(signInId));
-        std::string quoted = nlohmann::json(signInId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        ReplaceAll(body, quoted.substr(1, quoted.size() - 2), MaskId(signInId));
+    auto shown = [&ids](std::string_view text) { return Cut(MaskIds(std::string(text), ids)); };
+
+    std::string line(request.method);
+    line.append(" ").append(shown(request.path));
+    if (request.form) {
+        for (const auto& [name, value] : *request.form)
+            line.append(" ").append(shown(name)).append("=").append(shown(value));
     }
-    line.append(" -> ").append(std::to_string(response.status)).append(" ").append(Cut(body));
+    line.append(" -> ").append(std::to_string(request.status)).append(" ").append(shown(request.reply));
+    if (!request.note.empty()) line.append(" (").append(shown(request.note)).append(")");
     return line;
 }
 
