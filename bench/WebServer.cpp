@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/RawConnection.h"
 #include "web/Database.h"
 #include "web/PacketList.h"
 
@@ -125,63 +126,8 @@ struct GameServer {
     }
 };
 
-// A blocking kept-alive client connection.
-class Connection {
-public:
-    explicit Connection(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~Connection() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool Ok() const { return fd_ >= 0; }
-    bool Send(const std::string& bytes) {
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const ssize_t sent = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-            if (sent <= 0) return false;
-            at += static_cast<std::size_t>(sent);
-        }
-        return true;
-    }
-    // Reads one reply with a Content-Length; false when the connection failed.
-    bool Receive() {
-        for (;;) {
-            const auto end = pending_.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                const auto length = pending_.find("Content-Length: ");
-                const std::size_t body = length < end ? std::stoul(pending_.substr(length + 16)) : 0;
-                if (pending_.size() >= end + 4 + body) {
-                    pending_.erase(0, end + 4 + body);
-                    return true;
-                }
-            }
-            char chunk[65536];
-            const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-            if (got <= 0) return false;
-            pending_.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-
-private:
-    int fd_ = -1;
-    std::string pending_;
-};
-
 std::string FormPost(const std::string& body) {
-    return "POST /DUNVEX/SaveSystem.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return web::testing::RawConnection::FormPost(body);
 }
 
 std::string Encoded(const std::string& text) {
@@ -259,15 +205,16 @@ Load DriveEach(int port, int clients, const std::function<std::string(int client
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            Connection connection(port);
+            web::testing::RawConnection connection(port);
             auto& mine = latencies[static_cast<std::size_t>(c)];
             mine.reserve(200000);
             while (!go) std::this_thread::yield();
             const auto end = Clock::now() + kRunTime;
-            while (connection.Ok()) {
+            while (connection.Connected()) {
                 const auto start = Clock::now();
                 if (start >= end) break;
-                if (!connection.Send(requestFor(c, static_cast<int>(mine.size()))) || !connection.Receive()) {
+                if (!connection.Send(requestFor(c, static_cast<int>(mine.size()))) ||
+                    connection.ReceiveReply(30s).empty() || connection.ClosedByServer()) {
                     ++failures;
                     break;
                 }
@@ -291,10 +238,15 @@ Load DriveEach(int port, int clients, const std::function<std::string(int client
     return load;
 }
 
-void Report(benchmark::State& state, const Load& page, const Load& bare) {
+void Report(benchmark::State& state, const Load& page) {
     state.counters["req_per_s"] = page.perSecond;
     state.counters["p50_us"] = page.p50;
     state.counters["p99_us"] = page.p99;
+    state.counters["failures"] = static_cast<double>(page.failures);
+}
+
+void Report(benchmark::State& state, const Load& page, const Load& bare) {
+    Report(state, page);
     state.counters["bare_req_per_s"] = bare.perSecond;
     state.counters["bare_p50_us"] = bare.p50;
     state.counters["bare_p99_us"] = bare.p99;
@@ -331,10 +283,7 @@ void BM_GetUserIDNewPlayers(benchmark::State& state) {
             return FormPost("Event=GetUserID&authID=new-player-" + std::to_string(c) + "-" +
                             std::to_string(n));
         });
-        state.counters["req_per_s"] = page.perSecond;
-        state.counters["p50_us"] = page.p50;
-        state.counters["p99_us"] = page.p99;
-        state.counters["failures"] = static_cast<double>(page.failures);
+        Report(state, page);
     }
 }
 BENCHMARK(BM_GetUserIDNewPlayers)
@@ -375,9 +324,9 @@ void BM_GetUserIDBesideSlowClients(benchmark::State& state) {
     setrlimit(RLIMIT_NOFILE, &files);
     for (auto _ : state) {
         GameServer server;
-        std::vector<std::unique_ptr<Connection>> slow;
+        std::vector<std::unique_ptr<web::testing::RawConnection>> slow;
         for (int i = 0; i < 1000; ++i) {
-            slow.push_back(std::make_unique<Connection>(server.port));
+            slow.push_back(std::make_unique<web::testing::RawConnection>(server.port));
             if (i % 2 == 0)
                 slow.back()->Send("POST /DUNVEX/SaveSystem.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
         }
@@ -394,10 +343,7 @@ void BM_GetUserIDBesideSlowClients(benchmark::State& state) {
         });
         done = true;
         trickle.join();
-        state.counters["req_per_s"] = page.perSecond;
-        state.counters["p50_us"] = page.p50;
-        state.counters["p99_us"] = page.p99;
-        state.counters["failures"] = static_cast<double>(page.failures);
+        Report(state, page);
     }
 }
 BENCHMARK(BM_GetUserIDBesideSlowClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

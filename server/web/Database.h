@@ -10,10 +10,11 @@
 //   web::Database::PromoResult r = db.RedeemCode("SUMMER", "1.4.0");
 //
 // One connection is shared by all threads behind a mutex, so every operation is safe to call from
-// any thread; each one runs in its own transaction. The file is opened in WAL mode with a busy
-// timeout, so an operator's `curbside-web promo add` may write while the server runs.
-// Every operation throws DatabaseError when SQLite fails and std::invalid_argument when it is given
-// values it refuses (named in each operation's comment); nothing is stored then.
+// any thread; each one runs in its own transaction. The user ids of players seen lately are also
+// kept in memory (a user id never changes), so a returning player's UserIdFor reads no file. The file is
+// opened in WAL mode with a busy timeout, so an operator's `curbside-web promo add` may write while the
+// server runs. Every operation throws DatabaseError when SQLite fails and std::invalid_argument when it is
+// given values it refuses (named in each operation's comment); nothing is stored then.
 
 #include <cstdint>
 #include <filesystem>

@@ -219,7 +219,7 @@ private:
         if (status == 0) return Close();  // the client left, ran out of time, or the server is stopping
         HttpServer::Request request;
         unsigned version = 11;
-        if (parser_ && parser_->is_header_done()) {
+        if (parser_ && parser_->got_some()) {  // as much of the head as was read
             request = Head(parser_->get());
             version = parser_->get().version();
         }

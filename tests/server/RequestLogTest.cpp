@@ -93,6 +93,19 @@ TEST(RequestLog, EveryIdIsMaskedInEveryLine) {
         << log.lines[4];
 }
 
+TEST(RequestLog, ARequestTheServerRefusesIsLoggedWithItsStatus) {
+    CapturedLog log;
+    {
+        auto options = log.Options(true);
+        options.maxPayload = 1024;
+        TestServer server(options);
+        EXPECT_EQ(server.Sync("g-secret-player-7788", {{"Username", std::string(2048, 'n')}}),
+                  "<status 413>");
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "POST /DUNVEX/SaveSystem.php -> 413 Payload Too Large");
+}
+
 TEST(RequestLog, NothingIsLoggedOutsideDevelopmentMode) {
     CapturedLog log;
     {
