@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "web/Database.h"
+
 namespace web {
 
 namespace {
@@ -32,16 +34,20 @@ std::string RequestLog::MaskId(std::string_view id) {
     return std::string(id.size() - shown, '*') + std::string(id.substr(id.size() - shown));
 }
 
-std::string RequestLog::MaskIds(std::string text, std::vector<std::string> ids) {
+std::string RequestLog::MaskIds(std::string_view text, std::vector<std::string> ids) {
     std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    // Masks keep an id's length, so only what starts within the part a line shows needs a look.
+    const std::size_t shownUpTo = std::min(text.size(), MaxTextLength + 1);
+    std::string out(text);
     for (const auto& id : ids) {
         if (id.empty()) continue;
         const std::string masked = MaskId(id);
-        ReplaceAll(text, id, masked);
-        const std::string escaped = InsideJson(id);
-        if (escaped != id) ReplaceAll(text, escaped, masked);
+        for (const std::string& form : {id, InsideJson(id)}) {
+            for (std::size_t at = out.find(form); at < shownUpTo; at = out.find(form, at + form.size()))
+                out.replace(at, form.size(), form == id ? masked : std::string(form.size(), '*'));
+        }
     }
-    return text;
+    return out;
 }
 
 std::string RequestLog::Cut(std::string_view text) {
@@ -76,20 +82,30 @@ std::string RequestLog::Cut(std::string_view text) {
 }
 
 std::string RequestLog::Line(const Request& request) {
-    std::vector<std::string> ids = request.ids;
+    std::vector<std::string> ids;
     if (request.form) {
         for (const auto& field : IdFields()) {
             const auto [begin, end] = request.form->equal_range(field);
-            for (auto it = begin; it != end; ++it) ids.push_back(it->second);
+            for (auto it = begin; it != end && ids.size() < MaxMaskedIds; ++it)
+                if (it->second.size() <= Database::MaxIdLength) ids.push_back(it->second);
         }
     }
-    auto shown = [&ids](std::string_view text) { return Cut(MaskIds(std::string(text), ids)); };
+    for (const auto& id : request.ids)
+        if (ids.size() < MaxMaskedIds) ids.push_back(id);
+    auto shown = [&ids](std::string_view text) { return Cut(MaskIds(text, ids)); };
 
     std::string line(request.method);
     line.append(" ").append(shown(request.path));
     if (request.form) {
-        for (const auto& [name, value] : *request.form)
-            line.append(" ").append(shown(name)).append("=").append(shown(value));
+        std::size_t count = 0;
+        for (const auto& [name, value] : *request.form) {
+            if (++count > MaxShownFields) {
+                line.append(" ...");
+                break;
+            }
+            const bool isId = std::find(IdFields().begin(), IdFields().end(), name) != IdFields().end();
+            line.append(" ").append(shown(name)).append("=").append(isId ? Cut(MaskId(value)) : shown(value));
+        }
     }
     line.append(" -> ").append(std::to_string(request.status)).append(" ").append(shown(request.reply));
     if (!request.note.empty()) line.append(" (").append(shown(request.note)).append(")");

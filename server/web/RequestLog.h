@@ -14,6 +14,11 @@ namespace web {
 class RequestLog {
 public:
     static constexpr std::size_t MaxTextLength = 200;
+    // A line shows this many form fields at most; "..." stands for the rest.
+    static constexpr std::size_t MaxShownFields = 32;
+    // Ids looked for in a line's texts: the form's first ones and those the reply gave out. A value
+    // of an id field longer than any id the server accepts is masked only where it stands.
+    static constexpr std::size_t MaxMaskedIds = 64;
 
     // Form fields whose values are ids: each of their values is masked wherever it appears in a line.
     static const std::vector<std::string>& IdFields();
@@ -22,9 +27,10 @@ public:
     // masked whole.
     static std::string MaskId(std::string_view id);
 
-    // The text with every occurrence of each id, as it is or as it reads inside a JSON text,
-    // masked; longer ids first, so an id inside another is never left half shown.
-    static std::string MaskIds(std::string text, std::vector<std::string> ids);
+    // The text with every occurrence of each id that starts within the part a line shows, as it
+    // is or as it reads inside a JSON text, masked; longer ids first, so an id inside another is
+    // never left half shown.
+    static std::string MaskIds(std::string_view text, std::vector<std::string> ids);
 
     // At most MaxTextLength bytes (never cutting a UTF-8 character), "..." when cut, with control
     // characters escaped so the text stays on one line.

@@ -80,13 +80,20 @@ TEST(RequestLog, EveryIdIsMaskedInEveryLine) {
                                      {"packets", R"([{"field":"Cars","value":"[\")" + first + R"(\""}])"}});
         server.CheckPrivatePromo(userId, "1.0");
         server.Post(PromoManagerPage, {{"Event", "CheckPrivatePromo"}, {"userID", "x"}, {"userID", userId}});
+        // A form of a hundred ids shows its first fields, every one masked.
+        httplib::Params many{{"Event", "GetData"}};
+        for (int i = 0; i < 100; ++i) many.emplace("authID", "g-many-" + std::to_string(1000 + i));
+        server.Post(SaveSystemPage, many);
     }
 
-    ASSERT_EQ(log.lines.size(), 7u);
+    ASSERT_EQ(log.lines.size(), 8u);
     for (const auto& line : log.lines) {
         for (const auto& id : {first, second, userId})
             EXPECT_EQ(line.find(id), std::string::npos) << id << " in " << line;
+        EXPECT_EQ(line.find("g-many-"), std::string::npos) << line;
     }
+    EXPECT_NE(log.lines[7].find(" ... -> 200 ((WebServerError))PlayerNotFound"), std::string::npos)
+        << log.lines[7];
     EXPECT_NE(log.lines[2].find("authID=***************1111 authID=****************2222"), std::string::npos)
         << log.lines[2];
     EXPECT_NE(log.lines[4].find("(refused: field Cars is not the JSON text of a list)"), std::string::npos)
