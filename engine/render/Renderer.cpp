@@ -1,0 +1,116 @@
+#include "engine/render/Renderer.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), false);
+    blocks_.resize(materials_.size());
+    ++revision_;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        SetSharedMaterials({std::move(material)});
+        return;
+    }
+    materials_[0] = std::move(material);
+    owned_[0] = false;
+    ++revision_;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    bool changed = false;
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (owned_[i] || !materials_[i]) continue;
+        materials_[i] = std::make_shared<Material>(*materials_[i], materials_[i]->name() + " (Instance)");
+        owned_[i] = true;
+        changed = true;
+    }
+    if (changed) ++revision_;
+    return materials_;
+}
+
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), true);
+    blocks_.resize(materials_.size());
+    ++revision_;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    const auto& own = materials();
+    return own.empty() ? nullptr : own[0];
+}
+
+bool Renderer::ownsMaterial(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < owned_.size() && owned_[static_cast<size_t>(index)];
+}
+
+void Renderer::CheckSlot(int materialIndex, const char* operation) const {
+    if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= materials_.size())
+        throw std::out_of_range(std::string("Renderer.") + operation + ": material index " +
+                                std::to_string(materialIndex) + " is out of range (" +
+                                std::to_string(materials_.size()) + " slots) on " + name());
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& properties, int materialIndex) const {
+    CheckSlot(materialIndex, "GetPropertyBlock");
+    const auto& block = blocks_[static_cast<size_t>(materialIndex)];
+    if (block)
+        properties = *block;
+    else
+        properties.Clear();
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& properties, int materialIndex) {
+    CheckSlot(materialIndex, "SetPropertyBlock");
+    auto& block = blocks_[static_cast<size_t>(materialIndex)];
+    if (properties.isEmpty())
+        block.reset();
+    else
+        block = properties;
+    ++revision_;
+}
+
+bool Renderer::HasPropertyBlock(int materialIndex) const {
+    return materialIndex >= 0 && static_cast<size_t>(materialIndex) < blocks_.size() &&
+           blocks_[static_cast<size_t>(materialIndex)].has_value();
+}
+
+std::optional<Color> Renderer::DrawnColor(int materialIndex, const std::string& name) const {
+    CheckSlot(materialIndex, "DrawnColor");
+    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasColor(name))
+        return block->GetColor(name);
+    if (rendererBlock_.HasColor(name)) return rendererBlock_.GetColor(name);
+    const auto& material = materials_[static_cast<size_t>(materialIndex)];
+    if (material) return material->properties().FindColor(name);
+    return std::nullopt;
+}
+
+std::optional<float> Renderer::DrawnFloat(int materialIndex, const std::string& name) const {
+    CheckSlot(materialIndex, "DrawnFloat");
+    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasFloat(name))
+        return block->GetFloat(name);
+    if (rendererBlock_.HasFloat(name)) return rendererBlock_.GetFloat(name);
+    const auto& material = materials_[static_cast<size_t>(materialIndex)];
+    if (material) return material->properties().FindFloat(name);
+    return std::nullopt;
+}
+
+std::shared_ptr<Texture> Renderer::DrawnTexture(int materialIndex, const std::string& name) const {
+    CheckSlot(materialIndex, "DrawnTexture");
+    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasTexture(name))
+        return block->GetTexture(name);
+    if (rendererBlock_.HasTexture(name)) return rendererBlock_.GetTexture(name);
+    const auto& material = materials_[static_cast<size_t>(materialIndex)];
+    return material ? material->GetTexture(name) : nullptr;
+}
+
+}  // namespace engine
