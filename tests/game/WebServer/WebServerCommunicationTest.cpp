@@ -83,9 +83,8 @@ TEST_F(RealServer, TheUserIdIsStoredWithoutMarkingTheRecordAndSavedAtOnce) {
 }
 
 TEST_F(RealServer, AStoredRecordIsFetchedAndAnUnknownPlayerIsNotFound) {
-    ASSERT_EQ(
-        server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Golf"}])"}}),
-        "((Successful))");
+    ASSERT_EQ(server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Golf"}])"}}),
+              "((Successful))");
     Reply<PlayerDataForWeb> found;
     w.web->GetPlayerDataFromDatabase(kSignInId, found.WithRecord());
     Reply<PlayerDataForWeb> missing;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Car/CarDatabase.h"
-
 #include "Car/CarDefaultSettingsManager.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
@@ -337,8 +336,8 @@ TEST_F(SaveOperations, RepairRemovesWithdrawnCarsAndSelectsTheFirstLeft) {
 TEST_F(SaveOperations, RemovingWithdrawnCarsAloneLeavesTheRecordUnmarked) {
     ext::UnlockCar(cars, "SubaruBRZ");
     ext::SetSelectedCar(cars, "SubaruBRZ");
-    for (const char* id : {"Aventador", "LamborghiniCountach", "veneno", "Veneno", "Porsche_Taycan", "MyAventador",
-                           "Venenos", "XanamerX", "Cayenne_S", ""})
+    for (const char* id : {"Aventador", "LamborghiniCountach", "veneno", "Veneno", "Porsche_Taycan",
+                           "MyAventador", "Venenos", "XanamerX", "Cayenne_S", ""})
         AddCar(id);
     cars->push_back(nullptr);
     cars->push_back(std::make_shared<Car>());  // a car record without an id
