@@ -85,32 +85,23 @@ bool Renderer::HasPropertyBlock(int materialIndex) const {
 }
 
 std::optional<Color> Renderer::DrawnColor(int materialIndex, const std::string& name) const {
-    CheckSlot(materialIndex, "DrawnColor");
-    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasColor(name))
-        return block->GetColor(name);
-    if (rendererBlock_.HasColor(name)) return rendererBlock_.GetColor(name);
-    const auto& material = materials_[static_cast<size_t>(materialIndex)];
-    if (material) return material->properties().FindColor(name);
-    return std::nullopt;
+    return Drawn<Color>(materialIndex, "DrawnColor",
+                        [&](const MaterialProperties& p) { return p.FindColor(name); });
 }
 
 std::optional<float> Renderer::DrawnFloat(int materialIndex, const std::string& name) const {
-    CheckSlot(materialIndex, "DrawnFloat");
-    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasFloat(name))
-        return block->GetFloat(name);
-    if (rendererBlock_.HasFloat(name)) return rendererBlock_.GetFloat(name);
-    const auto& material = materials_[static_cast<size_t>(materialIndex)];
-    if (material) return material->properties().FindFloat(name);
-    return std::nullopt;
+    return Drawn<float>(materialIndex, "DrawnFloat",
+                        [&](const MaterialProperties& p) { return p.FindFloat(name); });
 }
 
 std::shared_ptr<Texture> Renderer::DrawnTexture(int materialIndex, const std::string& name) const {
-    CheckSlot(materialIndex, "DrawnTexture");
-    if (const auto& block = blocks_[static_cast<size_t>(materialIndex)]; block && block->HasTexture(name))
-        return block->GetTexture(name);
-    if (rendererBlock_.HasTexture(name)) return rendererBlock_.GetTexture(name);
-    const auto& material = materials_[static_cast<size_t>(materialIndex)];
-    return material ? material->GetTexture(name) : nullptr;
+    auto found = Drawn<std::shared_ptr<Texture>>(
+        materialIndex, "DrawnTexture",
+        [&](const MaterialProperties& p) -> std::optional<std::shared_ptr<Texture>> {
+            if (!p.HasTexture(name)) return std::nullopt;
+            return p.FindTexture(name);
+        });
+    return found.value_or(nullptr);
 }
 
 }  // namespace engine

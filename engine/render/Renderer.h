@@ -57,6 +57,17 @@ public:
 
 private:
     void CheckSlot(int materialIndex, const char* operation) const;
+    // The first value `find` gives from the slot's block, the renderer's block, then the material.
+    template <typename T, typename Find>
+    std::optional<T> Drawn(int materialIndex, const char* operation, Find find) const {
+        CheckSlot(materialIndex, operation);
+        const auto slot = static_cast<size_t>(materialIndex);
+        if (blocks_[slot])
+            if (auto value = find(blocks_[slot]->values())) return value;
+        if (auto value = find(rendererBlock_.values())) return value;
+        if (materials_[slot]) return find(materials_[slot]->properties());
+        return std::nullopt;
+    }
 
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;

@@ -13,6 +13,7 @@
 #include "Utilities/Extensions.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
 namespace {
 
@@ -22,20 +23,11 @@ using SaveSystemDataArchitecture::SerializableQuaternion;
 using SaveSystemDataArchitecture::SerializableVector3;
 namespace ext = SaveSystemExtensions;
 
-class RecordHolder : public SaveSystem {
-public:
-    void Hold(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data) { playerData = std::move(data); }
-};
-
 struct Snapshot : ::testing::Test {
     engine::testing::TestWorld world;
-    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record =
-        std::make_shared<SaveSystemDataArchitecture::PlayerData>();
+    std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record = GivePlayerRecord(world.scene());
 
-    Snapshot() {
-        world.scene().CreateObject("SaveSystem").AddComponent<RecordHolder>().Hold(record);
-        world.Step();
-    }
+    Snapshot() { world.Step(); }
 
     static engine::Json Elements(const std::string& text) { return engine::Json::parse(text); }
 };
