@@ -7,6 +7,25 @@
 
 namespace engine::services {
 
+void LocalSignInService::Activate(bool debugLog) {
+    {
+        std::lock_guard lock(mutex_);
+        activated_ = true;
+        debugLog_ = debugLog;
+    }
+    Log::Info(debugLog ? "[SignIn] Activated, debug log on" : "[SignIn] Activated");
+}
+
+bool LocalSignInService::activated() const {
+    std::lock_guard lock(mutex_);
+    return activated_;
+}
+
+bool LocalSignInService::debugLog() const {
+    std::lock_guard lock(mutex_);
+    return debugLog_;
+}
+
 std::optional<SignInService::LocalUser> LocalSignInService::localUser() {
     std::lock_guard lock(mutex_);
     return user_;
@@ -35,8 +54,8 @@ void LocalSignInService::Authenticate(std::function<void(bool success)> onAnswer
     std::string key;
     {
         std::lock_guard lock(mutex_);
-        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." +
-              std::to_string(nextRequest_++);
+        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
+              "." + std::to_string(nextRequest_++);
     }
     const double due = Time::realtimeSinceStartupAsDouble() + delay;
     Loop::AddHook(LoopPhase::LateFrame, key, [key, due, answer = std::move(answer)] {

@@ -24,10 +24,14 @@ public:
     static constexpr const char* NameSetting = "signInName";
     static constexpr const char* DelaySetting = "signInDelaySeconds";
 
+    void Activate(bool debugLog) override;
     std::optional<LocalUser> localUser() override;
     void Authenticate(std::function<void(bool success)> onAnswer) override;
     bool IsAuthenticated() override;
 
+    // Whether the game activated the sign-in, and with its debug log.
+    bool activated() const;
+    bool debugLog() const;
     // The requests in the order they came ("Authenticate", "IsAuthenticated").
     std::vector<std::string> Requests() const;
 
@@ -37,6 +41,8 @@ private:
 
     mutable std::mutex mutex_;
     LocalUser user_;
+    bool activated_ = false;
+    bool debugLog_ = false;
     std::vector<std::string> requests_;
     std::uint64_t nextRequest_ = 0;
 };

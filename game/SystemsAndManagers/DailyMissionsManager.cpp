@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Core/CurrencyTransaction.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/RemoteData.h"
@@ -22,10 +23,6 @@
 
 namespace {
 using namespace std::chrono;
-
-void SendBeacon(int number) {
-    if (auto* hub = PluginCenter::Instance()) hub->SendEvent("game_debug_error_" + std::to_string(number));
-}
 
 std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData> DailyData() {
     auto record = SaveSystem::PlayerData();
@@ -76,7 +73,8 @@ void DailyMissionsManager::StartDateRequest() {
 engine::Routine DailyMissionsManager::CheckInternetAndDateIE(std::string url) {
     checkingInternet = true;
     // Dropped with the routine: a reply that comes after a login reset reaches nobody.
-    engine::http::HttpRequest request = engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
+    engine::http::HttpRequest request =
+        engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
     co_await request;
     std::optional<TimeModelForJson> reply = TimeModelForJson::FromReply(request.result());
     if (!reply) {
@@ -84,7 +82,7 @@ engine::Routine DailyMissionsManager::CheckInternetAndDateIE(std::string url) {
         checkingInternet = false;
         co_return;
     }
-    DateTime today = TodayFromServerTime(*reply, 15);
+    DateTime today = TodayFromServerTime(*reply, AnalyticsEvents::MissionsDateUnreadable);
     nextDay = DateTime{floor<days>(today) + days{1}};
     timeRemaniningForNextDay = duration<float>(nextDay - today).count();
     internetActive = true;
@@ -96,7 +94,7 @@ DateTime DailyMissionsManager::TodayFromServerTime(const TimeModelForJson& reply
     std::optional<TimeModelForJson::ServerTime> server;
     if (reply.currentDateTime) server = TimeModelForJson::ReadDateTime(*reply.currentDateTime);
     if (!server) {
-        SendBeacon(unreadableErrorNumber);
+        PluginCenter::Send(AnalyticsEvents::DebugError(unreadableErrorNumber));
         server = TimeModelForJson::ServerTime{engine::DeviceClock::LocalNow(), TimeModelForJson::Kind::Local};
     }
     auto daily = DailyData();
@@ -110,7 +108,8 @@ DateTime DailyMissionsManager::TodayFromServerTime(const TimeModelForJson& reply
     return server->value + hours{*offset};
 }
 
-DailyMissionsManager::MissionList DailyMissionsManager::ReadMissionsJson(const std::optional<std::string>& text) {
+DailyMissionsManager::MissionList DailyMissionsManager::ReadMissionsJson(
+    const std::optional<std::string>& text) {
     MissionList list;
     if (!text || text->empty()) return list;
     if (!Extensions::IsValidJson(*text, list)) {
@@ -149,7 +148,8 @@ void DailyMissionsManager::LoadMissions(DateTime dateNow) {
                                  std::to_string(todays.size()) + " kinds of mission");
             break;
         }
-        const Mission& entry = *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(Random())];
+        const Mission& entry =
+            *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(Random())];
         auto mission = std::make_shared<ActiveMission>();
         mission->mission = std::make_shared<Mission>(entry);
         mission->targetValue =
@@ -279,7 +279,8 @@ void DailyMissionsManager::OnApplicationFocus(bool hasFocus) {
     }
     if (lastTimeForFocusGame < 2) return;
     if (internetActive) {
-        timeRemaniningForNextDay -= static_cast<float>(SystemBootTime::GetSystemUpTime() - lastTimeForFocusGame);
+        timeRemaniningForNextDay -=
+            static_cast<float>(SystemBootTime::GetSystemUpTime() - lastTimeForFocusGame);
     } else if (!checkingInternet) {
         StartDateRequest();
     }

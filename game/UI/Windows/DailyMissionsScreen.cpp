@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Core/Initializer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -12,12 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
-
-namespace {
-void SendBeacon(int number) {
-    if (auto* hub = PluginCenter::Instance()) hub->SendEvent("game_debug_error_" + std::to_string(number));
-}
-}  // namespace
 
 void DailyMissionsScreen::Awake() {
     if (spawnableMissionPrefab) {
@@ -57,13 +52,13 @@ void DailyMissionsScreen::OnClickBackButton() {
 void DailyMissionsScreen::OnUpdatedMissions() {
     auto* manager = DailyMissionsManager::Instance();
     if (!manager) {
-        SendBeacon(36);
+        PluginCenter::Send(AnalyticsEvents::DebugError(AnalyticsEvents::MissionListMissing));
         return;
     }
     bool claimable = false;
     for (const auto& mission : manager->activeMissions) {
         if (!mission) {
-            SendBeacon(37);
+            PluginCenter::Send(AnalyticsEvents::DebugError(AnalyticsEvents::MissionEntryMissing));
             continue;
         }
         if (mission->IsCompleted() && !mission->collectedRewarded) claimable = true;
@@ -118,7 +113,8 @@ void DailyMissionsScreen::RefreshMissionsUI() {
 std::string DailyMissionsScreen::RemainingTimeText(float seconds) {
     long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
     char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (whole / 3600) % 24, (whole / 60) % 60, whole % 60);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (whole / 3600) % 24, (whole / 60) % 60,
+                  whole % 60);
     return text;
 }
 
@@ -127,5 +123,6 @@ void DailyMissionsScreen::Update() {
     auto* manager = DailyMissionsManager::Instance();
     auto* language = LanguageManager::Instance();
     std::string label = language ? language->GetValue("nextMissions") : "NAN";
-    nextMissionsText->SetText(label + ": " + RemainingTimeText(manager ? manager->timeRemaniningForNextDay : 0));
+    nextMissionsText->SetText(label + ": " +
+                              RemainingTimeText(manager ? manager->timeRemaniningForNextDay : 0));
 }

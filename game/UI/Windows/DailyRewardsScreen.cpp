@@ -5,6 +5,7 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Native/ADSManager.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
@@ -76,7 +77,8 @@ void DailyRewardsScreen::Start() {
 }
 
 engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
-    engine::http::HttpRequest request = engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
+    engine::http::HttpRequest request =
+        engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
     co_await request;
     std::optional<TimeModelForJson> reply = TimeModelForJson::FromReply(request.result());
     if (!reply) {
@@ -85,7 +87,8 @@ engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
         co_return;
     }
     internetActive = true;
-    DateTime today = DailyMissionsManager::TodayFromServerTime(*reply, 16);
+    DateTime today =
+        DailyMissionsManager::TodayFromServerTime(*reply, AnalyticsEvents::RewardsDateUnreadable);
     date = DateText(floor<days>(today));
     auto record = SaveSystem::PlayerData();
     if (record && record->TutorialData()->TutorialCompleted())
@@ -159,7 +162,8 @@ void DailyRewardsScreen::ArrangeDayUIs() {
     auto daily = DailyData();
     if (!daily) return;
     const int position = daily->PlayedDayCountForRewards() - 1;
-    if (position < 0 || position >= static_cast<int>(dailyRewards.size())) daily->SetPlayedDayCountForRewards(1);
+    if (position < 0 || position >= static_cast<int>(dailyRewards.size()))
+        daily->SetPlayedDayCountForRewards(1);
 }
 
 void DailyRewardsScreen::EnableClaimButton() {
@@ -182,7 +186,8 @@ void DailyRewardsScreen::DisableClaimButton() {
 
 void DailyRewardsScreen::SetDayCountText(int dayCount) {
     auto* panel = MainMenuTopPanel::Instance();
-    if (panel && panel->dailyRewardsDayCountText) panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
+    if (panel && panel->dailyRewardsDayCountText)
+        panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
 }
 
 void DailyRewardsScreen::PutFrame(int index) {
@@ -192,7 +197,8 @@ void DailyRewardsScreen::PutFrame(int index) {
 }
 
 DailyRewardUI& DailyRewardsScreen::Tile(int index) {
-    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) || !dailyRewards[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) ||
+        !dailyRewards[static_cast<size_t>(index)])
         throw std::runtime_error("IsCarReward: " + std::to_string(index));
     return *dailyRewards[static_cast<size_t>(index)];
 }
@@ -210,8 +216,9 @@ std::string DailyRewardsScreen::GetCarRewardName(int index) {
 }
 
 Currency DailyRewardsScreen::GetRewardCurrency(int index) {
-    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash ? Currency::Money
-                                                                                             : Currency::Gold;
+    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash
+               ? Currency::Money
+               : Currency::Gold;
 }
 
 int DailyRewardsScreen::GetRewardAmount(int index) {
@@ -249,7 +256,7 @@ void DailyRewardsScreen::OnClickDoubleReward() {
             DialogSystem::Notify(Localized("couldNotGetReward"));
             return;
         }
-        if (auto* hub = PluginCenter::Instance()) hub->SendEvent("DoubleReward_DailyRewards");
+        PluginCenter::Send(AnalyticsEvents::DoubleReward_DailyRewards);
         self->CollectReward(true);
         if (auto* missions = DailyMissionsManager::Instance())
             missions->AddValue(DailyMissionsManager::MissionType::DoubleYourRewardByWatchingAVideo, 1);

@@ -29,6 +29,7 @@ public:
     int authenticateCalls = 0;
     std::function<void(bool)> pending;
 
+    void Activate(bool) override {}
     std::optional<LocalUser> localUser() override { return user; }
     bool IsAuthenticated() override { return user && user->authenticated; }
     void Authenticate(std::function<void(bool)> onAnswer) override {
@@ -81,8 +82,8 @@ TEST_P(CheckGameServicesID, TakesTwelveCharactersOrMoreWithoutThePlaceholder) {
     EXPECT_EQ(GameServices::CheckGameServicesID(GetParam().id), GetParam().valid);
     for (const std::string number : {"0", "1", "2"}) {
         const std::string line = "GameServicesLoginHelper.CheckGameServicesID" + number;
-        const bool expected = std::find(GetParam().errors.begin(), GetParam().errors.end(), number) !=
-                              GetParam().errors.end();
+        const bool expected =
+            std::find(GetParam().errors.begin(), GetParam().errors.end(), number) != GetParam().errors.end();
         EXPECT_EQ(log.Contains(engine::LogLevel::Error, line), expected) << line;
     }
 }
@@ -129,7 +130,8 @@ TEST_F(SignIn, AFailedAuthenticationGivesNothingAndLogsTheIdMasked) {
     EXPECT_FALSE(result.success);
     EXPECT_FALSE(result.id.has_value());
     EXPECT_FALSE(result.name.has_value());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameServices] success : False : " + LoginInfo::MaskID(kId)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[GameServices] success : False : " + LoginInfo::MaskID(kId)));
     EXPECT_FALSE(log.Contains(kId));
 }
 
