@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
 
 namespace engine::services {
 

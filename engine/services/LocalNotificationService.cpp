@@ -5,10 +5,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Settings.h"
 
 namespace engine::services {
 

@@ -13,8 +13,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
 
 namespace {
 using AnalyticsEvents::DebugError;

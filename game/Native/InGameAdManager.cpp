@@ -2,7 +2,7 @@
 
 #include "Native/AdConsent.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/services/InGameAdService.h"
 

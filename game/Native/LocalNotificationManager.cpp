@@ -13,9 +13,9 @@
 
 #include "SystemsAndManagers/LanguageManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/Settings.h"
 #include "engine/services/NotificationService.h"
 
 namespace {

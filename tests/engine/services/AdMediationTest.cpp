@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/LocalAdMediation.h"
 #include "engine/testing/TestWorld.h"

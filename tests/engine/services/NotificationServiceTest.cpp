@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/Files.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/NotificationService.h"
 #include "engine/testing/TestWorld.h"

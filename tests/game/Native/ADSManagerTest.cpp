@@ -18,6 +18,7 @@
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LocalAdMediation.h"
 #include "engine/testing/TestWorld.h"

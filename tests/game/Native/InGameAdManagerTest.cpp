@@ -3,6 +3,7 @@
 #include "Native/AdConsent.h"
 #include "Native/InGameAdManager.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/services/InGameAdService.h"
 #include "engine/services/LocalInGameAdService.h"

@@ -8,6 +8,7 @@
 #include "SystemsAndManagers/LanguageManager.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/testing/TestWorld.h"
 

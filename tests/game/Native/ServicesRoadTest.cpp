@@ -13,6 +13,8 @@
 #include "SystemsAndManagers/GameModeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/LocalAdMediation.h"
 #include "engine/services/LocalInGameAdService.h"
 #include "engine/services/LocalNotificationService.h"
