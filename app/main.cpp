@@ -9,11 +9,11 @@
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
-#include "engine/kits/DebugConsole.h"
 #include "engine/core/Settings.h"
+#include "engine/kits/DebugConsole.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
-#include "engine/platform/Prefs.h"
 
 namespace {
 // Ctrl-C or a termination request leaves the game the way quitting does.

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
-#include "engine/core/Time.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 
 namespace engine::services {
 

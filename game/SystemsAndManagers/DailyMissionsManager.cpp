@@ -16,10 +16,10 @@
 #include "Utilities/Extensions.h"
 #include "Utilities/SystemBootTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/core/Settings.h"
 
 namespace {
 using namespace std::chrono;
