@@ -66,13 +66,13 @@ TEST(LocalNotificationManager, PausingTwiceLeavesExactlyTheFiveRemindersAndTheir
         EXPECT_EQ(floor<minutes>(n.fireTime), expected[i] + 23h + 15min) << i;
         EXPECT_EQ(n.title, "Curbside");
         EXPECT_TRUE(n.shouldAutoCancel);
+        EXPECT_NE(n.text, "NAN") << i;  // every body key is in the table
         ids += std::to_string(scheduled[i].id) + ",";
     }
     EXPECT_EQ(scheduled[0].notification.text,
               LanguageManager::Instance()->GetValue("localNotificationOneDay"));
     EXPECT_EQ(scheduled[4].notification.text,
               LanguageManager::Instance()->GetValue("localNotificationThirtyDays"));
-    EXPECT_NE(scheduled[0].notification.text, "NAN");
     EXPECT_EQ(r.Stored(), ids);
     EXPECT_EQ(r.CancelsById(), 5);  // the second pause cancelled the first one's five
 
