@@ -173,13 +173,11 @@ void LocalAdMediation::DestroyBanner() {
 }
 
 std::vector<std::string> LocalAdMediation::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    return requests_.All();
 }
 
 int LocalAdMediation::Count(const std::string& request) const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count(requests_.begin(), requests_.end(), request));
+    return requests_.Count(request);
 }
 
 bool LocalAdMediation::consent() const {
@@ -201,14 +199,6 @@ int LocalAdMediation::interstitialsShown() const {
 std::string LocalAdMediation::appKey() const {
     std::lock_guard lock(mutex_);
     return appKey_;
-}
-
-void LocalAdMediation::Record(const std::string& request) {
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    Log::Info("[Ads] " + request);
 }
 
 }  // namespace engine::services

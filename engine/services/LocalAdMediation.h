@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/services/AdMediation.h"
+#include "engine/services/RequestLog.h"
 
 namespace engine::services {
 
@@ -66,12 +67,12 @@ public:
     static constexpr int kShowFailCode = 520;
 
 private:
-    void Record(const std::string& request);
+    void Record(const std::string& request) { requests_.Record(request); }
     template <typename F>
     void Later(F action);
 
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    RequestLog requests_{"[Ads] "};
     std::string appKey_;
     bool consent_ = false;
     bool interstitialReady_ = false;

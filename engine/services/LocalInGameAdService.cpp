@@ -50,16 +50,7 @@ std::string LocalInGameAdService::cameraName() const {
     return cameraName_;
 }
 std::vector<std::string> LocalInGameAdService::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-void LocalInGameAdService::Record(const std::string& request) {
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    Log::Info("[InGameAds] " + request);
+    return requests_.All();
 }
 
 }  // namespace engine::services

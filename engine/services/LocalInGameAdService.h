@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/InGameAdService.h"
+#include "engine/services/RequestLog.h"
 
 namespace engine::services {
 
@@ -27,10 +28,10 @@ public:
     std::vector<std::string> Requests() const;
 
 private:
-    void Record(const std::string& request);
+    void Record(const std::string& request) { requests_.Record(request); }
 
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    RequestLog requests_{"[InGameAds] "};
     std::string apiKey_;
     bool initialized_ = false;
     bool restricted_ = false;

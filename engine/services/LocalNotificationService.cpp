@@ -276,16 +276,7 @@ std::vector<LocalNotificationService::Stored> LocalNotificationService::Notifica
 }
 
 std::vector<std::string> LocalNotificationService::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-void LocalNotificationService::Record(const std::string& request) {
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    Log::Info("[Notifications] " + request);
+    return requests_.All();
 }
 
 }  // namespace engine::services

@@ -15,6 +15,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/services/NotificationService.h"
+#include "engine/services/RequestLog.h"
 
 namespace engine::services {
 
@@ -56,7 +57,7 @@ private:
         std::vector<Stored> notifications;
     };
 
-    void Record(const std::string& request);
+    void Record(const std::string& request) { requests_.Record(request); }
     // The state, read from the file at first use.
     State& Loaded();
     void Write();
@@ -66,7 +67,7 @@ private:
     static bool Displayed(const Stored& stored);
 
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    RequestLog requests_{"[Notifications] "};
     std::optional<State> state_;
 };
 

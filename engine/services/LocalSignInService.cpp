@@ -78,16 +78,7 @@ void LocalSignInService::Answer(const std::string& id, const std::string& name,
 }
 
 std::vector<std::string> LocalSignInService::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-void LocalSignInService::Record(const std::string& request) {
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    Log::Info("[SignIn] " + request);
+    return requests_.All();
 }
 
 }  // namespace engine::services

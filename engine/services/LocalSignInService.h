@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/RequestLog.h"
 #include "engine/services/SignInService.h"
 
 namespace engine::services {
@@ -36,14 +37,14 @@ public:
     std::vector<std::string> Requests() const;
 
 private:
-    void Record(const std::string& request);
+    void Record(const std::string& request) { requests_.Record(request); }
     void Answer(const std::string& id, const std::string& name, const std::function<void(bool)>& onAnswer);
 
     mutable std::mutex mutex_;
     LocalUser user_;
     bool activated_ = false;
     bool debugLog_ = false;
-    std::vector<std::string> requests_;
+    RequestLog requests_{"[SignIn] "};
     std::uint64_t nextRequest_ = 0;
 };
 
