@@ -2,6 +2,7 @@
 #include "Native/MultiplayerAdManager.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/SettingsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "SystemsAndManagers/InGameManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
@@ -28,6 +29,8 @@ void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
     AddMultiplayerAdManager(scene);
     scene.CreateObject("InGameAdManager").AddComponent<InGameAdManager>();
+    // Last: it lists its screen with the scene's screen manager.
+    SettingsWindows::AddToMapScene(scene);
 }
 }  // namespace
 

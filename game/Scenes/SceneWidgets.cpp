@@ -1,5 +1,6 @@
 #include "Scenes/SceneWidgets.h"
 
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "engine/ui/Image.h"
 
 namespace SceneWidgets {
@@ -30,6 +31,13 @@ ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engi
     auto& button = object.AddComponent<ui::Button>();
     button.SetTargetGraphic(&image);
     return button;
+}
+
+ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& name, const std::string& key,
+                         engine::Vector2 position, engine::Vector2 size, int fontSize) {
+    ui::Text& text = Label(parent, name, position, size, fontSize);
+    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
+    return text;
 }
 
 ui::SpriteHandle MoneyIcon() {

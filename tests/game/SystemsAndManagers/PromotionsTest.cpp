@@ -42,12 +42,7 @@ struct Promotions : ::testing::Test {
         game->Start();
         LogInWith(kPlayGamesButton);
     }
-    void LogInWith(const std::string& button) {
-        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
-        ASSERT_TRUE(game->Click(button));
-        ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
-        game->Settle();
-    }
+    void LogInWith(const std::string& button) { ASSERT_TRUE(game->LogInWith(button)); }
     void ReloadMenu() {
         game->world.LoadScene(GameScenes::MainMenu);
         game->Settle();
