@@ -31,8 +31,11 @@ constexpr float kSideY = -139.5f;
 constexpr int kCashStep = 10000;
 constexpr int kGoldStep = 10;
 
-engine::Routine WaitFor(tween::Tween t) {
-    co_await engine::WaitWhile{[t] { return t.IsActive(); }};
+// Whether the tween still plays. The caller keeps the tween's handle alive while it waits; the
+// test holds a plain pointer so that the wait copies nothing that owns memory.
+auto Playing(const tween::Tween& t) {
+    const tween::detail::TweenCore* core = t.core().get();
+    return [core] { return core && !core->killed; };
 }
 
 float Lerp(float a, float b, float t) {
@@ -87,7 +90,7 @@ engine::Routine EasterPopup::ShuffleIE() {
             moving = tween::AnchorPosX(*centerEgg.rectTransform, RightEggPosition, kSwapSeconds);
             eggsOrders = {leftEgg, rightEgg, centerEgg};
         }
-        co_await WaitFor(moving);
+        co_await engine::WaitWhile{Playing(moving)};
         if (eggSelected) {
             eggAnimationCompleted = true;
             StartRoutine(SelectCenterEggIE());
@@ -139,11 +142,15 @@ engine::Routine EasterPopup::SelectCenterEggIE() {
     const Egg egg = eggsOrders[1];
     co_await engine::WaitForSeconds{0.25f};
     if (egg.rectTransform) {
-        co_await WaitFor(tween::Scale(egg.rectTransform->transform(), 1.5f, 0.35f));
+        const tween::Tween growing = tween::Scale(egg.rectTransform->transform(), 1.5f, 0.35f);
+        co_await engine::WaitWhile{Playing(growing)};
         ShakeAnchorPos(*egg.rectTransform, 0.8f, 20, 100, 100);
         co_await engine::WaitForSeconds{0.8f};
     }
-    if (flashImage) co_await WaitFor(tween::Fade(*flashImage, 1, 0.08f));
+    if (flashImage) {
+        const tween::Tween flashing = tween::Fade(*flashImage, 1, 0.08f);
+        co_await engine::WaitWhile{Playing(flashing)};
+    }
     if (eastersPanel) eastersPanel->SetActive(false);
     if (rewardsPanel) rewardsPanel->SetActive(true);
     DrawPrize();
