@@ -349,7 +349,7 @@ std::shared_ptr<SaveSystem::Snapshot> SaveSystem::TakeSnapshot() {
     if (auto record = CurrentRecord()) {
         JsonValueConverterForSaveValues converter;
         auto json = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
-        snapshot->recordText = json->dump(-1, ' ', true);
+        snapshot->recordText = converter.ToText(*json);
         snapshot->recordJson = std::move(json);
     }
     if (loginInfo) snapshot->loginText = loginInfo->ToJson().dump(-1, ' ', true);

@@ -178,6 +178,8 @@ TEST_F(PlayerRecord, AFullRecordRoundTripsFieldForField) {
     std::string text = SaveSystem::SerializeData(*data);
     auto back = SaveSystem::DeserializeData(text);
     EXPECT_EQ(SaveSystem::SerializeData(*back), text);
+    EXPECT_NE(text.find(R"("Metallic":1E-07)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("FSuspensionSpringForce":45000.5)"), std::string::npos);
 
     EXPECT_EQ(back->Username(),
               "Ay\xC5\x9F"
