@@ -80,6 +80,22 @@ void SendEvent(const std::string& name, const std::pair<std::string, std::string
     if (PluginCenter* hub = PluginCenter::Instance()) hub->SendEvent(name, parameter);
 }
 
+// At most the first 4 KiB of a text for a report (a save file may be any size), with the length of
+// the whole when it was cut; never cut inside a UTF-8 character.
+std::string Excerpt(const std::string& text) {
+    constexpr size_t kMaximum = 4096;
+    if (text.size() <= kMaximum) return text;
+    size_t end = kMaximum;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "... [the first " + std::to_string(end) + " of " +
+           std::to_string(text.size()) + " bytes]";
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace
 
 // ---- Statics
@@ -136,11 +152,15 @@ std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::PlayerData()
     SaveSystem* instance = Instance();
     if (!instance) return nullptr;
     if (auto record = instance->CurrentRecord()) return record;
+    // A record on its way from the file is the player's, not a fresh one.
+    instance->WaitForLocalLoad();
+    if (auto record = instance->CurrentRecord()) return record;
     instance->InitPlayerData();
     return instance->CurrentRecord();
 }
 
 void SaveSystem::InitPlayerData() {
+    WaitForLocalLoad();
     auto record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
     record->SetExpData(std::make_shared<SaveSystemDataArchitecture::ExpData>());
     record->SetSettingsData(std::make_shared<SaveSystemDataArchitecture::SettingsData>());
@@ -244,6 +264,7 @@ void SaveSystem::LoadLoginInfo() {
     std::shared_ptr<LoginInfo> info;
     if (engine::Files::Exists(path)) {
         try {
+            if (IsFolder(path)) throw std::runtime_error(path.string() + " is a folder, not a file");
             auto text = engine::Files::ReadAll(path);
             if (!text) throw std::runtime_error("Could not read " + path.string());
             if (!text->empty()) {
@@ -286,8 +307,8 @@ SaveSystem::LoadOutcome SaveSystem::ReadRecordText(const std::string& text, bool
         return LoadOutcome::Loaded;
     } catch (const std::exception& e) {
         const std::string flag = fromWeb ? "True" : "False";
-        const std::string failure = e.what();
-        engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + text + " || " + flag);
+        const std::string failure = Excerpt(e.what());
+        engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + Excerpt(text) + " || " + flag);
         SendEvent("NewDataIsResettedBecauseOfException1_" + flag);
         SendEvent("NewDataIsResettedBecauseOfException1WithException_" + flag, {"Exception", failure});
         return LoadOutcome::Failed;
@@ -298,13 +319,46 @@ void SaveSystem::LoadData(const std::string& encryptedData, bool isItNonEncrypte
     ReadRecordText(encryptedData, isItNonEncryptedDataFromWeb);
 }
 
-void SaveSystem::LoadDataFromLocal() {
-    if (loadedLocalData_) return;
+bool SaveSystem::ClaimLocalLoad() {
+    std::lock_guard lock(loadMutex_);
+    if (loadedLocalData_ || localLoadUnderWay_) return false;
+    localLoadUnderWay_ = true;
+    return true;
+}
+
+void SaveSystem::EndLocalLoad() {
+    {
+        std::lock_guard lock(loadMutex_);
+        loadedLocalData_ = true;
+        localLoadUnderWay_ = false;
+        loadingThread_ = {};
+    }
+    localLoadEnded_.notify_all();
+}
+
+void SaveSystem::WaitForLocalLoad() {
+    std::unique_lock lock(loadMutex_);
+    if (loadingThread_ == std::this_thread::get_id()) return;
+    localLoadEnded_.wait(lock, [this] { return !localLoadUnderWay_; });
+}
+
+void SaveSystem::ReadLocalRecord() {
+    {
+        std::lock_guard lock(loadMutex_);
+        loadingThread_ = std::this_thread::get_id();
+    }
+    struct EndOnExit {
+        SaveSystem* self;
+        ~EndOnExit() { self->EndLocalLoad(); }
+    } end{this};
+
     const auto path = DataFile();
-    if (engine::Files::Exists(path)) {
-        auto text = engine::Files::ReadAll(path);
+    const bool folder = IsFolder(path);
+    if (folder || engine::Files::Exists(path)) {
+        auto text = folder ? std::nullopt : engine::Files::ReadAll(path);
         if (!text) {
-            const std::string failure = "Could not read " + path.string();
+            const std::string failure =
+                folder ? path.string() + " is a folder, not a file" : "Could not read " + path.string();
             engine::Log::Error("NewDataIsResetted0 : " + failure);
             SendEvent("NewDataIsResettedBecauseOfException0", {"Exception", failure});
             SendEvent("NewDataIsResettedBecauseOfException0WithException", {"Exception", failure});
@@ -313,11 +367,15 @@ void SaveSystem::LoadDataFromLocal() {
             KeepAside(path, false);
         }
     }
-    {
-        std::lock_guard lock(lockObject());
-        Files().dataFileExamined = true;
-    }
-    loadedLocalData_ = true;
+    std::lock_guard lock(lockObject());
+    Files().dataFileExamined = true;
+}
+
+void SaveSystem::LoadDataFromLocal() {
+    if (ClaimLocalLoad())
+        ReadLocalRecord();
+    else
+        WaitForLocalLoad();
 }
 
 void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
@@ -326,8 +384,17 @@ void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
 }
 
 void SaveSystem::AsyncLoadDataFromLocal(std::function<void()> onComplete) {
+    // Claimed here, before the task runs, so that nothing makes a fresh record in between.
+    const bool claimed = ClaimLocalLoad();
     StartTask(
-        1, [this] { LoadDataFromLocal(); }, std::move(onComplete));
+        1,
+        [this, claimed] {
+            if (claimed)
+                ReadLocalRecord();
+            else
+                WaitForLocalLoad();
+        },
+        std::move(onComplete));
 }
 
 void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> onComplete,
@@ -633,6 +700,9 @@ void SaveSystem::Awake() {
         for (char& c : path)
             if (c == '\\') c = '/';
         Files().persistentDataPath = path;
+        // What writes cut short by a crash or a power cut left behind.
+        for (const std::string& name : engine::Files::RemoveStaleTemporaries(path))
+            engine::Log::Warning("[SaveSystem] Removed " + name + ", left by a write that was cut short");
     }
     MainThread() = std::this_thread::get_id();
     SingletonComponent<SaveSystem>::Awake();

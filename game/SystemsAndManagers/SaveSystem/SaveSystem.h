@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,16 +62,21 @@ public:
     bool loadedLocalData() const { return loadedLocalData_; }
 
     // The record of the live save system, made fresh when it has none; none without a save system.
+    // While the record file is being read, it waits for the read to end and gives what it read: a
+    // fresh record never takes the place of a saved one that is still on its way. Never call it
+    // under the save lock.
     static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> PlayerData();
-    // Gives the instance a fresh record with every section and list made.
+    // Gives the instance a fresh record with every section and list made (after a read of the
+    // record file under way has ended).
     void InitPlayerData();
 
     // Load the login file once; an unreadable one is kept aside and counts as no login. The Async
     // forms run on a task and queue the completion action to the main thread, also after a failure.
     void AsyncLoadLoginInfo(std::function<void()> onComplete = {});
     void LoadLoginInfo();
-    // Load the record file once; an unreadable one is kept aside and reported, and the record then
-    // starts fresh on its first use.
+    // Load the record file once; an unreadable one (a folder included) is kept aside and reported,
+    // and the record then starts fresh on its first use. A second load asked for while one runs
+    // waits for it.
     void AsyncLoadDataFromLocal(std::function<void()> onComplete = {});
     void LoadDataFromLocal();
     // Read a record from an enciphered text, or from the plain JSON text fetched from the web server
@@ -150,6 +156,11 @@ private:
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> CurrentRecord() const;
     void SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record);
     LoadOutcome ReadRecordText(const std::string& text, bool fromWeb);
+    // The load of the record file: claimed by one caller, waited for by the others.
+    bool ClaimLocalLoad();
+    void ReadLocalRecord();
+    void EndLocalLoad();
+    void WaitForLocalLoad();
     // Moves a file aside to "<name>.corrupt-<UTC time>" (".unread-" for a record file this run never
     // read); false when it could not be moved, and the file is then never replaced in this run.
     static bool KeepAside(const std::filesystem::path& path, bool neverRead);
@@ -173,6 +184,11 @@ private:
     mutable std::mutex recordMutex_;
     std::atomic<bool> loadedLoginInfo_{false};
     std::atomic<bool> loadedLocalData_{false};
+    // A read of the record file is under way; guarded by loadMutex_.
+    bool localLoadUnderWay_ = false;
+    std::thread::id loadingThread_;
+    std::mutex loadMutex_;
+    std::condition_variable localLoadEnded_;
     // Made at the first synchronisation and kept; shared with the packing task.
     std::shared_ptr<SaveSystemPacketForWeb> lastSaveSystemPackageForWeb;
     float databaseUpdateTime = 0;
