@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -583,8 +584,49 @@ void SaveSystem::ForgetSyncedFields() {
     if (SaveSystem* instance = Instance()) instance->lastSaveSystemPackageForWeb.reset();
 }
 
+struct SaveSystem::UploadLine {
+    struct Waiting {
+        SyncCallback callback;
+        std::string authID;
+    };
+    bool inFlight = false;
+    // The client the request went to; one destroyed before it answered never calls back.
+    engine::Ref<WebServerCommunication> client;
+    bool requestSent = false;
+    std::deque<Waiting> waiting;
+};
+
+void SaveSystem::UploadEnded(const std::shared_ptr<UploadLine>& line) {
+    line->inFlight = false;
+    line->requestSent = false;
+    line->client = {};
+    SaveSystem* instance = Instance();
+    while (!line->inFlight && !line->waiting.empty()) {
+        UploadLine::Waiting next = std::move(line->waiting.front());
+        line->waiting.pop_front();
+        if (!instance || instance->uploads_ != line) continue;
+        try {
+            instance->StartSync(std::move(next.callback), next.authID, nullptr);
+        } catch (const std::exception& e) {
+            PrintTaskError(4, e.what());
+        }
+    }
+}
+
 void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
                            std::shared_ptr<const engine::Json> recordJson) {
+    if (!uploads_) uploads_ = std::make_shared<UploadLine>();
+    std::shared_ptr<UploadLine> line = uploads_;
+    if (line->inFlight && line->requestSent && !line->client) {
+        // Its answer never comes; what it carried was not confirmed and goes again.
+        line->inFlight = false;
+        anyUpdateForServer = true;
+    }
+    if (line->inFlight) {
+        line->waiting.push_back({std::move(callback), authID});
+        return;
+    }
+
     std::string account;
     bool wasRaised = false;
     std::shared_ptr<SaveSystemPacketForWeb> packer;
@@ -604,6 +646,16 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         // Changes made from here on raise the flag again and wait for the next decision.
         wasRaised = anyUpdateForServer.exchange(false);
     }
+    line->inFlight = true;
+
+    // Runs the callback, then lets the next waiting upload go (also when the callback throws).
+    auto finish = [line](const SyncCallback& callback, bool success, std::optional<WebServerError> error) {
+        struct NextOnExit {
+            std::shared_ptr<UploadLine> line;
+            ~NextOnExit() { UploadEnded(line); }
+        } next{line};
+        if (callback) callback(success, std::move(error));
+    };
 
     auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
     engine::TaskPtr task = engine::TaskPool::Run([packer, recordJson, account, toSend] {
@@ -611,44 +663,46 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         packer->Pack(*recordJson, account);
         *toSend = *packer->packets;
     });
-    task->ContinueWith(
-        [packer, account, toSend, wasRaised, callback = std::move(callback)](const engine::Task& ended) {
-            if (ended.isFaulted()) {
-                PrintTaskError(4, ended.errorText());
-                RunOnMainThread([wasRaised, callback] {
-                    if (wasRaised) anyUpdateForServer = true;
-                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-                });
+    task->ContinueWith([packer, account, toSend, wasRaised, line, finish,
+                        callback = std::move(callback)](const engine::Task& ended) {
+        if (ended.isFaulted()) {
+            PrintTaskError(4, ended.errorText());
+            RunOnMainThread([wasRaised, finish, callback] {
+                if (wasRaised) anyUpdateForServer = true;
+                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
+            });
+            return;
+        }
+        RunOnMainThread([packer, account, toSend, wasRaised, line, finish, callback] {
+            if (toSend->empty()) {
+                if (wasRaised) anyUpdateForServer = true;
+                finish(callback, true, std::nullopt);
                 return;
             }
-            RunOnMainThread([packer, account, toSend, wasRaised, callback] {
-                if (toSend->empty()) {
-                    if (wasRaised) anyUpdateForServer = true;
-                    if (callback) callback(true, std::nullopt);
-                    return;
-                }
-                WebServerCommunication* web = WebServerCommunication::Instance();
-                if (!web) {
-                    anyUpdateForServer = true;
-                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-                    return;
-                }
-                SaveSystemPacketForWeb sending;
-                sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
-                web->SyncLocalDataWithDatabase(
-                    account, &sending,
-                    [packer, account, toSend, callback](bool success, std::optional<WebServerError> error) {
-                        if (success) {
-                            std::lock_guard lock(lockObject());
-                            packer->MarkAsSynced(account, *toSend);
-                        } else {
-                            // The fields go again at the next decision.
-                            anyUpdateForServer = true;
-                        }
-                        if (callback) callback(success, std::move(error));
-                    });
-            });
+            WebServerCommunication* web = WebServerCommunication::Instance();
+            if (!web) {
+                anyUpdateForServer = true;
+                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
+                return;
+            }
+            SaveSystemPacketForWeb sending;
+            sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
+            line->client = web;
+            line->requestSent = true;
+            web->SyncLocalDataWithDatabase(account, &sending,
+                                           [packer, account, toSend, finish, callback](
+                                               bool success, std::optional<WebServerError> error) {
+                                               if (success) {
+                                                   std::lock_guard lock(lockObject());
+                                                   packer->MarkAsSynced(account, *toSend);
+                                               } else {
+                                                   // The fields go again at the next decision.
+                                                   anyUpdateForServer = true;
+                                               }
+                                               finish(callback, success, std::move(error));
+                                           });
         });
+    });
 }
 
 // ---- Reports and creation

@@ -97,7 +97,8 @@ public:
 
     // The synchronisation decision: uploads the changed fields when forced, or for a PlayGames or
     // GameCenter login with an id whose record changed. The callback runs on the main thread, and
-    // only when an upload was started.
+    // only when an upload was started. One upload is in flight at a time: one asked for meanwhile
+    // waits for it to end and then sends what the server has still not confirmed.
     static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
     // Packs the record on a task and uploads the packets under authID (empty: the login's id). The
     // record's JSON is taken on the main thread (off it, the call is queued to it).
@@ -174,6 +175,9 @@ private:
                 std::shared_ptr<const engine::Json> recordJson);
     void StartSync(SyncCallback callback, const std::string& authID,
                    std::shared_ptr<const engine::Json> recordJson);
+    struct UploadLine;
+    // The upload in flight has ended: the next waiting one starts.
+    static void UploadEnded(const std::shared_ptr<UploadLine>& line);
     void OnSceneLoaded();
     void ActivateSignInClient() {}
 
@@ -191,6 +195,8 @@ private:
     std::condition_variable localLoadEnded_;
     // Made at the first synchronisation and kept; shared with the packing task.
     std::shared_ptr<SaveSystemPacketForWeb> lastSaveSystemPackageForWeb;
+    // The upload in flight and those waiting for it (main thread only).
+    std::shared_ptr<UploadLine> uploads_;
     float databaseUpdateTime = 0;
     bool hasTheMainMenuOpenedOnce = false;
     bool subscribed_ = false;
