@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Car/CarDefaultSettingsManager.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
 #include "UI/Windows/PromoRewardedPopup.h"
@@ -63,7 +64,8 @@ struct Promotions : ::testing::Test {
     static std::vector<std::string> TileTexts() {
         std::vector<std::string> texts;
         for (const auto& tile : PromoRewardedPopup::Instance()->instantiatedPromoRewardBehaviours)
-            if (tile && tile->gameObject().activeInHierarchy()) texts.push_back(tile->rewardValueText->text());
+            if (tile && tile->gameObject().activeInHierarchy())
+                texts.push_back(tile->rewardValueText->text());
         return texts;
     }
     std::vector<std::string> TakenPromos() const { return *game->Record()->OtherData()->TakenPromos(); }
@@ -113,7 +115,9 @@ TEST_F(Promotions, ACodeTheServerRefusesShowsItsReasonAndIsNotRecorded) {
     server.database->AddCodePromotion({"LATER", Reward(100, 0), std::nullopt, {"99.0.0"}});
     StartAsGuest();
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"NOPE", "PromoNotFound"}, {"GONE", "PromoSoldOut"}, {"LATER", "GameVersionNotSupportingForThisPromo"}};
+        {"NOPE", "PromoNotFound"},
+        {"GONE", "PromoSoldOut"},
+        {"LATER", "GameVersionNotSupportingForThisPromo"}};
     for (const auto& [code, key] : cases) {
         Apply(code);
         ASSERT_FALSE(game->Notices().empty()) << code;
@@ -173,7 +177,8 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
     StartAsGuest();
     auto countOf = [&](const std::string& id) {
         const auto& cars = *game->Record()->Cars();
-        return std::count_if(cars.begin(), cars.end(), [&](const auto& car) { return car && car->Id() == id; });
+        return std::count_if(cars.begin(), cars.end(),
+                             [&](const auto& car) { return car && car->Id() == id; });
     };
     const bool ownedTessaro = countOf("Tessaro") > 0;
     PromoReward reward;
@@ -191,6 +196,29 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
     PromoRewardedPopup::Instance()->Open(WindowData{reward});
     game->Settle();
     EXPECT_EQ(TileTexts(), std::vector<std::string>{"5"});
+}
+
+TEST_F(Promotions, ACarThatCannotBeUnlockedEndsTheClaimWithItsErrorAndTheNextPressCloses) {
+    StartAsGuest();
+    auto& defaults = CarDefaultSettingsManager::Instance()->carDefaultSettings;
+    std::erase_if(defaults, [](const CarDefaultSettings& car) { return car.id == "Pipwick"; });
+    const int cash = game->Record()->Cash();
+    engine::LogCapture errors;
+    PromoReward reward;
+    reward.money = 50;
+    reward.cars = std::vector<std::string>{"Pipwick"};
+    PromoRewardedPopup::Instance()->Open(WindowData{reward});
+    ASSERT_TRUE(game->Click(kClaimButton));
+    game->Settle();
+    EXPECT_TRUE(
+        errors.Contains(engine::LogLevel::Error,
+                        "PromoRewardedPopup.OnClickClaimButton : CarDefaultSettingsManager.Find: Pipwick"));
+    EXPECT_EQ(game->Record()->Cash(), cash + 50);
+    EXPECT_TRUE(PromoRewardedPopup::Instance()->isOpen);
+    ASSERT_TRUE(game->Click(kClaimButton));
+    game->Settle();
+    EXPECT_FALSE(PromoRewardedPopup::Instance()->isOpen);
+    EXPECT_EQ(game->Record()->Cash(), cash + 50);
 }
 
 TEST_F(Promotions, ASignedInPlayersPrivatePromotionIsAskedForOncePerRun) {
