@@ -28,10 +28,6 @@ using Type = DailyMissionsManager::MissionType;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
 
-
-
-
-
 // A window object over the whole parent with its content; a fading screen's content has its group.
 template <typename T>
 T& Window(GameObject& parent, const std::string& name, bool fades) {
@@ -67,8 +63,10 @@ GameObject& BuildMissionRow(engine::Scene& scene) {
     row.moneyCurrencySprite = MoneyIcon();
     row.goldCurrencySprite = GoldIcon();
     row.claimButton = &MakeButton(root, "ClaimButton", {560, 0}, {240, 100});
-    row.claimText = &Label(row.claimButton->gameObject(), "ClaimText", {0, 0}, {220, 80}, 32);
-    row.claimedText = &Label(row.claimButton->gameObject(), "ClaimedText", {0, 0}, {220, 80}, 32);
+    row.claimText =
+        &LocalizedLabel(row.claimButton->gameObject(), "ClaimText", "claim", {0, 0}, {220, 80}, 32);
+    row.claimedText =
+        &LocalizedLabel(row.claimButton->gameObject(), "ClaimedText", "claimed", {0, 0}, {220, 80}, 32);
     return root;
 }
 }  // namespace
@@ -145,7 +143,8 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
     screen.dailyRewardsParent = &tiles;
     for (int i = 0; i < days; ++i) {
         GameObject& object = tiles.CreateChild("Day " + std::to_string(i + 1));
-        Place(object, {-700.0f + 155.0f * static_cast<float>(i % 10), 250.0f - 220.0f * static_cast<float>(i / 10)},
+        Place(object,
+              {-700.0f + 155.0f * static_cast<float>(i % 10), 250.0f - 220.0f * static_cast<float>(i / 10)},
               {140, 200});
         object.AddComponent<ui::Image>();
         auto& tile = object.AddComponent<DailyRewardUI>();
@@ -165,7 +164,8 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
     }
     engine::Ref<DailyRewardsScreen> self(&screen);
     screen.collectRewardsButton = &MakeButton(content, "CollectButton", {-200, -400}, {320, 110});
-    Label(screen.collectRewardsButton->gameObject(), "Text", {0, 0}, {300, 90}, 36);
+    // Its key turns to "claimed" once today's reward is taken.
+    LocalizedLabel(screen.collectRewardsButton->gameObject(), "Text", "claim", {0, 0}, {300, 90}, 36);
     Bind(*screen.collectRewardsButton, "DailyRewardsScreen.CollectReward", [self] {
         if (self) self->CollectReward(false);
     });

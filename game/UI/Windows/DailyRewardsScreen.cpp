@@ -14,6 +14,7 @@
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "SystemsAndManagers/TimeModelForJson.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/MainScreen.h"
@@ -76,7 +77,8 @@ void DailyRewardsScreen::Start() {
 }
 
 engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
-    engine::http::HttpRequest request = engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
+    engine::http::HttpRequest request =
+        engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
     co_await request;
     std::optional<TimeModelForJson> reply = TimeModelForJson::FromReply(request.result());
     if (!reply) {
@@ -159,14 +161,14 @@ void DailyRewardsScreen::ArrangeDayUIs() {
     auto daily = DailyData();
     if (!daily) return;
     const int position = daily->PlayedDayCountForRewards() - 1;
-    if (position < 0 || position >= static_cast<int>(dailyRewards.size())) daily->SetPlayedDayCountForRewards(1);
+    if (position < 0 || position >= static_cast<int>(dailyRewards.size()))
+        daily->SetPlayedDayCountForRewards(1);
 }
 
 void DailyRewardsScreen::EnableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(true);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claim"));
+        SetCollectCaption("claim");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(true);
 }
@@ -174,15 +176,23 @@ void DailyRewardsScreen::EnableClaimButton() {
 void DailyRewardsScreen::DisableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(false);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claimed"));
+        SetCollectCaption("claimed");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(false);
 }
 
+void DailyRewardsScreen::SetCollectCaption(const std::string& key) {
+    auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true);
+    if (!caption) return;
+    caption->SetText(Localized(key));
+    // A caption that follows the language keeps the new key through a change of language.
+    if (auto* follower = caption->GetComponent<SwitchTextWithLanguage>()) follower->id = key;
+}
+
 void DailyRewardsScreen::SetDayCountText(int dayCount) {
     auto* panel = MainMenuTopPanel::Instance();
-    if (panel && panel->dailyRewardsDayCountText) panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
+    if (panel && panel->dailyRewardsDayCountText)
+        panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
 }
 
 void DailyRewardsScreen::PutFrame(int index) {
@@ -192,7 +202,8 @@ void DailyRewardsScreen::PutFrame(int index) {
 }
 
 DailyRewardUI& DailyRewardsScreen::Tile(int index) {
-    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) || !dailyRewards[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) ||
+        !dailyRewards[static_cast<size_t>(index)])
         throw std::runtime_error("IsCarReward: " + std::to_string(index));
     return *dailyRewards[static_cast<size_t>(index)];
 }
@@ -210,8 +221,9 @@ std::string DailyRewardsScreen::GetCarRewardName(int index) {
 }
 
 Currency DailyRewardsScreen::GetRewardCurrency(int index) {
-    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash ? Currency::Money
-                                                                                             : Currency::Gold;
+    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash
+               ? Currency::Money
+               : Currency::Gold;
 }
 
 int DailyRewardsScreen::GetRewardAmount(int index) {
