@@ -5,6 +5,7 @@
 #include "Native/PluginCenter.h"
 #include "Scenes/LevelUpPanel.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
@@ -34,4 +35,38 @@ TEST(LevelUpPanel, ALevelUpInAGameOpensTheAuthoredPanelWhoseButtonPaysTheReward)
     EXPECT_EQ(data->Gold(), 5);
     world.RunFor(0.6f);
     EXPECT_FALSE(levels.levelUpMenu->activeSelf());
+}
+
+TEST(LevelUpPanel, EveryLevelOfTheUnlockTableNamesItsFeaturesOnThePanel) {
+    engine::testing::TestWorld world;
+    Initializer::Initialized = true;
+    SceneDeterminer::SetSceneType(SceneType::Game);
+    auto data = GivePlayerRecord(world.scene());
+    data->SetUserLevel(2);
+    data->ExpData()->SetNextLevelExp(260);
+    world.scene().CreateObject("PluginCenter").AddComponent<PluginCenter>();
+    auto& language = world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+    auto& levels = LevelUpPanel::AddUserLevelSystem(world.scene());
+    world.Step();
+
+    // Each rule that opens at a player level is named once, in words of every language.
+    int levelRules = 0;
+    for (const auto& [id, rule] : RemoteData().UnlockFeatures())
+        if (rule->AchieveMethod == RemoteData::UnlockFeatureData::AchieveType::ByReachLevel) ++levelRules;
+    EXPECT_EQ(levels.unlockedElements.size(), static_cast<size_t>(levelRules));
+    for (const auto& element : levels.unlockedElements) {
+        EXPECT_NE(language.GetValue(element.typeLanguageID), "NAN") << element.typeLanguageID;
+        EXPECT_NE(language.GetValue(element.elementLanguageID), "NAN") << element.elementLanguageID;
+    }
+
+    levels.GainExp(260);
+    world.RunFor(5.0f);
+    EXPECT_EQ(data->UserLevel(), 3);
+    EXPECT_TRUE(levels.unlockedElementsGO->activeSelf());
+    EXPECT_EQ(levels.unlockedElementsText->text(),
+              "- Tuning: <color=#38a976>Decals</color> \n"
+              "- Tuning: <color=#38a976>Window Tint</color> \n"
+              "- Tuning: <color=#38a976>Neon Lights</color> \n"
+              "- Tuning: <color=#38a976>Wheels</color> \n"
+              "- Game Mode: <color=#38a976>Multiplayer</color> \n");
 }
