@@ -319,6 +319,12 @@ TEST_F(PlayerRecord, SectionSettersFollowTheirOwnRules) {
     EXPECT_TRUE(RaisesFlag([&] { settings.SetSelectedLanguage(std::string()); }));
     EXPECT_FALSE(
         RaisesFlag([&] { settings.SetCarControlType(SettingsPreferences::Control::SteeringWheel); }));
+
+    TestDriveCar testDrive;
+    EXPECT_TRUE(RaisesFlag([&] { testDrive.SetCarId(std::string("Tessaro")); }));
+    EXPECT_FALSE(RaisesFlag([&] { testDrive.SetCarId(std::string("Tessaro")); }));
+    EXPECT_TRUE(RaisesFlag([&] { testDrive.SetAvailableTestDriveCount(2); }));
+    EXPECT_FALSE(RaisesFlag([&] { testDrive.SetAvailableTestDriveCount(2); }));
 }
 
 TEST_F(PlayerRecord, ReadingSkipsUnknownKeysAndTakesEnumerationNumbers) {
