@@ -41,7 +41,11 @@ void MainMenuTutorialManager::StartTutorial() {
     isTutorialActive = true;
     engine::Ref<MainMenuTutorialManager> self(this);
     ShowInstructor("welcomeNewDriver", [self] {
-        if (self && self->garageButtonActivator) self->OpenActivator(self->garageButtonActivator.get());
+        if (!self) return;
+        if (self->garageButton)
+            self->OpenActivator(self->garageButtonActivator.get());
+        else
+            self->BuyCarOnTutorial();  // no garage to buy in: on to the career
     });
 }
 
@@ -91,8 +95,12 @@ void MainMenuTutorialManager::BuyCarOnTutorial() {
 }
 
 void MainMenuTutorialManager::PointAtTheDriveButton() {
-    if (backButton) backButton->onClick.Invoke();
-    OpenActivator(driveButtonActivator.get());
+    // Leaves the garage (a menu without one was never in it).
+    if (backButton && garageButton) backButton->onClick.Invoke();
+    if (driveButton)
+        OpenActivator(driveButtonActivator.get());
+    else
+        DisableActivators();
     if (instructor) instructor->SetActive(false);
     MoveUnderTutorial(driveButton);
 
@@ -116,6 +124,11 @@ void MainMenuTutorialManager::PointAtTheDriveButton() {
 
     SendEvent("MainTutorial_Completed");
     if (auto data = SaveSystem::PlayerData()) data->TutorialData()->SetTutorialCompleted(true);
+    if (!driveButton) {
+        // Nothing left to point at: the menu is the player's again.
+        if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(true);
+        if (backButton) backButton->SetInteractable(true);
+    }
 }
 
 void MainMenuTutorialManager::DisableActivators() {

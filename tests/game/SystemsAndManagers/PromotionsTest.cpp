@@ -48,6 +48,7 @@ struct Promotions : ::testing::Test {
         ASSERT_TRUE(game->Click(button));
         ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
         game->Settle();
+        ASSERT_TRUE(game->WalkThroughTheTutorial());
     }
     void ReloadMenu() {
         game->world.LoadScene(GameScenes::MainMenu);
