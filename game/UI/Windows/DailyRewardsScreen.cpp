@@ -20,9 +20,9 @@
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/ScreenManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 
 namespace {
