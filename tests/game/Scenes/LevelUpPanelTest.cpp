@@ -56,7 +56,8 @@ TEST(LevelUpPanel, EveryLevelOfTheUnlockTableNamesItsFeaturesOnThePanel) {
     auto& levels = *game.levels;
     // Each rule that opens at a player level is named once, by keys the table holds.
     int levelRules = 0;
-    for (const auto& [id, rule] : RemoteData().UnlockFeatures())
+    const RemoteData builtIn;
+    for (const auto& [id, rule] : builtIn.UnlockFeatures())
         if (rule->AchieveMethod == RemoteData::UnlockFeatureData::AchieveType::ByReachLevel) ++levelRules;
     EXPECT_EQ(levels.unlockedElements.size(), static_cast<size_t>(levelRules));
     for (const auto& element : levels.unlockedElements) {
