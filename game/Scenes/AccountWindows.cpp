@@ -5,7 +5,6 @@
 
 #include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/PromoRewardBehaviour.h"
-#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"

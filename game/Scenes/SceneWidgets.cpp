@@ -23,6 +23,13 @@ ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vec
     return text;
 }
 
+ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& name, const std::string& key,
+                         engine::Vector2 position, engine::Vector2 size, int fontSize) {
+    ui::Text& text = Label(parent, name, position, size, fontSize);
+    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
+    return text;
+}
+
 ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                        engine::Vector2 size) {
     engine::GameObject& object = parent.CreateChild(name);
@@ -31,13 +38,6 @@ ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engi
     auto& button = object.AddComponent<ui::Button>();
     button.SetTargetGraphic(&image);
     return button;
-}
-
-ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& name, const std::string& key,
-                         engine::Vector2 position, engine::Vector2 size, int fontSize) {
-    ui::Text& text = Label(parent, name, position, size, fontSize);
-    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
-    return text;
 }
 
 ui::SpriteHandle MoneyIcon() {
