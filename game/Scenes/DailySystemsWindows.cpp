@@ -214,6 +214,8 @@ RamadanPopup& BuildRamadanPopup(GameObject& parent) {
     auto& popup = Popup<RamadanPopup>(parent, "RamadanPopup", {1100, 640}, panel);
     LocalizedLabel(*panel, "Title", "ramadanTitle", {0, 240}, {1000, 80}, 48);
     LocalizedLabel(*panel, "Description", "ramadanDescription", {0, 20}, {1000, 300}, 34);
+    // Closed by its own button only.
+    popup.backButtonEnabled = false;
     Bind(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "RamadanPopup.OnClickCloseButton",
          [p = engine::Ref<RamadanPopup>(&popup)] {
              if (p) p->OnClickCloseButton();

@@ -434,7 +434,7 @@ EasterPopup& BuildEasterPopup(GameObject& parent) {
     if (auto* cars = CarDatabase::Instance())
         for (const char* id : {"Golf", "Megane", "Hakosuka"})
             if (auto info = cars->GetCarInfo(id)) popup.giveableCars.push_back(info);
-    // The flash and the eggs take no touches; the popup's buttons must not take the back button.
+    // Closed by its own buttons only.
     popup.backButtonEnabled = false;
     return popup;
 }
@@ -454,6 +454,7 @@ Tremjo2Popup& BuildTremjo2Popup(GameObject& parent) {
     Bind(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "Tremjo2Popup.OnClickCloseButton", [self] {
         if (self) self->OnClickCloseButton();
     });
+    // Closed by its own buttons only.
     popup.backButtonEnabled = false;
     return popup;
 }
@@ -480,6 +481,7 @@ RateUsPopup& BuildRateUsPopup(GameObject& parent) {
             if (self) ((*self).*click)();
         });
     }
+    // Closed by its own buttons only.
     popup.backButtonEnabled = false;
     return popup;
 }
