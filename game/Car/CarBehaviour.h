@@ -1,13 +1,13 @@
 #pragma once
+#include "Car/VehicleController.h"
 #include "engine/core/Component.h"
-#include "engine/vehicle/VehicleController.h"
 
 // The game's face of a loaded car object.
 class CarBehaviour : public engine::Component {
 public:
     // The car's vehicle controller, looked up on the car object once and kept.
-    engine::VehicleController* CarController();
+    VehicleController* CarController();
 
 private:
-    engine::Ref<engine::VehicleController> carController;
+    engine::Ref<VehicleController> carController;
 };
