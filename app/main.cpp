@@ -9,9 +9,10 @@
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
 #include "engine/kits/DebugConsole.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Prefs.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Curbside: a car-driving game"};

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastCommand.h"
 #include "engine/physics/Rigidbody.h"

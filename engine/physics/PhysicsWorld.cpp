@@ -17,7 +17,7 @@
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/JobHandle.h"
+#include "engine/core/JobHandle.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 

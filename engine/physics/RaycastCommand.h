@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/JobHandle.h"
+#include "engine/core/JobHandle.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {

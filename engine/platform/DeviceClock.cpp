@@ -6,7 +6,7 @@
 
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 namespace {

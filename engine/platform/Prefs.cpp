@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Files.h"
 
 namespace engine {

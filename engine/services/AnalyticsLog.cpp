@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 namespace engine::services {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/StaticResets.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace engine::services {
 namespace {

@@ -5,6 +5,9 @@
 
 #include "engine/core/StaticResets.h"
 #include "engine/realtime/RealtimeSettings.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
 
 namespace engine::testing {
 namespace {

@@ -1,7 +1,5 @@
 #include "engine/vehicle/VehicleControllerBase.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,13 +26,6 @@ constexpr float kFirstGearRatio = 3.5f;
 constexpr float kTopGearRatio = 0.8f;
 // The gearbox shifts down once the speed falls below this share of the lower gear's shift speed.
 constexpr float kDownShiftShare = 0.7f;
-
-btVector3 Bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 Vec(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 float Smooth01(float t) {
     t = Mathf::Clamp01(t);
@@ -382,7 +373,6 @@ void VehicleControllerBase::FixedUpdate() {
     }
     if (!wheelsSetUp_) SetupWheels();
     if (gears.empty()) InitGears();
-    btRigidBody& b = rb->body();
 
     // A resting body sleeps until the player asks for something (or something hits it).
     if (rb->IsSleeping()) {
@@ -399,14 +389,14 @@ void VehicleControllerBase::FixedUpdate() {
         }
     }
 
-    Vector3 velocity = Vec(b.getLinearVelocity());
+    Vector3 velocity = rb->velocity();
     Quaternion rotation = rb->rotation();
     Vector3 forward = rotation * Vector3::forward();
     Vector3 up = rotation * Vector3::up();
     speed = velocity.magnitude() * kKmh;
     forwardSpeed_ = Vector3::Dot(velocity, forward);
     canGoReverseNow = std::fabs(forwardSpeed_) * kKmh < kReverseSpeed;
-    yawRate_ = Vector3::Dot(Vec(b.getAngularVelocity()), up) * Mathf::Rad2Deg;
+    yawRate_ = Vector3::Dot(rb->angularVelocity(), up) * Mathf::Rad2Deg;
 
     RefreshGearSpeeds();
     Gearbox(dt);
@@ -417,29 +407,31 @@ void VehicleControllerBase::FixedUpdate() {
     bool idle = WheelsIdle();
     ABSAct = TCSAct = false;
     auto wheels = allWheels();
-    for (auto* w : wheels) w->PhysicsStep(dt, idle);
+    WheelBody body = WheelBody::Of(*rb, dt);
+    for (auto* w : wheels) w->PhysicsStep(body, idle);
     // The tyres push the body in turns, a few rounds in alternating order, so that no wheel is
     // favoured.
     for (int round = 0; round < WheelCollider::kFrictionIterations; ++round) {
         if (round % 2 == 0)
-            for (auto* w : wheels) w->wheelCollider().SolveFriction(*rb);
+            for (auto* w : wheels) w->wheelCollider().SolveFriction(body);
         else
             for (auto it = wheels.rbegin(); it != wheels.rend(); ++it)
-                (*it)->wheelCollider().SolveFriction(*rb);
+                (*it)->wheelCollider().SolveFriction(body);
     }
     for (auto* w : wheels) w->wheelCollider().EndStep(dt);
 
     SteeringHelper(dt);
-    // Air drag, and damping of the car's turning while it is on its wheels.
-    Vector3 v = Vec(b.getLinearVelocity());
-    b.applyCentralForce(Bt(v * (-airDrag * v.magnitude())));
+    // Air drag, and damping of the car's turning while it is on its wheels (left alone when slow,
+    // so that a resting car can fall asleep).
+    Vector3 v = rb->velocity();
+    rb->AddForceAtPosition(v * (-airDrag * v.magnitude()), rb->worldCenterOfMass(), ForceMode::Force, false);
     if (isGrounded()) {
-        Vector3 w = Vec(b.getAngularVelocity());
+        Vector3 w = rb->angularVelocity();
         float yaw = Vector3::Dot(w, up);
         float damping = std::min(behavior().angularDrag * dt, 1.0f);
-        b.setAngularVelocity(Bt(w - up * (yaw * damping)));
+        if (std::fabs(yaw) > 0.05f) rb->SetAngularVelocity(w - up * (yaw * damping));
     }
-    if (HasInput()) b.activate(true);
+    if (HasInput()) rb->WakeUp();
 
     HeatFuelBoost(dt);
     OnAfterFixedUpdate();
@@ -528,15 +520,13 @@ void VehicleControllerBase::Engine(float dt) {
 
 void VehicleControllerBase::Drift() {
     Rigidbody* rb = rigid_.get();
-    btRigidBody& b = rb->body();
     Quaternion rotation = rb->rotation();
     // The rear axle's motion over the ground.
     Vector3 rearPoint =
         rearLeftWheel && rearRightWheel
             ? (rearLeftWheel->transform().position() + rearRightWheel->transform().position()) * 0.5f
             : transform().position();
-    Vector3 rel = rearPoint - Vec(b.getCenterOfMassPosition());
-    Vector3 v = Vec(b.getVelocityInLocalPoint(Bt(rel)));
+    Vector3 v = rb->GetPointVelocity(rearPoint);
     Vector3 local = Quaternion::Inverse(rotation) * v;
     float horizontal = std::sqrt(local.x * local.x + local.z * local.z);
     driftAngle = horizontal > 1.0f ? std::atan2(local.x, std::fabs(local.z)) * Mathf::Rad2Deg : 0.0f;
@@ -591,11 +581,10 @@ void VehicleControllerBase::SteeringHelper(float dt) {
     float strength = behavior().steeringHelperStrength;
     if (strength <= 0) return;
     Rigidbody* rb = rigid_.get();
-    btRigidBody& b = rb->body();
     Quaternion rotation = rb->rotation();
     Vector3 up = rotation * Vector3::up();
     Vector3 forward = rotation * Vector3::forward();
-    Vector3 v = Vec(b.getLinearVelocity());
+    Vector3 v = rb->velocity();
     Vector3 vertical = up * Vector3::Dot(v, up);
     Vector3 flat = v - vertical;
     float magnitude = flat.magnitude();
@@ -604,7 +593,7 @@ void VehicleControllerBase::SteeringHelper(float dt) {
     // Turns the motion towards the heading, a share of the way each second.
     float share = std::min(strength * 10.0f * dt, 1.0f);
     Vector3 aligned = (flat / magnitude * (1.0f - share) + heading * share).normalized() * magnitude;
-    b.setLinearVelocity(Bt(aligned + vertical));
+    rb->SetVelocity(aligned + vertical);
 }
 
 void VehicleControllerBase::HeatFuelBoost(float dt) {

@@ -107,17 +107,16 @@ void VehicleWheel::ApplyTorques() {
     c.steerAngle = car->WheelSteerAngle(*this);
 }
 
-void VehicleWheel::PhysicsStep(float dt, bool idle) {
+void VehicleWheel::PhysicsStep(WheelBody& body, bool idle) {
     if (!startedUp_) Start();
     UpdateFriction();
     UpdateSkidsAndSmoke();
-    VehicleControllerBase* car = carController_.get();
-    if (!car) return;
+    if (!carController_) return;
     if (idle)
         wheelCollider().motorTorque = 0;
     else
         ApplyTorques();
-    if (Rigidbody* body = car->rigid()) wheelCollider().BeginStep(*body, dt);
+    wheelCollider().BeginStep(body);
 }
 
 void VehicleWheel::FixedUpdate() {

@@ -54,7 +54,7 @@ public:
     // brakes and steering from the controller, then the start of the physics wheel's step (the
     // controller solves the tyres of all its wheels together and ends their steps). `idle` skips
     // the torques and steering and takes the drive off.
-    void PhysicsStep(float dt, bool idle);
+    void PhysicsStep(WheelBody& body, bool idle);
     void Awake() override;
     void Update() override;
     // Without an enabled controller the wheel still holds its car up, with no drive.

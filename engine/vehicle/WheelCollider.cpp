@@ -1,7 +1,5 @@
 #include "engine/vehicle/WheelCollider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,20 +10,6 @@
 
 namespace engine {
 namespace {
-btVector3 Bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 Vec(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
-// The mass a push along `dir` at `rel` (from the centre of mass) meets.
-float EffectiveMass(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
-    btVector3 arm = rel.cross(dir);
-    btScalar inverse = b.getInvMass() + dir.dot((b.getInvInertiaTensorWorld() * arm).cross(rel));
-    return inverse > btScalar(1e-9) ? static_cast<float>(1.0 / inverse) : 0.0f;
-}
-
 // The bump stop's stiffness over the spring's once the suspension runs out of travel.
 constexpr float kBumpStop = 8.0f;
 // Below this rolling speed (m/s) slips are measured against it, so that they stay finite.
@@ -33,6 +17,39 @@ constexpr float kSlipSpeedFloor = 1.0f;
 // Tyres lose a little speed to rolling (per second, as a share of the wheel's spin).
 constexpr float kRollingResistance = 0.02f;
 }  // namespace
+
+WheelBody WheelBody::Of(Rigidbody& body, float dt) {
+    WheelBody b;
+    b.body = &body;
+    b.dt = dt;
+    b.inverseMass = body.mass() > 0 ? 1.0f / body.mass() : 0.0f;
+    b.rotation = body.rotation();
+    Vector3 inertia = body.inertiaTensor();
+    auto inverse = [](float i) { return i > 0 ? 1.0f / i : 0.0f; };
+    b.inverseInertia = {inverse(inertia.x), inverse(inertia.y), inverse(inertia.z)};
+    b.centerOfMass = body.worldCenterOfMass();
+    b.comingVelocity = body.useGravity() ? Physics::gravity() * dt : Vector3{};
+    return b;
+}
+
+Vector3 WheelBody::InverseInertiaTimes(Vector3 v) const {
+    return rotation * Vector3::Scale(inverseInertia, Quaternion::Inverse(rotation) * v);
+}
+
+float WheelBody::EffectiveMass(Vector3 offset, Vector3 direction) const {
+    Vector3 arm = Vector3::Cross(offset, direction);
+    float inverse = inverseMass + Vector3::Dot(direction, Vector3::Cross(InverseInertiaTimes(arm), offset));
+    return inverse > 1e-9f ? 1.0f / inverse : 0.0f;
+}
+
+void WheelBody::AddComingForce(Vector3 force, Vector3 offset) {
+    comingVelocity += force * (inverseMass * dt);
+    comingAngularVelocity += InverseInertiaTimes(Vector3::Cross(offset, force)) * dt;
+}
+
+Vector3 WheelBody::ComingVelocityAt(Vector3 offset) const {
+    return comingVelocity + Vector3::Cross(comingAngularVelocity, offset);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
@@ -92,22 +109,24 @@ void WheelCollider::UpdateContact(Rigidbody& body) {
 }
 
 void WheelCollider::Simulate(Rigidbody& body, float dt) {
-    BeginStep(body, dt);
-    for (int i = 0; i < kFrictionIterations; ++i) SolveFriction(body);
+    WheelBody b = WheelBody::Of(body, dt);
+    BeginStep(b);
+    for (int i = 0; i < kFrictionIterations; ++i) SolveFriction(b);
     EndStep(dt);
 }
 
-void WheelCollider::BeginStep(Rigidbody& body, float dt) {
+void WheelCollider::BeginStep(WheelBody& b) {
     solving_ = false;
-    if (!(dt > 0)) return;
-    btRigidBody& b = body.body();
+    const float dt = b.dt;
+    if (!(dt > 0) || !b.body) return;
+    Rigidbody& body = *b.body;
+    body_ = &body;
     inertia_ = std::max(0.5f * mass * radius * radius, 0.01f);
-    Vector3 up = body.rotation() * Vector3::up();
+    Vector3 up = b.rotation * Vector3::up();
     Vector3 mount;
     float distance;
     bool wasGrounded = grounded_;
     bool contact = Cast(body, up, mount, distance);
-    body_ = &body;
 
     // Drive torque turns the wheel whether or not it touches anything.
     omega_ += motorTorque * dt / inertia_;
@@ -136,19 +155,21 @@ void WheelCollider::BeginStep(Rigidbody& body, float dt) {
     // The spring holds the wheel's share of the body at the rest point; the damper resists the
     // suspension's motion; past the end of the travel the bump stop takes over.
     float rest = suspensionSpring.targetPosition * suspensionDistance;
-    float weight = sprungMass * static_cast<float>(b.getGravity().length());
+    float weight = sprungMass * (body.useGravity() ? Physics::gravity().magnitude() : 0.0f);
     float force =
         weight + suspensionSpring.spring * (rest - extension_) - suspensionSpring.damper * extensionSpeed;
     if (raw < 0) force += suspensionSpring.spring * kBumpStop * -raw;
     force = std::max(force, 0.0f);
     Vector3 normal = hit_.normal.sqrMagnitude() > 0 ? hit_.normal : up;
     float upShare = std::max(Vector3::Dot(normal, up), 0.0f);
-    rel_ = hit_.point - Vec(b.getCenterOfMassPosition());
-    b.applyForce(Bt(up * (force * upShare)), Bt(rel_));
+    rel_ = hit_.point - b.centerOfMass;
+    Vector3 push = up * (force * upShare);
+    body.AddForceAtPosition(push, hit_.point, ForceMode::Force, false);
+    b.AddComingForce(push, rel_);
     hit_.force = force;
 
     // The tyre's directions on the ground.
-    Quaternion steer = body.rotation() * Quaternion::Euler(0, steerAngle, 0);
+    Quaternion steer = b.rotation * Quaternion::Euler(0, steerAngle, 0);
     forward_ = Vector3::ProjectOnPlane(steer * Vector3::forward(), normal).normalized();
     if (forward_.sqrMagnitude() == 0) forward_ = steer * Vector3::forward();
     side_ = Vector3::Cross(normal, forward_).normalized();
@@ -158,16 +179,14 @@ void WheelCollider::BeginStep(Rigidbody& body, float dt) {
     // What the grip allows this step (by how the tyre slid at the end of the last step), and the
     // masses the tyre's pushes meet.
     if (!wasGrounded) lastForwardSlip_ = lastSidewaysSlip_ = 0;
-    massSide_ = EffectiveMass(b, Bt(rel_), Bt(side_));
-    massForward_ = EffectiveMass(b, Bt(rel_), Bt(forward_));
+    massSide_ = b.EffectiveMass(rel_, side_);
+    massForward_ = b.EffectiveMass(rel_, forward_);
     massCombined_ = massForward_ > 0 ? 1.0f / (1.0f / massForward_ + radius * radius / inertia_) : 0.0f;
     maxForward_ = forwardFriction.GripLimit(lastForwardSlip_) * force * dt;
     maxSide_ = sidewaysFriction.GripLimit(lastSidewaysSlip_) * force * dt;
     hit_.forwardSlip = lastForwardSlip_;
     hit_.sidewaysSlip = lastSidewaysSlip_;
     accForward_ = accSide_ = 0;
-    predicted_ = false;
-    dt_ = dt;
     solving_ = force > 0 && maxForward_ > 0 && maxSide_ > 0;
 }
 
@@ -175,18 +194,10 @@ bool WheelCollider::InsideGrip(float forward, float side) const {
     return (forward / maxForward_) * (forward / maxForward_) + (side / maxSide_) * (side / maxSide_) <= 1.0f;
 }
 
-void WheelCollider::SolveFriction(Rigidbody& body) {
-    if (!solving_) return;
-    btRigidBody& b = body.body();
-    // The tyre answers for the contact's motion at the end of the step: what gravity and the
-    // springs will add in the step counts too (else a parked car on a slope creeps).
-    if (!predicted_) {
-        predicted_ = true;
-        btVector3 linear = (b.getGravity() + b.getTotalForce() * b.getInvMass()) * dt_;
-        btVector3 angular = (b.getInvInertiaTensorWorld() * b.getTotalTorque()) * dt_;
-        coming_ = Vec(linear + angular.cross(Bt(rel_)));
-    }
-    Vector3 v = Vec(b.getVelocityInLocalPoint(Bt(rel_))) + coming_;
+void WheelCollider::SolveFriction(const WheelBody& b) {
+    if (!solving_ || !b.body) return;
+    Rigidbody& body = *b.body;
+    Vector3 v = body.GetPointVelocity(hit_.point) + b.ComingVelocityAt(rel_);
     float vf = Vector3::Dot(v, forward_);
     float vs = Vector3::Dot(v, side_);
     float side = accSide_ - vs * massSide_;
@@ -198,7 +209,8 @@ void WheelCollider::SolveFriction(Rigidbody& body) {
         float forward = accForward_ + dForward;
         float brake = accBrake_ - omega_ * inertia_ + dForward * radius;
         if (std::fabs(brake) <= brakeLimit_ && InsideGrip(forward, side)) {
-            b.applyImpulse(Bt(forward_ * dForward + side_ * (side - accSide_)), Bt(rel_));
+            body.AddForceAtPosition(forward_ * dForward + side_ * (side - accSide_), hit_.point,
+                                    ForceMode::Impulse, false);
             accForward_ = forward;
             accSide_ = side;
             accBrake_ = brake;
@@ -219,7 +231,7 @@ void WheelCollider::SolveFriction(Rigidbody& body) {
     float dForward = forward - accForward_, dSide = side - accSide_;
     accForward_ = forward;
     accSide_ = side;
-    b.applyImpulse(Bt(forward_ * dForward + side_ * dSide), Bt(rel_));
+    body.AddForceAtPosition(forward_ * dForward + side_ * dSide, hit_.point, ForceMode::Impulse, false);
     omega_ -= dForward * radius / inertia_;
 
     // The brake holds the wheel against the car, as far as its torque goes: a brake stronger than
@@ -240,8 +252,7 @@ void WheelCollider::EndStep(float dt) {
     }
     // How the tyre slides after this step's pushes: what the grip of the next step depends on.
     if (grounded_ && body_) {
-        btRigidBody& b = body_->body();
-        Vector3 v = Vec(b.getVelocityInLocalPoint(Bt(rel_)));
+        Vector3 v = body_->GetPointVelocity(hit_.point);
         float vf = Vector3::Dot(v, forward_);
         float vs = Vector3::Dot(v, side_);
         float rolling = std::max(std::fabs(vf), kSlipSpeedFloor);

@@ -39,6 +39,28 @@ struct WheelHit {
     Collider* collider = nullptr;
 };
 
+// The body a vehicle's wheels push during one fixed step: its mass and inertia, and the motion that
+// gravity and the wheels' springs will give it in the step (the tyres answer for the motion at the
+// end of the step, else a car parked on a slope creeps).
+struct WheelBody {
+    Rigidbody* body = nullptr;
+    float dt = 0;
+    float inverseMass = 0;
+    Quaternion rotation;
+    Vector3 inverseInertia;  // along the body's own axes
+    Vector3 centerOfMass;    // in the world
+    Vector3 comingVelocity, comingAngularVelocity;
+
+    // The body as the step begins, with gravity's part of the coming motion.
+    static WheelBody Of(Rigidbody& body, float dt);
+    Vector3 InverseInertiaTimes(Vector3 v) const;
+    // The mass a push along `direction` at `offset` from the centre of mass meets.
+    float EffectiveMass(Vector3 offset, Vector3 direction) const;
+    // Adds what a force at `offset` will do over the step to the coming motion.
+    void AddComingForce(Vector3 force, Vector3 offset);
+    Vector3 ComingVelocityAt(Vector3 offset) const;
+};
+
 class WheelCollider : public Component {
 public:
     float radius = 0.34f;
@@ -74,8 +96,8 @@ public:
     // the tyres share the body fairly: BeginStep for every wheel, SolveFriction for every wheel a
     // few times, EndStep for every wheel.
     void Simulate(Rigidbody& body, float dt);
-    void BeginStep(Rigidbody& body, float dt);
-    void SolveFriction(Rigidbody& body);
+    void BeginStep(WheelBody& body);
+    void SolveFriction(const WheelBody& body);
     void EndStep(float dt);
     static constexpr int kFrictionIterations = 4;
     // The ground check alone, with no forces (a resting body).
@@ -98,6 +120,7 @@ private:
     bool solving_ = false;
     float inertia_ = 1;
     Vector3 rel_, forward_, side_;
+    Rigidbody* body_ = nullptr;  // during a step only
     float massSide_ = 0, massForward_ = 0, massCombined_ = 0;
     float maxForward_ = 0, maxSide_ = 0;
     float accForward_ = 0, accSide_ = 0;
@@ -106,7 +129,6 @@ private:
     bool predicted_ = false;
     float dt_ = 0;
     Vector3 coming_;
-    Rigidbody* body_ = nullptr;  // during a step only
 };
 
 }  // namespace engine

@@ -12,9 +12,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/realtime/RealtimeSettings.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/kits/TextCase.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 std::string Localized(const std::string& key) {

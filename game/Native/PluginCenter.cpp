@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsBackend.h"
 

@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace {
 using namespace std::chrono;

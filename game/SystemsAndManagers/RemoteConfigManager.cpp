@@ -13,7 +13,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Object.h"
 #include "engine/core/TaskPool.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Utilities/Extensions.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace {
 using namespace std::chrono;

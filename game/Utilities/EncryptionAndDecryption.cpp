@@ -9,7 +9,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/crypto/Utf.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace {
 constexpr const char* kKeySetting = "saveCipherKey";

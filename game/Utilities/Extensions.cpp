@@ -7,7 +7,7 @@
 #include <mutex>
 #include <random>
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 namespace Extensions {
 

@@ -11,8 +11,8 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Settings.h"
 
 namespace {
 

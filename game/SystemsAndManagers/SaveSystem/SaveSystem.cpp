@@ -23,7 +23,7 @@
 #include "engine/core/TaskPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Files.h"
 
 namespace {

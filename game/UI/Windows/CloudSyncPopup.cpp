@@ -1,9 +1,5 @@
 #include "UI/Windows/CloudSyncPopup.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <exception>
 #include <utility>
 
@@ -23,7 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
+#include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
 
 namespace {
@@ -377,22 +374,11 @@ engine::Json CloudSyncPopup::WebRecordToSaveJson(const PlayerDataForWeb& playerD
 
 std::string CloudSyncPopup::UsableUserName(const std::optional<std::string>& displayName) {
     if (!displayName || displayName->empty()) return ChangeNamePopup::GenerateUsername();
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(*displayName);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !characters) return ChangeNamePopup::GenerateUsername();
-    characters->setText(text);
-    // The end of each character in turn; the end of the sixteenth is where a long name is cut.
-    std::size_t count = 0;
-    int32_t cut = -1;
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
-        ++count;
-        if (count == MaxUserNameLength) cut = end;
-    }
-    if (count < MinUserNameLength) return ChangeNamePopup::GenerateUsername();
-    // Written back from the characters read, so that bytes that were no UTF-8 never reach the save.
+    // Cut between the characters a player sees, and written back from them, so that bytes that were
+    // no UTF-8 never reach the save.
+    const std::vector<std::string> characters = engine::crypto::Utf::Characters(*displayName);
+    if (characters.size() < MinUserNameLength) return ChangeNamePopup::GenerateUsername();
     std::string name;
-    (count <= MaxUserNameLength ? text : text.tempSubString(0, cut)).toUTF8String(name);
+    for (std::size_t i = 0; i < characters.size() && i < MaxUserNameLength; ++i) name += characters[i];
     return name;
 }

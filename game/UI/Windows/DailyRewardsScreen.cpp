@@ -21,7 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PhysicsTestScene.h"
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/RaycastCommand.h"
 
 using namespace engine;

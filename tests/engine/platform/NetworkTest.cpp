@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Network.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/testing/TestWorld.h"
 
 TEST(Network, ADesktopIsReachableUnlessTheSettingsSayItIsOffline) {

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "engine/testing/TestWorld.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 
 using namespace engine;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -10,6 +10,7 @@
 #include "engine/realtime/RealtimeSettings.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Screen.h"
 
 TEST(Initializer, StartUpPreparesTheProcessAndHandsOverToTheSplash) {
     engine::testing::TestWorld world;

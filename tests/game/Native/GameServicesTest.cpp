@@ -9,7 +9,7 @@
 #include "Native/GameServices.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
 #include "engine/testing/TestWorld.h"

@@ -17,6 +17,7 @@
 #include "engine/kits/TextCase.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"
+#include "engine/platform/DeviceInfo.h"
 
 namespace {
 

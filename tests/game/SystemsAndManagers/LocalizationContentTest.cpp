@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "SystemsAndManagers/LanguageManager.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {

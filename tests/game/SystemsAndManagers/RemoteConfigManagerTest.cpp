@@ -14,6 +14,7 @@
 #include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/platform/Files.h"
 
 namespace {
 using engine::Json;

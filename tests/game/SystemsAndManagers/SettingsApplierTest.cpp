@@ -15,7 +15,7 @@
 #include "UI/Windows/SettingsScreen.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/kits/TrafficSpawner.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"

@@ -13,7 +13,7 @@
 #include "engine/core/TaskPool.h"
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Utilities/ScriptableObjectSingletonComponent.h"
 #include "Utilities/SingletonComponent.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/platform/Files.h"
 
 namespace {
 class Manager : public SingletonComponent<Manager> {};

@@ -8,6 +8,8 @@
 #include "Utilities/SerializableTwoDimensionArray.h"
 #include "Utilities/SystemBootTime.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
 
 struct UpTimeCase {
     long long ms;

@@ -21,7 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TaskPool.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
 

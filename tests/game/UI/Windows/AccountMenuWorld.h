@@ -31,7 +31,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TaskPool.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"

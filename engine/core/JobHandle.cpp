@@ -1,6 +1,6 @@
-#include "engine/physics/JobHandle.h"
+#include "engine/core/JobHandle.h"
 
-#include "engine/physics/JobState.h"
+#include "engine/core/JobState.h"
 
 namespace engine {
 

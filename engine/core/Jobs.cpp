@@ -1,4 +1,4 @@
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/TaskPool.h"
-#include "engine/physics/JobState.h"
+#include "engine/core/JobState.h"
 
 namespace engine {
 namespace {

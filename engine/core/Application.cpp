@@ -1,10 +1,10 @@
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 #ifndef CURBSIDE_CONTENT_DIR
 #define CURBSIDE_CONTENT_DIR "content"

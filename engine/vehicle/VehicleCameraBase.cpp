@@ -1,4 +1,4 @@
-#include "engine/render/VehicleCameraBase.h"
+#include "engine/vehicle/VehicleCameraBase.h"
 
 #include <cmath>
 
