@@ -8,7 +8,9 @@ void JobHandle::Complete() const {
     if (state_) state_->Wait();
 }
 
-bool JobHandle::IsCompleted() const { return !state_ || state_->Done(); }
+bool JobHandle::IsCompleted() const {
+    return !state_ || state_->Done();
+}
 
 JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b) {
     auto state = std::make_shared<jobs_detail::JobState>(2);

@@ -68,7 +68,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return ReadFile(*file);
 }
 
-bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
+bool Resources::Exists(const std::string& path) {
+    return Locate(path).has_value();
+}
 
 AsyncOperationPtr Resources::UnloadUnusedAssets() {
     std::lock_guard lock(Mutex());

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/core/Log.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 
 namespace engine {
@@ -97,7 +97,9 @@ double Settings::GetDouble(const std::string& key, double fallback) {
     }
 }
 
-bool Settings::Has(const std::string& key) { return Lookup(key).has_value(); }
+bool Settings::Has(const std::string& key) {
+    return Lookup(key).has_value();
+}
 
 void Settings::Set(const std::string& key, const std::string& value) {
     std::lock_guard lock(S().mutex);

@@ -29,7 +29,8 @@ void Feed(z_stream& stream, const std::uint8_t*& next, std::size_t& left) {
 
 Bytes Gzip::Compress(ByteView bytes) {
     z_stream stream{};
-    int code = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
+    int code =
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
     if (code != Z_OK) throw ZlibError(stream, code);
     Bytes out;
     const std::uint8_t* next = bytes.data();

@@ -69,8 +69,8 @@ std::vector<std::string> Utf::Characters(std::string_view utf8) {
     const std::u16string text = ToUtf16(utf8);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
-        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()),
-                  CheckedLength(text.size()), &status),
+        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()), CheckedLength(text.size()),
+                  &status),
         ubrk_close);
     if (U_FAILURE(status) || !breaks) return {};
     std::vector<std::string> characters;

@@ -16,7 +16,9 @@
 
 namespace engine {
 
-std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) { return ReadFile(path); }
+std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
+    return ReadFile(path);
+}
 
 void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string& bytes) {
     static std::atomic<unsigned> counter{0};

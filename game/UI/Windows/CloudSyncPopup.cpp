@@ -16,10 +16,10 @@
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/ChangeNamePopup.h"
 #include "WebServer/WebServerCommunication.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
-#include "engine/core/Application.h"
 #include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
 
@@ -28,7 +28,8 @@ namespace {
 using LoginMethod = LoginInfo::LoginMethod;
 
 const bool registered = [] {
-    engine::StaticResets::Add("CloudSyncPopup", [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
+    engine::StaticResets::Add("CloudSyncPopup",
+                              [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
     return true;
 }();
 
@@ -62,11 +63,13 @@ void Step(const char* operation, int step, F action) {
     try {
         action();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("CloudSyncPopup.") + operation + " " + std::to_string(step) + " : " + e.what());
+        engine::Log::Error(std::string("CloudSyncPopup.") + operation + " " + std::to_string(step) + " : " +
+                           e.what());
     }
 }
 
-void RecordLogin(LoginMethod loginMethod, const std::string& authID, const std::function<void()>& onRecorded) {
+void RecordLogin(LoginMethod loginMethod, const std::string& authID,
+                 const std::function<void()>& onRecorded) {
     SaveSystem* save = SaveSystem::Instance();
     if (!save || !save->loginInfo) {
         Fail("RecordLogin", "there is no save system");
@@ -243,8 +246,9 @@ void CloudSyncPopup::OnGameServicesResult(LoginMethod loginMethod, bool success,
         });
 }
 
-void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& authID, const std::string& userName,
-                                   bool success, std::optional<WebServerError> error,
+void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& authID,
+                                   const std::string& userName, bool success,
+                                   std::optional<WebServerError> error,
                                    std::optional<PlayerDataForWeb> record) {
     if (success && record) {
         if (!clickedCloudSyncButtonFromSettings) {
@@ -253,7 +257,8 @@ void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& a
         }
         DialogSystem::HideLoading();
         DialogSystem::ShowDialog(
-            true, Localized("warning"), Localized("aProfileFoundWithThisName"), Localized("yes"), Localized("no"),
+            true, Localized("warning"), Localized("aProfileFoundWithThisName"), Localized("yes"),
+            Localized("no"),
             [loginMethod, authID, data = *record] { LoadProfileFromWeb(loginMethod, authID, data); }, {});
         return;
     }
@@ -299,13 +304,13 @@ void CloudSyncPopup::CreateProfileOnWeb(LoginMethod loginMethod, const std::stri
 void CloudSyncPopup::LoadProfileFromWeb(LoginMethod loginMethod, const std::string& authID,
                                         const PlayerDataForWeb& playerData) {
     DialogSystem::ShowLoading("");
-    LoginWithWebServerData(loginMethod, authID, playerData, [] {
-        SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true);
-    });
+    LoginWithWebServerData(loginMethod, authID, playerData,
+                           [] { SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true); });
 }
 
 void CloudSyncPopup::LoginWithWebServerData(LoginMethod loginMethod, const std::string& authID,
-                                            const PlayerDataForWeb& playerData, std::function<void()> onLoaded) {
+                                            const PlayerDataForWeb& playerData,
+                                            std::function<void()> onLoaded) {
     SaveSystem* save = SaveSystem::Instance();
     if (!save) {
         Fail("LoginWithWebServerData", "there is no save system");

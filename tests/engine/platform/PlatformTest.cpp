@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine/testing/TestWorld.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
+#include "engine/testing/TestWorld.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include "Utilities/NetworkBehaviourSingletonComponent.h"
 #include "Utilities/ScriptableObjectSingletonComponent.h"
 #include "Utilities/SingletonComponent.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 class Manager : public SingletonComponent<Manager> {};

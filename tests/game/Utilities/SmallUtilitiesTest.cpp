@@ -7,9 +7,9 @@
 #include "Utilities/ResourcesObject.h"
 #include "Utilities/SerializableTwoDimensionArray.h"
 #include "Utilities/SystemBootTime.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/TestWorld.h"
 
 struct UpTimeCase {
     long long ms;
