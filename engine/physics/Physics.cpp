@@ -128,8 +128,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
-                      QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
     physics_detail::RayQuery q;
     if (!PrepareRay(origin, direction, maxDistance, layerMask, triggers, false, q)) return false;
     q.ignoreBody = ignoreBody;

@@ -52,8 +52,8 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // As Raycast, passing through the colliders that move with `ignoreBody` (a vehicle's wheels look
     // past their own car).
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
-                        QueryTriggerInteraction triggers, const Rigidbody* ignoreBody);
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                        LayerMask layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody);
     // Every collider the ray meets, one hit each, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         Vector3 origin, Vector3 direction, float maxDistance = Infinity,

@@ -205,10 +205,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     btRigidBody& b = *state_->body;
     btVector3 rel = ToBt(position) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass_), rel);
+            break;
     }
     if (wakeUp) b.activate(true);
 }
