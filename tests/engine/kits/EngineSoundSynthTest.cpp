@@ -35,7 +35,8 @@ TEST(EngineSoundSynth, EngineSpeedAndLoadBecomePitchAndVolume) {
     float idleVolume = sources[0]->volume();
 
     // Revving high under load: the high recording takes over, louder than the idle was.
-    HoldUntil(world, car, kFullGas, [&] { return car.engineRPM > 5500 && car.engineLoad() > 0.5f; }, 10);
+    HoldUntil(
+        world, car, kFullGas, [&] { return car.engineRPM > 5500 && car.engineLoad() > 0.5f; }, 10);
     ASSERT_GT(car.engineRPM, 5500);
     EXPECT_FALSE(sources[0]->isPlaying());
     EXPECT_TRUE(sources[2]->isPlaying());
@@ -55,7 +56,8 @@ TEST(TurboSound, WhistlesWithTheEngineUnderLoadAtItsMasterVolumeWhileActive) {
     auto& turbo = object.AddComponent<TurboSound>();
     turbo.clip = audio::AudioClip::Create("Turbo", 1);
     turbo.masterVolume = 0.4f;
-    HoldUntil(world, car, kFullGas, [&] { return car.engineLoad() > 0.8f; }, 5);
+    HoldUntil(
+        world, car, kFullGas, [&] { return car.engineLoad() > 0.8f; }, 5);
     ASSERT_NE(turbo.source(), nullptr);
     EXPECT_TRUE(turbo.source()->isPlaying());
     EXPECT_GT(turbo.source()->volume(), 0.1f);

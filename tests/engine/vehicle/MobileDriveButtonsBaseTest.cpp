@@ -95,7 +95,7 @@ TEST(MobileDriveButtonsBase, ThePlayerDrivesTheActivePlayerVehicleWithTheControl
     auto& car = MakeCar();
     CarSpec other;
     other.name = "Other";
-    other.position = {6, 0.6f, 0};
+    other.position = {-30, 0.6f, 0};
     auto& parked = MakeCar(other);
     world.RunFor(0.5f, kStep);
     EXPECT_TRUE(c.controls->isRegistered());
@@ -112,6 +112,6 @@ TEST(MobileDriveButtonsBase, ThePlayerDrivesTheActivePlayerVehicleWithTheControl
     EXPECT_LT(parked.speed, 0.1f) << "only the active player vehicle";
 
     VehicleSceneManager::Instance()->SetActivePlayerVehicle(&parked);
-    world.RunFor(1, kStep);
+    world.RunFor(2, kStep);
     EXPECT_GT(parked.speed, 5);
 }

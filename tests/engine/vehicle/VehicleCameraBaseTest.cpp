@@ -30,18 +30,21 @@ TEST(VehicleCameraBase, FollowsThePlayerCarInEachModeAndCyclesThroughThem) {
     Vector3 at = rig.transform().position();
     EXPECT_NEAR(at.x, carAt.x - camera.TPSDistance, 0.1f) << "behind the car";
     EXPECT_NEAR(at.y, carAt.y + camera.TPSHeight, 0.1f);
-    EXPECT_GT(Vector3::Dot(rig.transform().forward(), car.transform().forward()), 0.9f) << "looking the car's way";
+    EXPECT_GT(Vector3::Dot(rig.transform().forward(), car.transform().forward()), 0.9f)
+        << "looking the car's way";
     EXPECT_EQ(lens.fieldOfView(), camera.TPSFieldOfView);
 
     camera.ChangeCamera();
     EXPECT_EQ(camera.cameraMode, VehicleCameraBase::CameraMode::TPSDistanced);
     world.Step(kStep);
-    EXPECT_NEAR(rig.transform().position().x, car.transform().position().x - camera.TPSDistancedDistance, 0.2f);
+    EXPECT_NEAR(rig.transform().position().x, car.transform().position().x - camera.TPSDistancedDistance,
+                0.2f);
 
     camera.ChangeCamera();
     EXPECT_EQ(camera.cameraMode, VehicleCameraBase::CameraMode::FPS);
     world.Step(kStep);
-    EXPECT_LT(Vector3::Distance(rig.transform().position(), car.transform().TransformPoint(camera.FPSOffset)), 1e-3f);
+    EXPECT_LT(Vector3::Distance(rig.transform().position(), car.transform().TransformPoint(camera.FPSOffset)),
+              1e-3f);
     EXPECT_EQ(lens.fieldOfView(), camera.FPSFieldOfView);
 
     camera.ChangeCamera();
@@ -51,7 +54,8 @@ TEST(VehicleCameraBase, FollowsThePlayerCarInEachModeAndCyclesThroughThem) {
 TEST(VehicleCameraBase, SwingsRoundBehindATurningCarAndFollowsTheCarItIsGiven) {
     engine::testing::TestWorld world;
     FlatGround();
-    auto& camera = SceneManager::GetActiveScene().CreateObject("VehicleCamera").AddComponent<VehicleCameraBase>();
+    auto& camera =
+        SceneManager::GetActiveScene().CreateObject("VehicleCamera").AddComponent<VehicleCameraBase>();
     auto& car = MakeCar();
     CarSpec spec;
     spec.name = "Other";
@@ -67,8 +71,9 @@ TEST(VehicleCameraBase, SwingsRoundBehindATurningCarAndFollowsTheCarItIsGiven) {
     camera.SetTarget(&other);
     world.Step(kStep);
     EXPECT_EQ(camera.target(), &other);
-    EXPECT_LT(Vector3::Distance(camera.transform().position(),
-                                other.transform().position() + Vector3{0, camera.TPSHeight, -camera.TPSDistance}),
-              0.2f)
+    EXPECT_LT(
+        Vector3::Distance(camera.transform().position(),
+                          other.transform().position() + Vector3{0, camera.TPSHeight, -camera.TPSDistance}),
+        0.2f)
         << "snapped behind the new car";
 }
