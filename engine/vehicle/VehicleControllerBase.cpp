@@ -134,6 +134,14 @@ void VehicleControllerBase::SetupWheels() {
                           : (isFront ? frontShare / fronts : (1.0f - frontShare) / rears);
         w->wheelCollider().sprungMass = mass * share;
     }
+    // The rear axle's middle and the distance between the axles, in the car's own space.
+    auto local = [this](const Ref<VehicleWheel>& w) {
+        return transform().InverseTransformPoint(w->transform().position());
+    };
+    rearAxle_ =
+        rearLeftWheel && rearRightWheel ? (local(rearLeftWheel) + local(rearRightWheel)) * 0.5f : Vector3{};
+    wheelbase_ =
+        frontLeftWheel && rearLeftWheel ? std::fabs(local(frontLeftWheel).z - local(rearLeftWheel).z) : 0.0f;
     wheelsSetUp_ = true;
 }
 
@@ -522,10 +530,7 @@ void VehicleControllerBase::Drift() {
     Rigidbody* rb = rigid_.get();
     Quaternion rotation = rb->rotation();
     // The rear axle's motion over the ground.
-    Vector3 rearPoint =
-        rearLeftWheel && rearRightWheel
-            ? (rearLeftWheel->transform().position() + rearRightWheel->transform().position()) * 0.5f
-            : transform().position();
+    Vector3 rearPoint = rb->position() + rotation * rearAxle_;
     Vector3 v = rb->GetPointVelocity(rearPoint);
     Vector3 local = Quaternion::Inverse(rotation) * v;
     float horizontal = std::sqrt(local.x * local.x + local.z * local.z);
@@ -550,8 +555,7 @@ void VehicleControllerBase::Assists(float /*dt*/) {
     if (!assists.ESP || !isGrounded() || speed < 20.0f || frontLeftWheel == nullptr ||
         rearLeftWheel == nullptr)
         return;
-    float wheelbase = std::fabs(transform().InverseTransformPoint(frontLeftWheel->transform().position()).z -
-                                transform().InverseTransformPoint(rearLeftWheel->transform().position()).z);
+    float wheelbase = wheelbase_;
     if (wheelbase < 0.5f) return;
     float v = forwardSpeed_;
     float steerDeg = Mathf::Clamp(steerInput + counterSteerInput, -1.0f, 1.0f) * currentSteerAngle_;

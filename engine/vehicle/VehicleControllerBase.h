@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "engine/vehicle/VehicleAssists.h"
 #include "engine/vehicle/VehicleSettings.h"
 
@@ -252,6 +253,8 @@ private:
     Ref<Rigidbody> rigid_;
     Ref<VehicleSceneManager> manager_;
     float currentSteerAngle_ = 40.0f;
+    Vector3 rearAxle_;
+    float wheelbase_ = 0;
     // ESP's extra brake torque per wheel (front left, front right, rear left, rear right).
     float espBrake_[4] = {0, 0, 0, 0};
     int behaviorIndex_ = 0;

@@ -51,8 +51,9 @@ void VehicleWheel::WheelAlign() {
     Quaternion body = carController_ ? carController_->transform().rotation() : transform().rotation();
     float tilt = isLeft_ ? -camber : camber;
     wheelModel->SetPosition(position);
-    wheelModel->SetRotation(body * Quaternion::Euler(0, c.steerAngle, 0) * Quaternion::Euler(0, 0, tilt) *
-                            Quaternion::Euler(c.spinAngle(), 0, 0));
+    wheelModel->SetRotation(body * Quaternion::AngleAxis(c.steerAngle, Vector3::up()) *
+                            Quaternion::AngleAxis(tilt, Vector3::forward()) *
+                            Quaternion::AngleAxis(c.spinAngle(), Vector3::right()));
 }
 
 void VehicleWheel::Update() {

@@ -10,6 +10,13 @@
 
 namespace engine {
 namespace {
+// A rotation about one of the body's own axes (0 x, 1 y, 2 z), cheaper than Euler angles.
+Quaternion About(int axis, float degrees) {
+    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, std::cos(half)};
+}
+
 // The bump stop's stiffness over the spring's once the suspension runs out of travel.
 constexpr float kBumpStop = 8.0f;
 // Below this rolling speed (m/s) slips are measured against it, so that they stay finite.
@@ -23,17 +30,23 @@ WheelBody WheelBody::Of(Rigidbody& body, float dt) {
     b.body = &body;
     b.dt = dt;
     b.inverseMass = body.mass() > 0 ? 1.0f / body.mass() : 0.0f;
+    b.position = body.position();
     b.rotation = body.rotation();
     Vector3 inertia = body.inertiaTensor();
     auto inverse = [](float i) { return i > 0 ? 1.0f / i : 0.0f; };
     b.inverseInertia = {inverse(inertia.x), inverse(inertia.y), inverse(inertia.z)};
+    b.axes[0] = b.rotation * Vector3::right();
+    b.axes[1] = b.rotation * Vector3::up();
+    b.axes[2] = b.rotation * Vector3::forward();
     b.centerOfMass = body.worldCenterOfMass();
     b.comingVelocity = body.useGravity() ? Physics::gravity() * dt : Vector3{};
     return b;
 }
 
 Vector3 WheelBody::InverseInertiaTimes(Vector3 v) const {
-    return rotation * Vector3::Scale(inverseInertia, Quaternion::Inverse(rotation) * v);
+    return axes[0] * (inverseInertia.x * Vector3::Dot(axes[0], v)) +
+           axes[1] * (inverseInertia.y * Vector3::Dot(axes[1], v)) +
+           axes[2] * (inverseInertia.z * Vector3::Dot(axes[2], v));
 }
 
 float WheelBody::EffectiveMass(Vector3 offset, Vector3 direction) const {
@@ -63,23 +76,28 @@ float WheelCollider::rpm() const {
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Transform& t = transform();
-    Quaternion bodyRotation = t.rotation();
-    if (auto* body = GetComponentInParent<Rigidbody>()) bodyRotation = body->transform().rotation();
+    if (!lastBody_) const_cast<WheelCollider*>(this)->lastBody_ = GetComponentInParent<Rigidbody>();
+    Quaternion bodyRotation = lastBody_ ? lastBody_->transform().rotation() : t.rotation();
     position = hasPose_ ? centre_ : t.position() - (bodyRotation * Vector3::up()) * suspensionDistance;
-    rotation = bodyRotation * Quaternion::Euler(0, steerAngle, 0) * Quaternion::Euler(spinAngle_, 0, 0);
+    rotation = bodyRotation * About(1, steerAngle) * About(0, spinAngle_);
 }
 
 void WheelCollider::ResetSpin() {
     omega_ = 0;
 }
 
-bool WheelCollider::Cast(Rigidbody& body, Vector3 up, Vector3& mount, float& distance) {
+bool WheelCollider::Cast(Rigidbody& body, Vector3 bodyPosition, Quaternion bodyRotation, Vector3& mount,
+                         float& distance) {
     // The mount moves with the body where the simulation has it (the transforms may show the body
     // between two steps).
+    if (lastBody_.get() != &body) lastBody_ = &body;
     Transform& bodyTransform = body.transform();
-    Vector3 local =
-        Quaternion::Inverse(bodyTransform.rotation()) * (transform().position() - bodyTransform.position());
-    mount = body.position() + body.rotation() * local;
+    Transform& own = transform();
+    Vector3 local = own.parent() == &bodyTransform
+                        ? Vector3::Scale(own.localPosition(), bodyTransform.localScale())
+                        : bodyTransform.InverseTransformPoint(own.position());
+    mount = bodyPosition + bodyRotation * local;
+    Vector3 up = bodyRotation * Vector3::up();
     RaycastHit ray;
     float reach = suspensionDistance + radius;
     bool got = Physics::Raycast(mount, -up, ray, reach, layerMask, QueryTriggerInteraction::Ignore, &body);
@@ -98,10 +116,11 @@ bool WheelCollider::Cast(Rigidbody& body, Vector3 up, Vector3& mount, float& dis
 }
 
 void WheelCollider::UpdateContact(Rigidbody& body) {
-    Vector3 up = body.rotation() * Vector3::up();
+    Quaternion rotation = body.rotation();
+    Vector3 up = rotation * Vector3::up();
     Vector3 mount;
     float distance;
-    Cast(body, up, mount, distance);
+    Cast(body, body.position(), rotation, mount, distance);
     extension_ = std::clamp(distance - radius, 0.0f, suspensionDistance);
     centre_ = mount - up * extension_;
     hasPose_ = true;
@@ -126,7 +145,7 @@ void WheelCollider::BeginStep(WheelBody& b) {
     Vector3 mount;
     float distance;
     bool wasGrounded = grounded_;
-    bool contact = Cast(body, up, mount, distance);
+    bool contact = Cast(body, b.position, b.rotation, mount, distance);
 
     // Drive torque turns the wheel whether or not it touches anything.
     omega_ += motorTorque * dt / inertia_;
@@ -169,9 +188,11 @@ void WheelCollider::BeginStep(WheelBody& b) {
     hit_.force = force;
 
     // The tyre's directions on the ground.
-    Quaternion steer = b.rotation * Quaternion::Euler(0, steerAngle, 0);
-    forward_ = Vector3::ProjectOnPlane(steer * Vector3::forward(), normal).normalized();
-    if (forward_.sqrMagnitude() == 0) forward_ = steer * Vector3::forward();
+    // Steering turns the body's forward towards its right.
+    float steer = steerAngle * Mathf::Deg2Rad;
+    Vector3 steered = b.rotation * Vector3{std::sin(steer), 0, std::cos(steer)};
+    forward_ = Vector3::ProjectOnPlane(steered, normal).normalized();
+    if (forward_.sqrMagnitude() == 0) forward_ = steered;
     side_ = Vector3::Cross(normal, forward_).normalized();
     hit_.forwardDir = forward_;
     hit_.sidewaysDir = side_;
@@ -231,7 +252,9 @@ void WheelCollider::SolveFriction(const WheelBody& b) {
     float dForward = forward - accForward_, dSide = side - accSide_;
     accForward_ = forward;
     accSide_ = side;
-    body.AddForceAtPosition(forward_ * dForward + side_ * dSide, hit_.point, ForceMode::Impulse, false);
+    // Once the tyre has settled (a hundredth of a gram-metre per second), the body is left alone.
+    if (std::fabs(dForward) + std::fabs(dSide) > 1e-5f)
+        body.AddForceAtPosition(forward_ * dForward + side_ * dSide, hit_.point, ForceMode::Impulse, false);
     omega_ -= dForward * radius / inertia_;
 
     // The brake holds the wheel against the car, as far as its torque goes: a brake stronger than

@@ -46,8 +46,11 @@ struct WheelBody {
     Rigidbody* body = nullptr;
     float dt = 0;
     float inverseMass = 0;
+    // Where the simulation has the body's object.
+    Vector3 position;
     Quaternion rotation;
     Vector3 inverseInertia;  // along the body's own axes
+    Vector3 axes[3];         // the body's own axes in the world
     Vector3 centerOfMass;    // in the world
     Vector3 comingVelocity, comingAngularVelocity;
 
@@ -106,7 +109,8 @@ public:
     void ResetSpin();
 
 private:
-    bool Cast(Rigidbody& body, Vector3 up, Vector3& mount, float& distance);
+    bool Cast(Rigidbody& body, Vector3 bodyPosition, Quaternion bodyRotation, Vector3& mount,
+              float& distance);
     bool InsideGrip(float forward, float side) const;
     bool grounded_ = false;
     WheelHit hit_;
@@ -121,6 +125,8 @@ private:
     float inertia_ = 1;
     Vector3 rel_, forward_, side_;
     Rigidbody* body_ = nullptr;  // during a step only
+    // The body the wheel last worked against.
+    Ref<Rigidbody> lastBody_;
     float massSide_ = 0, massForward_ = 0, massCombined_ = 0;
     float maxForward_ = 0, maxSide_ = 0;
     float accForward_ = 0, accSide_ = 0;
