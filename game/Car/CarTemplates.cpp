@@ -5,6 +5,7 @@
 #include "Car/CarBehaviour.h"
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
+#include "Car/CarVehicleParts.h"
 #include "Car/ModelTemplate.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
@@ -15,7 +16,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
-#include "engine/vehicle/VehicleController.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) 
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
-    root.AddComponent<engine::VehicleController>();
     auto& behaviour = root.AddComponent<CarBehaviour>();
     behaviour.carInfo = engine::Resources::Load<CarInfo>(car.value("carInfo", std::string()));
     if (!behaviour.carInfo) engine::Log::Error("CarTemplates: no car information for " + model.path());
@@ -42,6 +41,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     applier.glassMaterial = CarTemplates::ReadPicker(car.at("glassMaterial"), root);
     applier.neonLightMaterial = CarTemplates::ReadPicker(car.at("neonLightMaterial"), root);
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
+    CarVehicleParts::Wire(car, root);
 }
 
 void WireWheel(const ModelTemplate& model, engine::GameObject& root) {
