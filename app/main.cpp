@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/kits/DebugConsole.h"
 #include "engine/platform/Settings.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Application::RaiseQuit();
+    engine::realtime::Realtime::Reset();
     engine::TaskPool::WaitIdle();
     engine::Prefs::Save();
     engine::SceneManager::Reset();

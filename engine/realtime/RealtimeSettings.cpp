@@ -8,8 +8,14 @@ std::unique_ptr<RealtimeSettings>& Holder() {
 }
 }  // namespace
 
-RealtimeSettings* RealtimeSettings::Instance() { return Holder().get(); }
-void RealtimeSettings::SetInstance(std::unique_ptr<RealtimeSettings> settings) { Holder() = std::move(settings); }
-void RealtimeSettings::Reset() { Holder() = std::make_unique<RealtimeSettings>(); }
+RealtimeSettings* RealtimeSettings::Instance() {
+    return Holder().get();
+}
+void RealtimeSettings::SetInstance(std::unique_ptr<RealtimeSettings> settings) {
+    Holder() = std::move(settings);
+}
+void RealtimeSettings::Reset() {
+    Holder() = std::make_unique<RealtimeSettings>();
+}
 
 }  // namespace engine::realtime

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/StaticResets.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/realtime/RealtimeSettings.h"
 
 namespace engine::testing {
@@ -21,6 +22,7 @@ std::filesystem::path MakeTempFolder() {
 }
 
 void ResetEngine() {
+    realtime::Realtime::Reset();
     TaskPool::WaitIdle();
     SceneManager::Reset();
     RoutineScheduler::Clear();
