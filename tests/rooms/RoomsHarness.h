@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Loop.h"
+#include "engine/core/Time.h"
 #include "engine/realtime/RoomClient.h"
 #include "protocol/rooms/RegionAddress.h"
 #include "rooms/RoomServer.h"
@@ -51,6 +53,10 @@ public:
         nlohmann::json json = nlohmann::json::object();
         for (auto& s : servers) json[s->region()] = "127.0.0.1:" + std::to_string(s->port());
         return json.dump();
+    }
+    // Serves every server once.
+    void Service() {
+        for (auto& s : servers) s->Service(0);
     }
     bool Logged(const std::string& fragment) const {
         for (const auto& line : log)
@@ -221,6 +227,34 @@ public:
     long frame = 0;
     LocalRegions regions;
     std::vector<std::unique_ptr<TestClient>> clients;
+};
+
+// Serves the servers, and clients of other players, from the engine's frame loop: after the
+// game's own client, at the end of each frame.
+class LoopServing {
+public:
+    explicit LoopServing(LocalRegions& regions) : regions_(regions) {
+        engine::Loop::AddHook(engine::LoopPhase::EndOfFrame, kHook, [this] {
+            now = engine::Time::realtimeSinceStartupAsDouble();
+            for (auto& c : clients) c->client.Service();
+            regions_.Service();
+        });
+    }
+    ~LoopServing() { engine::Loop::RemoveHook(kHook); }
+    LoopServing(const LoopServing&) = delete;
+    LoopServing& operator=(const LoopServing&) = delete;
+
+    TestClient& AddClient(const std::string& nickName) {
+        clients.push_back(std::make_unique<TestClient>(now, regions_, nickName));
+        return *clients.back();
+    }
+
+    double now = 0;
+    std::vector<std::unique_ptr<TestClient>> clients;
+
+private:
+    static constexpr const char* kHook = "test-room-servers";
+    LocalRegions& regions_;
 };
 
 }  // namespace rooms::testing

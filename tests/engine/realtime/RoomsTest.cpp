@@ -96,7 +96,9 @@ TEST_P(RealtimeRoomNames, AreOneToThirtyTwoCharacters) {
     ASSERT_TRUE(c.client.CreateRoom(GetParam().name, {}));
     ASSERT_TRUE(net.RunUntil([&] { return c.client.state() != ClientState::Joining; }));
     EXPECT_EQ(c.client.inRoom(), GetParam().accepted);
-    if (!GetParam().accepted) EXPECT_TRUE(c.Saw(Failure(ErrorCode::InvalidArguments, "CreateRoomFailed ")));
+    if (!GetParam().accepted) {
+        EXPECT_TRUE(c.Saw(Failure(ErrorCode::InvalidArguments, "CreateRoomFailed ")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, RealtimeRoomNames,
