@@ -37,6 +37,20 @@ DisconnectCause CauseOfRefusal(std::int16_t code) {
     }
 }
 
+// Whether a player's or a room's properties are within what the service keeps.
+bool Fits(const Properties& properties) {
+    return properties.size() <= pr::kMaxProperties && pr::EncodedSize(properties) <= pr::kMaxPropertiesBytes;
+}
+
+// The table after a change; none when it would outgrow the bounds.
+std::optional<Properties> Changed(const Properties& current, const Properties& changes,
+                                  bool clearFirst = false) {
+    Properties next = clearFirst ? Properties{} : current;
+    pr::ApplyChanges(next, changes);
+    if (!Fits(next)) return std::nullopt;
+    return next;
+}
+
 bool Transitional(ClientState s) {
     return s == ClientState::ConnectingToRegionLookup || s == ClientState::ConnectingToLobbyServer ||
            s == ClientState::JoiningLobby || s == ClientState::Joining || s == ClientState::Leaving;
@@ -195,11 +209,18 @@ struct RoomClient::Impl {
         }
     }
 
-    void Drop(const std::string& reason) {
+    // Counts a dropped packet; the reason (a text, or what makes one) is written only when logged.
+    template <typename Reason>
+    void Drop(Reason&& reason) {
         ++dropped;
-        if (dropped <= 5 || dropped % 10000 == 0)
-            Log::Warning("Realtime: dropped a packet from the server (" + std::to_string(dropped) +
-                         " so far): " + reason);
+        if (dropped > 5 && dropped % 10000 != 0) return;
+        std::string text;
+        if constexpr (std::is_invocable_v<Reason>)
+            text = reason();
+        else
+            text = reason;
+        Log::Warning("Realtime: dropped a packet from the server (" + std::to_string(dropped) +
+                     " so far): " + text);
     }
 
     // ---- Transport
@@ -332,10 +353,9 @@ struct RoomClient::Impl {
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
             auto decoded = pr::DecodeServer(bytes);
+            const char* type = bytes.empty() ? "empty" : pr::ServerTypeName(bytes[0]);
             enet_packet_destroy(event.packet);
-            if (!decoded.message)
-                return Drop(std::string(bytes.empty() ? "empty" : pr::ServerTypeName(bytes[0])) + ": " +
-                            decoded.error);
+            if (!decoded.message) return Drop([&] { return std::string(type) + ": " + decoded.error(); });
             return OnReceive(event.peer, std::move(*decoded.message));
         }
         if (Probe* probe = FindProbe(event.peer)) {
@@ -382,6 +402,8 @@ struct RoomClient::Impl {
         if (from != peer) return;
         if (auto* pong = std::get_if<pr::Pong>(&message)) return OnPong(*pong);
         if (auto* refused = std::get_if<pr::Refused>(&message)) {
+            // A server refuses a connection once, before it welcomes it.
+            if (welcomed || refusal) return Drop("Refused after the connection's answer");
             refusal = CauseOfRefusal(refused->code);
             Log::Error("Realtime: the server refused the connection (" + std::to_string(refused->code) +
                        "): " + refused->message);
@@ -507,7 +529,9 @@ struct RoomClient::Impl {
     }
 
     void Unexpected(std::uint8_t type) {
-        Drop(std::string(pr::ServerTypeName(type)) + " while the client is " + ToString(state));
+        Drop([&] {
+            return std::string(pr::ServerTypeName(type)) + " while the client is " + ToString(state);
+        });
     }
     template <typename M>
     bool Expect(bool ok) {
@@ -565,8 +589,9 @@ struct RoomClient::Impl {
     static bool ValidPlayers(const pr::JoinedRoom& joined) {
         bool hasLocal = false;
         std::vector<std::int32_t> actors;
+        if (!Fits(joined.properties)) return false;
         for (const auto& p : joined.players) {
-            if (p.actor <= 0) return false;
+            if (p.actor <= 0 || !Fits(p.properties)) return false;
             if (std::find(actors.begin(), actors.end(), p.actor) != actors.end()) return false;
             actors.push_back(p.actor);
             hasLocal = hasLocal || p.actor == joined.localActor;
@@ -592,7 +617,8 @@ struct RoomClient::Impl {
 
     void On(pr::JoinedRoom& joined) {
         if (!Expect<pr::JoinedRoom>(state == ClientState::Joining && pending != Pending::None)) return;
-        if (!ValidPlayers(joined)) return Drop("JoinedRoom with a player list that does not hold the client");
+        if (!ValidPlayers(joined))
+            return Drop("JoinedRoom without the client or past the bounds of properties");
         const bool fromLobby = inLobbyOnServer;
         pending = Pending::None;
         inLobbyOnServer = false;
@@ -624,8 +650,10 @@ struct RoomClient::Impl {
     void On(pr::PlayerJoined& joined) {
         if (!Expect<pr::PlayerJoined>(state == ClientState::Joined)) return;
         if (joined.player.actor <= 0 || room->players_.count(joined.player.actor) ||
-            room->playerCount() >= pr::kMaxPlayersPerRoom)
-            return Drop("PlayerJoined of actor " + std::to_string(joined.player.actor) + " that cannot join");
+            room->playerCount() >= pr::kMaxPlayersPerRoom || !Fits(joined.player.properties))
+            return Drop([&] {
+                return "PlayerJoined of actor " + std::to_string(joined.player.actor) + " that cannot join";
+            });
         auto player = MakePlayer(joined.player);
         room->players_[player->actorNumber_] = player;
         PlayerPtr shown = player;
@@ -636,7 +664,9 @@ struct RoomClient::Impl {
         if (!Expect<pr::PlayerLeft>(state == ClientState::Joined)) return;
         auto it = room->players_.find(left.actor);
         if (it == room->players_.end() || it->second == local)
-            return Drop("PlayerLeft of actor " + std::to_string(left.actor) + " that is not another member");
+            return Drop([&] {
+                return "PlayerLeft of actor " + std::to_string(left.actor) + " that is not another member";
+            });
         std::shared_ptr<Player> player = it->second;
         room->players_.erase(it);
         player->inRoom_ = false;
@@ -649,7 +679,9 @@ struct RoomClient::Impl {
 
     void On(pr::RoomPropertiesChanged& changed) {
         if (!Expect<pr::RoomPropertiesChanged>(state == ClientState::Joined)) return;
-        pr::ApplyChanges(room->customProperties_, changed.changes);
+        auto next = Changed(room->customProperties_, changed.changes);
+        if (!next) return Drop("room properties past their bounds");
+        room->customProperties_ = std::move(*next);
         if (changed.isOpen) room->isOpen_ = *changed.isOpen;
         if (changed.isVisible) room->isVisible_ = *changed.isVisible;
         Each([&](ServiceCallbacks& t) { t.OnRoomPropertiesUpdate(changed.changes); });
@@ -659,10 +691,12 @@ struct RoomClient::Impl {
         if (!Expect<pr::PlayerPropertiesChanged>(state == ClientState::Joined)) return;
         auto it = room->players_.find(changed.actor);
         if (it == room->players_.end())
-            return Drop("properties of actor " + std::to_string(changed.actor) + " not in the room");
+            return Drop(
+                [&] { return "properties of actor " + std::to_string(changed.actor) + " not in the room"; });
         Player& player = *it->second;
-        if (changed.clearAll) player.customProperties_.clear();
-        pr::ApplyChanges(player.customProperties_, changed.changes);
+        auto next = Changed(player.customProperties_, changed.changes, changed.clearAll);
+        if (!next) return Drop("player properties past their bounds");
+        player.customProperties_ = std::move(*next);
         PlayerPtr shown = it->second;
         Each([&](ServiceCallbacks& t) { t.OnPlayerPropertiesUpdate(shown, changed.changes); });
     }
@@ -673,8 +707,10 @@ struct RoomClient::Impl {
         if (!Expect<pr::Instantiated>(state == ClientState::Joined)) return;
         PlayerPtr owner = Member(made.owner);
         if (!owner || pr::ViewOwner(made.viewId) != made.owner || made.viewId % pr::kViewsPerActor == 0)
-            return Drop("Instantiated view " + std::to_string(made.viewId) + " of actor " +
-                        std::to_string(made.owner));
+            return Drop([&] {
+                return "Instantiated view " + std::to_string(made.viewId) + " of actor " +
+                       std::to_string(made.owner);
+            });
         InstantiateEvent event{owner,
                                made.viewId,
                                std::move(made.path),
@@ -688,7 +724,9 @@ struct RoomClient::Impl {
     void On(pr::RpcCall& call) {
         if (!Expect<pr::RpcCall>(state == ClientState::Joined)) return;
         PlayerPtr sender = Member(call.sender);
-        if (!sender) return Drop("a call from actor " + std::to_string(call.sender) + " not in the room");
+        if (!sender)
+            return Drop(
+                [&] { return "a call from actor " + std::to_string(call.sender) + " not in the room"; });
         RpcEvent event{sender, call.viewId, std::move(call.method), std::move(call.args), call.serverTime};
         Objects([&](ObjectEvents& o) { o.OnRpc(event); });
     }
@@ -696,7 +734,9 @@ struct RoomClient::Impl {
     void On(pr::StreamData& data) {
         if (!Expect<pr::StreamData>(state == ClientState::Joined)) return;
         PlayerPtr sender = Member(data.sender);
-        if (!sender) return Drop("a stream from actor " + std::to_string(data.sender) + " not in the room");
+        if (!sender)
+            return Drop(
+                [&] { return "a stream from actor " + std::to_string(data.sender) + " not in the room"; });
         StreamEvent event{sender, data.viewId, std::move(data.values), data.serverTime};
         Objects([&](ObjectEvents& o) { o.OnStream(event); });
     }
@@ -893,7 +933,12 @@ bool RoomClient::LeaveRoom() {
 bool RoomClient::SetLocalPlayerProperties(const Properties& changes) {
     Impl& c = *impl_;
     if (c.state == ClientState::Joined) return c.Send(pr::SetPlayerProperties{false, changes});
-    pr::ApplyChanges(c.local->customProperties_, changes);
+    auto next = Changed(c.local->customProperties_, changes);
+    if (!next) {
+        Log::Error("Realtime: the player's properties would outgrow their bounds");
+        return false;
+    }
+    c.local->customProperties_ = std::move(*next);
     return true;
 }
 

@@ -8,17 +8,17 @@ template <typename Variant, typename... Ms>
 Decoded<Variant> DecodeOneOf(std::span<const std::uint8_t> packet, std::type_identity<std::variant<Ms...>>) {
     Decoded<Variant> out;
     if (packet.empty()) {
-        out.error = "an empty packet";
+        out.problem = {"an empty packet"};
         return out;
     }
     if (packet.size() > kMaxPacketBytes) {
-        out.error = "a packet of " + std::to_string(packet.size()) + " bytes";
+        out.problem = {"a packet of # bytes", packet.size()};
         return out;
     }
     const std::uint8_t type = packet[0];
     Reader reader(packet.subspan(1));
     bool known = false;
-    Variant message;
+    Variant& message = out.message.emplace();
     (
         [&] {
             if (known || type != static_cast<std::uint8_t>(Ms::kType)) return;
@@ -27,14 +27,13 @@ Decoded<Variant> DecodeOneOf(std::span<const std::uint8_t> packet, std::type_ide
         }(),
         ...);
     if (!known) {
-        out.error = "a packet of unknown type " + std::to_string(type);
+        out.problem = {"a packet of unknown type #", type};
     } else if (!reader.ok()) {
-        out.error = reader.error();
+        out.problem = reader.error();
     } else if (!reader.atEnd()) {
-        out.error = std::to_string(reader.remaining()) + " bytes past the end of the message";
-    } else {
-        out.message = std::move(message);
+        out.problem = {"# bytes past the end of the message", reader.remaining()};
     }
+    if (out.problem) out.message.reset();
     return out;
 }
 
@@ -95,7 +94,7 @@ const char* ServerTypeName(std::uint8_t type) {
 Decoded<StreamView> CheckStream(std::span<const std::uint8_t> packet) {
     Decoded<StreamView> out;
     if (packet.empty() || packet[0] != static_cast<std::uint8_t>(ClientType::Stream)) {
-        out.error = "not a stream packet";
+        out.problem = {"not a stream packet"};
         return out;
     }
     Reader reader(packet.subspan(1));
@@ -104,9 +103,9 @@ Decoded<StreamView> CheckStream(std::span<const std::uint8_t> packet) {
     const std::size_t start = 1 + reader.position();
     reader.SkipValueList(kMaxStreamValues);
     if (!reader.ok()) {
-        out.error = reader.error();
+        out.problem = reader.error();
     } else if (!reader.atEnd()) {
-        out.error = std::to_string(reader.remaining()) + " bytes past the end of the message";
+        out.problem = {"# bytes past the end of the message", reader.remaining()};
     } else {
         view.values = packet.subspan(start);
         out.message = view;

@@ -461,7 +461,9 @@ using Packet = std::vector<std::uint8_t>;
 template <typename T>
 struct Decoded {
     std::optional<T> message;
-    std::string error;  // why there is no message
+    // Why there is no message.
+    ReadError problem;
+    std::string error() const { return problem.Text(); }
 };
 
 // The packet of one message; none (and the reason) when a field is past its bounds.

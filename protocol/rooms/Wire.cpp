@@ -146,14 +146,21 @@ void Writer::TextList(const std::vector<std::string>& texts, std::size_t maxCoun
 
 // ---- Reader
 
-void Reader::Fail(const std::string& reason) {
-    if (error_.empty()) error_ = reason;
+std::string ReadError::Text() const {
+    if (!phrase) return {};
+    std::string text = phrase;
+    if (auto at = text.find('#'); at != std::string::npos) text.replace(at, 1, std::to_string(number));
+    return text;
+}
+
+void Reader::Fail(const char* phrase, std::size_t number) {
+    if (!error_) error_ = {phrase, number};
 }
 
 bool Reader::Take(void* out, std::size_t size) {
     if (!ok()) return false;
     if (remaining() < size) {
-        Fail("a packet cut short at byte " + std::to_string(position_));
+        Fail("a packet cut short at byte #", position_);
         return false;
     }
     std::memcpy(out, bytes_.data() + position_, size);
@@ -214,14 +221,14 @@ void Reader::Time(double& v) {
 void Reader::Bool(bool& v) {
     std::uint8_t b = 0;
     U8(b);
-    if (ok() && b > 1) Fail("a flag of value " + std::to_string(b));
+    if (ok() && b > 1) Fail("a flag of value #", b);
     v = b == 1;
 }
 
 void Reader::OptionalBool(std::optional<bool>& v) {
     std::uint8_t b = 0;
     U8(b);
-    if (ok() && b > 2) Fail("an optional flag of value " + std::to_string(b));
+    if (ok() && b > 2) Fail("an optional flag of value #", b);
     v = b == 0 ? std::nullopt : std::optional<bool>(b == 2);
 }
 
@@ -229,8 +236,8 @@ void Reader::Text(std::string& text, std::size_t maxBytes) {
     std::uint16_t size = 0;
     U16(size);
     if (!ok()) return;
-    if (size > maxBytes) return Fail(Describe("a text", size, maxBytes));
-    if (remaining() < size) return Fail("a text cut short at byte " + std::to_string(position_));
+    if (size > maxBytes) return Fail("a text of # bytes past its bound", size);
+    if (remaining() < size) return Fail("a text cut short at byte #", position_);
     text.assign(reinterpret_cast<const char*>(bytes_.data() + position_), size);
     position_ += size;
     if (!Utf8Length(text)) {
@@ -256,7 +263,7 @@ void Reader::Value(rooms::Value& v) {
     std::uint8_t tag = 0;
     U8(tag);
     if (!ok()) return;
-    if (tag > kMaxValueTag) return Fail("a value of unknown type " + std::to_string(tag));
+    if (tag > kMaxValueTag) return Fail("a value of unknown type #", tag);
     switch (static_cast<ValueType>(tag)) {
         case ValueType::None:
             v = std::monostate{};
@@ -286,7 +293,7 @@ void Reader::ValueList(Values& values, std::size_t maxCount) {
     std::uint8_t count = 0;
     U8(count);
     if (!ok()) return;
-    if (count > maxCount) return Fail("a list of " + std::to_string(count) + " values");
+    if (count > maxCount) return Fail("a list of # values", count);
     values.clear();
     values.reserve(count);
     for (std::uint8_t i = 0; i < count && ok(); ++i) Value(values.emplace_back());
@@ -296,7 +303,7 @@ void Reader::SkipValue() {
     std::uint8_t tag = 0;
     U8(tag);
     if (!ok()) return;
-    if (tag > kMaxValueTag) return Fail("a value of unknown type " + std::to_string(tag));
+    if (tag > kMaxValueTag) return Fail("a value of unknown type #", tag);
     const auto type = static_cast<ValueType>(tag);
     if (type == ValueType::Text) {
         std::string ignored;
@@ -307,7 +314,7 @@ void Reader::SkipValue() {
         return Bool(ignored);
     }
     const auto size = static_cast<std::size_t>(FixedSize(type));
-    if (remaining() < size) return Fail("a value cut short at byte " + std::to_string(position_));
+    if (remaining() < size) return Fail("a value cut short at byte #", position_);
     position_ += size;
 }
 
@@ -315,7 +322,7 @@ void Reader::SkipValueList(std::size_t maxCount) {
     std::uint8_t count = 0;
     U8(count);
     if (!ok()) return;
-    if (count > maxCount) return Fail("a list of " + std::to_string(count) + " values");
+    if (count > maxCount) return Fail("a list of # values", count);
     for (std::uint8_t i = 0; i < count && ok(); ++i) SkipValue();
 }
 
@@ -323,7 +330,7 @@ void Reader::Props(Properties& properties) {
     std::uint8_t count = 0;
     U8(count);
     if (!ok()) return;
-    if (count > kMaxProperties) return Fail("a table of " + std::to_string(count) + " properties");
+    if (count > kMaxProperties) return Fail("a table of # properties", count);
     properties.clear();
     for (std::uint8_t i = 0; i < count && ok(); ++i) {
         std::string key;
@@ -340,7 +347,7 @@ void Reader::TextList(std::vector<std::string>& texts, std::size_t maxCount, std
     std::uint16_t count = 0;
     U16(count);
     if (!ok()) return;
-    if (count > maxCount) return Fail("a list of " + std::to_string(count) + " texts");
+    if (count > maxCount) return Fail("a list of # texts", count);
     texts.clear();
     for (std::uint16_t i = 0; i < count && ok(); ++i) Text(texts.emplace_back(), maxBytes);
 }

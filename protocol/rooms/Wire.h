@@ -14,6 +14,15 @@
 
 namespace protocol::rooms {
 
+// Why bytes did not read: a fixed phrase in which "#" stands for a number. It is kept without
+// allocating, so that a flood of bad packets costs no more than reading them.
+struct ReadError {
+    const char* phrase = nullptr;
+    std::size_t number = 0;
+    explicit operator bool() const { return phrase != nullptr; }
+    std::string Text() const;
+};
+
 class Writer {
 public:
     void U8(std::uint8_t v) { Put(&v, 1); }
@@ -81,7 +90,7 @@ public:
         std::uint16_t count = 0;
         U16(count);
         if (!ok()) return;
-        if (count > maxCount) return Fail("a list of " + std::to_string(count) + " entries");
+        if (count > maxCount) return Fail("a list of # entries", count);
         items.clear();
         items.reserve(count);
         for (std::uint16_t i = 0; i < count && ok(); ++i) T::Fields(*this, items.emplace_back());
@@ -89,19 +98,19 @@ public:
     // Checks a value list without building it; the checked bytes are the span from the list's start.
     void SkipValueList(std::size_t maxCount);
 
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool ok() const { return !error_; }
+    const ReadError& error() const { return error_; }
     bool atEnd() const { return position_ == bytes_.size(); }
     std::size_t position() const { return position_; }
     std::size_t remaining() const { return bytes_.size() - position_; }
-    void Fail(const std::string& reason);
+    void Fail(const char* phrase, std::size_t number = 0);
 
 private:
     bool Take(void* out, std::size_t size);
     void SkipValue();
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
-    std::string error_;
+    ReadError error_;
 };
 
 // The number of bytes a property table takes on the wire.

@@ -136,12 +136,19 @@ struct RoomServer::Impl {
         return peers;
     }
 
-    void Drop(Session& session, const std::string& reason) {
+    // Counts a dropped packet; the reason (a text, or what makes one) is written only when logged.
+    template <typename Reason>
+    void Drop(Session& session, Reason&& reason) {
         ++dropped;
         ++session.dropped;
-        if (WorthLogging(session.dropped))
-            Log("dropped a packet from " + session.address + " (" + std::to_string(session.dropped) +
-                " so far): " + reason);
+        if (!WorthLogging(session.dropped)) return;
+        std::string text;
+        if constexpr (std::is_invocable_v<Reason>)
+            text = reason();
+        else
+            text = reason;
+        Log("dropped a packet from " + session.address + " (" + std::to_string(session.dropped) +
+            " so far): " + text);
     }
 
     void Refuse(Session& session, ErrorCode code, const std::string& message) {
@@ -211,8 +218,10 @@ struct RoomServer::Impl {
             return OnStream(session, bytes);
         auto decoded = pr::DecodeClient(bytes);
         if (!decoded.message)
-            return Drop(session, std::string(bytes.empty() ? "empty" : pr::ClientTypeName(bytes[0])) + ": " +
-                                     decoded.error);
+            return Drop(session, [&] {
+                return std::string(bytes.empty() ? "empty" : pr::ClientTypeName(bytes[0])) + ": " +
+                       decoded.error();
+            });
         std::visit(
             [&](auto& message) {
                 using M = std::decay_t<decltype(message)>;
@@ -386,8 +395,10 @@ struct RoomServer::Impl {
         instantiated.group = request.group;
         instantiated.serverTime = Now();
         if (!room->AddView(instantiated))
-            return Drop(session, "Instantiate of view " + std::to_string(request.viewId) +
-                                     ", not free for actor " + std::to_string(session.actor));
+            return Drop(session, [&] {
+                return "Instantiate of view " + std::to_string(request.viewId) + ", not free for actor " +
+                       std::to_string(session.actor);
+            });
         Broadcast(*room, instantiated, session.actor);
     }
 
@@ -400,7 +411,8 @@ struct RoomServer::Impl {
         if (call.target > static_cast<std::uint8_t>(pr::RpcTarget::MasterClient))
             return Drop(session, "a call to target " + std::to_string(call.target));
         if (call.method == options.chat.callName) {
-            if (auto why = CheckChatLine(options.chat, call.args); !why.empty()) return Drop(session, why);
+            if (auto why = CheckChatLine(options.chat, call.args); !why.empty())
+                return Drop(session, std::move(why));
             if (!room->Find(session.actor)->chat.Take(options.chat, Now()))
                 return Drop(session, "a chat line past the player's allowance");
         }
@@ -423,12 +435,14 @@ struct RoomServer::Impl {
     void OnStream(Session& session, std::span<const std::uint8_t> bytes) {
         if (!session.greeted) return Drop(session, "Stream before Hello");
         auto checked = pr::CheckStream(bytes);
-        if (!checked.message) return Drop(session, "Stream: " + checked.error);
+        if (!checked.message) return Drop(session, [&] { return "Stream: " + checked.error(); });
         Room* room = session.room;
         if (!room) return Drop(session, "Stream outside a room");
         if (room->ViewOwner(checked.message->viewId) != session.actor)
-            return Drop(session, "a stream of view " + std::to_string(checked.message->viewId) +
-                                     " that is not the sender's");
+            return Drop(session, [&] {
+                return "a stream of view " + std::to_string(checked.message->viewId) +
+                       " that is not the sender's";
+            });
         SendBytes(
             Peers(*room, session.actor),
             pr::EncodeStreamData(checked.message->viewId, session.actor, Now(), checked.message->values),
