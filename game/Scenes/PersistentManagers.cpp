@@ -2,6 +2,8 @@
 
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
+#include "Network/GameNetworkManager.h"
+#include "Network/NetworkEventListener.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
 #include "Scenes/SceneWidgets.h"
@@ -59,6 +61,8 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<GameModeManager>(scene, "GameModeManager");
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
+    Persistent<NetworkEventListener>(scene, "NetworkEventListener");
+    Persistent<GameNetworkManager>(scene, "GameNetworkManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
 }
