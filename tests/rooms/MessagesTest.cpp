@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 }(),
                                 "129 bytes"}));
 
+std::string Key(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 TEST(RoomMessages, TheWriterRefusesWhatTheReaderWouldDrop) {
     std::string error;
     EXPECT_FALSE(pr::Encode(pr::JoinRoom{std::string(pr::kMaxRoomNameBytes + 1, 'r'), "", {}}, &error));
@@ -110,10 +116,10 @@ TEST(RoomMessages, TheWriterRefusesWhatTheReaderWouldDrop) {
     EXPECT_FALSE(pr::Encode(pr::JoinRoom{"\xff", "", {}}));
     EXPECT_FALSE(pr::Encode(pr::Ping{NAN}));
     pr::Properties many;
-    for (int i = 0; i < 33; ++i) many["k" + std::to_string(i)] = i;
+    for (int i = 0; i < 33; ++i) many[Key(i)] = i;
     EXPECT_FALSE(pr::Encode(pr::SetPlayerProperties{false, many}));
     pr::Properties huge;
-    for (int i = 0; i < 20; ++i) huge["k" + std::to_string(i)] = std::string(pr::kMaxTextBytes, 'x');
+    for (int i = 0; i < 20; ++i) huge[Key(i)] = std::string(pr::kMaxTextBytes, 'x');
     EXPECT_FALSE(pr::Encode(pr::JoinedRoom{false,
                                            "R",
                                            12,
