@@ -186,27 +186,27 @@ struct RoomClient::Impl {
 
     // ---- Reporting
 
+    // Runs a receiver's handler; what it throws is logged and stops nothing else.
     template <typename F>
-    void Each(F&& call) {
-        const auto snapshot = targets;
-        for (ServiceCallbacks* target : snapshot) {
-            if (std::find(targets.begin(), targets.end(), target) == targets.end()) continue;
-            try {
-                call(*target);
-            } catch (const std::exception& e) {
-                Log::Exception(std::string("Realtime callback: ") + e.what());
-            }
+    static void Guarded(const char* receiver, F&& run) {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("Realtime ") + receiver + ": " + e.what());
         }
     }
 
     template <typename F>
+    void Each(F&& call) {
+        const auto snapshot = targets;
+        for (ServiceCallbacks* target : snapshot)
+            if (std::find(targets.begin(), targets.end(), target) != targets.end())
+                Guarded("callback", [&] { call(*target); });
+    }
+
+    template <typename F>
     void Objects(F&& call) {
-        if (!objects) return;
-        try {
-            call(*objects);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("Realtime networked object: ") + e.what());
-        }
+        if (objects) Guarded("networked object", [&] { call(*objects); });
     }
 
     // Counts a dropped packet; the reason (a text, or what makes one) is written only when logged.
