@@ -8,8 +8,9 @@
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/kits/DebugConsole.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/Prefs.h"
 #include "engine/realtime/RealtimeService.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
     if (!signInId.empty()) engine::Settings::Set(engine::services::LocalSignInService::IdSetting, signInId);
-    if (!signInName.empty()) engine::Settings::Set(engine::services::LocalSignInService::NameSetting, signInName);
+    if (!signInName.empty())
+        engine::Settings::Set(engine::services::LocalSignInService::NameSetting, signInName);
 
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());

@@ -1,5 +1,7 @@
 // Cost of the physics of a busy map: 12 cars of 5 colliders each driving among 10,000 static
 // colliders, one fixed step at a time, and of 1,000 raycasts cast one by one or as a batch.
+#include "engine/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,10 +12,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Jobs.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastCommand.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -80,7 +81,8 @@ struct Map {
     void PlaceCars() {
         for (int i = 0; i < kCars; ++i) {
             float angle = static_cast<float>(i) / kCars * 6.2831853f;
-            cars[static_cast<size_t>(i)]->transform().SetPosition({std::cos(angle) * 40, 0.2f, std::sin(angle) * 40});
+            cars[static_cast<size_t>(i)]->transform().SetPosition(
+                {std::cos(angle) * 40, 0.2f, std::sin(angle) * 40});
         }
     }
 

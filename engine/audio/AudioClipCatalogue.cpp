@@ -21,7 +21,9 @@ void from_json(const Json& json, AudioClipCatalogue& catalogue) {
     catalogue.clips.clear();
     for (auto& entry : json.at("clips")) {
         float length = entry.at("length").get<float>();
-        if (!(length >= 0)) throw std::runtime_error("clip " + entry.at("name").get<std::string>() + " has a negative length");
+        if (!(length >= 0))
+            throw std::runtime_error("clip " + entry.at("name").get<std::string>() +
+                                     " has a negative length");
         catalogue.clips.push_back(AudioClip::Create(entry.at("name").get<std::string>(), length));
     }
 }

@@ -24,17 +24,25 @@ const bool registered = [] {
 }();
 }  // namespace
 
-std::vector<AudioDevice::PlayRecord> AudioDevice::History() { return HistoryList(); }
-void AudioDevice::ClearHistory() { HistoryList().clear(); }
+std::vector<AudioDevice::PlayRecord> AudioDevice::History() {
+    return HistoryList();
+}
+void AudioDevice::ClearHistory() {
+    HistoryList().clear();
+}
 
 void AudioDevice::Register(AudioSource* source) {
     if (Sources().empty()) Loop::AddHook(LoopPhase::LateFrame, "engine.audio", [] { AudioDevice::Tick(); });
     Sources().push_back(source);
 }
 
-void AudioDevice::Unregister(AudioSource* source) { std::erase(Sources(), source); }
+void AudioDevice::Unregister(AudioSource* source) {
+    std::erase(Sources(), source);
+}
 
-void AudioDevice::Record(PlayRecord record) { HistoryList().push_back(std::move(record)); }
+void AudioDevice::Record(PlayRecord record) {
+    HistoryList().push_back(std::move(record));
+}
 
 void AudioDevice::Tick() {
     // Sound runs on the real clock: a paused game (time scale 0) still hears its sounds end.
@@ -42,7 +50,8 @@ void AudioDevice::Tick() {
     const long frame = Time::frameCount();
     auto sources = Sources();
     for (AudioSource* source : sources)
-        if (std::find(Sources().begin(), Sources().end(), source) != Sources().end()) source->Advance(dt, frame);
+        if (std::find(Sources().begin(), Sources().end(), source) != Sources().end())
+            source->Advance(dt, frame);
 }
 
 }  // namespace engine::audio

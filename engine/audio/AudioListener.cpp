@@ -15,7 +15,11 @@ const bool registered = [] {
 }();
 }  // namespace
 
-float AudioListener::volume() { return listenerVolume.load(); }
-void AudioListener::SetVolume(float value) { listenerVolume = std::clamp(value, 0.0f, 1.0f); }
+float AudioListener::volume() {
+    return listenerVolume.load();
+}
+void AudioListener::SetVolume(float value) {
+    listenerVolume = std::clamp(value, 0.0f, 1.0f);
+}
 
 }  // namespace engine::audio

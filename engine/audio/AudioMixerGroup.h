@@ -8,7 +8,8 @@ namespace engine::audio {
 class AudioMixerGroup {
 public:
     explicit AudioMixerGroup(std::string name, std::shared_ptr<AudioMixerGroup> parent = nullptr);
-    static std::shared_ptr<AudioMixerGroup> Create(std::string name, std::shared_ptr<AudioMixerGroup> parent = nullptr);
+    static std::shared_ptr<AudioMixerGroup> Create(std::string name,
+                                                   std::shared_ptr<AudioMixerGroup> parent = nullptr);
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<AudioMixerGroup>& parent() const { return parent_; }

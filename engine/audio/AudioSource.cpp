@@ -11,15 +11,22 @@
 
 namespace engine::audio {
 
-AudioSource::AudioSource() { AudioDevice::Register(this); }
+AudioSource::AudioSource() {
+    AudioDevice::Register(this);
+}
 
-AudioSource::~AudioSource() { AudioDevice::Unregister(this); }
+AudioSource::~AudioSource() {
+    AudioDevice::Unregister(this);
+}
 
-void AudioSource::SetVolume(float value) { volume_ = std::clamp(value, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float value) {
+    volume_ = std::clamp(value, 0.0f, 1.0f);
+}
 
 bool AudioSource::CanPlay(const char* operation) const {
     if (isActiveAndEnabled()) return true;
-    Log::Warning(std::string("AudioSource.") + operation + ": can not play a disabled audio source (" + name() + ")");
+    Log::Warning(std::string("AudioSource.") + operation + ": can not play a disabled audio source (" +
+                 name() + ")");
     return false;
 }
 
@@ -41,7 +48,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     }
     if (!CanPlay("PlayOneShot")) return;
     oneShots_.push_back(Voice{clip, 0.0f, volumeScale, true, Time::frameCount()});
-    AudioDevice::Record({name(), clip->name(), audibleVolume() * volumeScale, pitch_, true, Time::frameCount()});
+    AudioDevice::Record(
+        {name(), clip->name(), audibleVolume() * volumeScale, pitch_, true, Time::frameCount()});
 }
 
 void AudioSource::Stop() {
@@ -50,9 +58,13 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return mainPlaying_ || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const {
+    return mainPlaying_ || !oneShots_.empty();
+}
 
-float AudioSource::time() const { return mainPlaying_ ? main_.position : 0.0f; }
+float AudioSource::time() const {
+    return mainPlaying_ ? main_.position : 0.0f;
+}
 
 std::vector<AudioSource::Voice> AudioSource::voices() const {
     std::vector<Voice> out;
@@ -92,6 +104,8 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace engine::audio

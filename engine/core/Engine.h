@@ -1,5 +1,6 @@
 #pragma once
 // Everything the game needs of the engine core in one include.
+#include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -23,9 +25,3 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Settings.h"

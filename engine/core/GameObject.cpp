@@ -94,7 +94,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     std::vector<GameObject*> out;
     for (Scene* scene : SceneManager::AllScenes())
         for (auto& obj : scene->objects())
-            if (obj->tag_ == tag && obj->activeInHierarchy() && !obj->markedForDestroy_) out.push_back(obj.get());
+            if (obj->tag_ == tag && obj->activeInHierarchy() && !obj->markedForDestroy_)
+                out.push_back(obj.get());
     return out;
 }
 

@@ -79,7 +79,8 @@ void Loop::RunFrame(double unscaledDelta) {
     RunPosted();
     World::RunPendingStarts();
     while (Time::TakeFixedStep()) {
-        World::ForEachActive([](Component& c) { World::SafeCall(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
+        World::ForEachActive(
+            [](Component& c) { World::SafeCall(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
         RunHooks(LoopPhase::FixedStep);
     }
     Time::EndFixedSteps();

@@ -9,6 +9,8 @@ std::atomic<int> nextInstanceId{1};
 
 Object::Object() : instanceId_(nextInstanceId++), alive_(std::make_shared<bool>(true)), aliveView_(alive_) {}
 
-Object::~Object() { *alive_ = false; }
+Object::~Object() {
+    *alive_ = false;
+}
 
 }  // namespace engine

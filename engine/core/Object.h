@@ -46,7 +46,9 @@ public:
     T& operator*() const { return deref(); }
     T& deref() const {
         T* p = get();
-        if (!p) throw NullReferenceError("NullReferenceException: the object of type has been destroyed or was never set");
+        if (!p)
+            throw NullReferenceError(
+                "NullReferenceException: the object of type has been destroyed or was never set");
         return *p;
     }
     void reset() {

@@ -1,7 +1,7 @@
 #include "engine/core/Resources.h"
 
-#include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,7 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
 std::optional<Json> Resources::LoadJson(const std::string& path) {
     auto file = Locate(path);
     if (!file) return std::nullopt;
-    auto text = Files::ReadAll(*file);
+    auto text = ReadFile(*file);
     if (!text) return std::nullopt;
     try {
         return Json::parse(*text);
@@ -65,10 +65,12 @@ std::optional<Json> Resources::LoadJson(const std::string& path) {
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Locate(path);
     if (!file) return std::nullopt;
-    return Files::ReadAll(*file);
+    return ReadFile(*file);
 }
 
-bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
+bool Resources::Exists(const std::string& path) {
+    return Locate(path).has_value();
+}
 
 AsyncOperationPtr Resources::UnloadUnusedAssets() {
     std::lock_guard lock(Mutex());

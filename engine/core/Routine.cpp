@@ -31,7 +31,8 @@ void Finish(Entry& e) {
                 std::rethrow_exception(e.handle.promise().exception);
             } catch (const std::exception& ex) {
                 Log::Exception(std::string("Routine on ") +
-                               (e.ownerAlive && *e.ownerAlive ? TypeNameOf(typeid(*e.owner)) : "?") + ": " + ex.what());
+                               (e.ownerAlive && *e.ownerAlive ? TypeNameOf(typeid(*e.owner)) : "?") + ": " +
+                               ex.what());
             } catch (...) {
                 Log::Exception("Routine: unknown exception");
             }
@@ -57,12 +58,14 @@ bool Resume(Entry& e) {
 }
 
 bool OwnerUsable(const Entry& e) {
-    return e.ownerAlive && *e.ownerAlive && !e.owner->markedForDestroy() && e.owner->gameObject().activeInHierarchy();
+    return e.ownerAlive && *e.ownerAlive && !e.owner->markedForDestroy() &&
+           e.owner->gameObject().activeInHierarchy();
 }
 
 void Compact() {
     auto& all = Entries();
-    all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.state->done; }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.state->done; }),
+              all.end());
 }
 }  // namespace
 
@@ -72,7 +75,9 @@ void Routine::Suspend::await_suspend(Handle) noexcept {
     promise->suspendFrame = Time::frameCount();
 }
 
-Routine::Suspend Routine::promise_type::await_transform(NextFrame) { return {this, nullptr}; }
+Routine::Suspend Routine::promise_type::await_transform(NextFrame) {
+    return {this, nullptr};
+}
 
 Routine::Suspend Routine::promise_type::await_transform(EndOfFrame) {
     return {this, nullptr, detail::WaitPhase::EndOfFrame};
@@ -125,7 +130,9 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Entry e{handle, owner, owner ? owner->lifeToken() : nullptr, state};
     if (!owner || !OwnerUsable(e)) {
         // Unity-like rule: a routine cannot start on an inactive object.
-        if (owner) Log::Error("Routine couldn't be started because the game object '" + owner->name() + "' is inactive!");
+        if (owner)
+            Log::Error("Routine couldn't be started because the game object '" + owner->name() +
+                       "' is inactive!");
         handle.destroy();
         state->done = true;
         return RoutineHandle(state);

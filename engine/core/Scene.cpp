@@ -8,7 +8,9 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex, int handle)
     : name_(std::move(name)), buildIndex_(buildIndex), handle_(handle) {}
 
-Scene::~Scene() { World::DestroySceneObjects(*this); }
+Scene::~Scene() {
+    World::DestroySceneObjects(*this);
+}
 
 GameObject& Scene::CreateObject(const std::string& name) {
     objects_.push_back(std::make_unique<GameObject>(name, this));

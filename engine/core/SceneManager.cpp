@@ -84,8 +84,10 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
             Log::Exception("SceneManager: building scene " + scene->name() + " failed: " + e.what());
         }
     }
-    if (s.active == scene && previous != scene && previous) SceneManager::activeSceneChanged.Invoke(*previous, *scene);
-    Log::Info("SceneManager: loaded scene \"" + scene->name() + "\" (build index " + std::to_string(buildIndex) + ")");
+    if (s.active == scene && previous != scene && previous)
+        SceneManager::activeSceneChanged.Invoke(*previous, *scene);
+    Log::Info("SceneManager: loaded scene \"" + scene->name() + "\" (build index " +
+              std::to_string(buildIndex) + ")");
     SceneManager::sceneLoaded.Invoke(*scene, mode);
 }
 
@@ -104,9 +106,13 @@ void SceneManager::Register(const std::string& name, int buildIndex, SceneBuilde
     list[buildIndex] = {name, std::move(builder)};
 }
 
-void SceneManager::ClearBuildList() { S().buildList.clear(); }
+void SceneManager::ClearBuildList() {
+    S().buildList.clear();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().buildList.size());
+}
 
 int SceneManager::GetBuildIndexByName(const std::string& nameOrPath) {
     std::string name = nameOrPath;
@@ -125,7 +131,8 @@ std::string SceneManager::GetNameByBuildIndex(int buildIndex) {
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     int index = GetBuildIndexByName(name);
     if (index < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
     LoadScene(index, mode);
@@ -139,7 +146,8 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     int index = GetBuildIndexByName(name);
     if (index < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
     return LoadSceneAsync(index, mode);
@@ -164,7 +172,9 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene& scene) {
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return EnsureDefaultScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return EnsureDefaultScene();
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     auto& s = S();
@@ -190,9 +200,13 @@ Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(S().scenes.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(S().scenes.size());
+}
 
-Scene& SceneManager::GetSceneAt(int index) { return *S().scenes.at(static_cast<size_t>(index)); }
+Scene& SceneManager::GetSceneAt(int index) {
+    return *S().scenes.at(static_cast<size_t>(index));
+}
 
 Scene& SceneManager::DontDestroyOnLoadScene() {
     auto& s = S();
@@ -207,7 +221,9 @@ std::vector<Scene*> SceneManager::AllScenes() {
     return out;
 }
 
-bool SceneManager::HasPending() { return !S().loads.empty() || !S().unloads.empty(); }
+bool SceneManager::HasPending() {
+    return !S().loads.empty() || !S().unloads.empty();
+}
 
 void SceneManager::ProcessPending() {
     auto& s = S();
@@ -215,7 +231,8 @@ void SceneManager::ProcessPending() {
     auto unloads = std::move(s.unloads);
     s.unloads.clear();
     for (auto& u : unloads) {
-        bool loaded = std::any_of(s.scenes.begin(), s.scenes.end(), [&](auto& p) { return p.get() == u.scene; });
+        bool loaded =
+            std::any_of(s.scenes.begin(), s.scenes.end(), [&](auto& p) { return p.get() == u.scene; });
         if (loaded) UnloadNow(u.scene);
         u.op->Complete();
     }

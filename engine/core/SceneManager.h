@@ -28,7 +28,8 @@ public:
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // Progress rises to 0.9 over the next frames; with allowSceneActivation the scene then activates.
     // Returns none for an unknown scene.
-    static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static AsyncOperationPtr LoadSceneAsync(const std::string& name,
+                                            LoadSceneMode mode = LoadSceneMode::Single);
     static AsyncOperationPtr LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static AsyncOperationPtr UnloadSceneAsync(const std::string& name);
     static AsyncOperationPtr UnloadSceneAsync(Scene& scene);

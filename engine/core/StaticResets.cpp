@@ -10,7 +10,9 @@ std::map<std::string, std::function<void()>>& Registry() {
 }
 }  // namespace
 
-void StaticResets::Add(const std::string& key, std::function<void()> reset) { Registry()[key] = std::move(reset); }
+void StaticResets::Add(const std::string& key, std::function<void()> reset) {
+    Registry()[key] = std::move(reset);
+}
 
 void StaticResets::RunAll() {
     for (auto& [key, fn] : Registry()) fn();

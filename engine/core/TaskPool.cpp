@@ -133,7 +133,11 @@ TaskPtr TaskPool::Run(std::function<void()> work) {
     return task;
 }
 
-void TaskPool::WaitIdle() { ThePool().WaitIdle(); }
-void TaskPool::Shutdown() { ThePool().Stop(); }
+void TaskPool::WaitIdle() {
+    ThePool().WaitIdle();
+}
+void TaskPool::Shutdown() {
+    ThePool().Stop();
+}
 
 }  // namespace engine

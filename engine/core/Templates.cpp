@@ -14,7 +14,8 @@ std::map<std::string, TemplateFactory>& Registry() {
     return r;
 }
 
-GameObject* Build(const std::string& path, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* Build(const std::string& path, Transform* parent, const Vector3* position,
+                  const Quaternion* rotation) {
     auto it = Registry().find(path);
     if (it == Registry().end()) {
         Log::Error("Templates.Instantiate: no template at " + path);
@@ -33,15 +34,22 @@ GameObject* Build(const std::string& path, Transform* parent, const Vector3* pos
 }
 }  // namespace
 
-void Templates::Register(const std::string& path, TemplateFactory factory) { Registry()[path] = std::move(factory); }
-bool Templates::Has(const std::string& path) { return Registry().count(path) > 0; }
-void Templates::Clear() { Registry().clear(); }
+void Templates::Register(const std::string& path, TemplateFactory factory) {
+    Registry()[path] = std::move(factory);
+}
+bool Templates::Has(const std::string& path) {
+    return Registry().count(path) > 0;
+}
+void Templates::Clear() {
+    Registry().clear();
+}
 
 GameObject* Templates::Instantiate(const std::string& path, Transform* parent) {
     return Build(path, parent, nullptr, nullptr);
 }
 
-GameObject* Templates::Instantiate(const std::string& path, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Templates::Instantiate(const std::string& path, Vector3 position, Quaternion rotation,
+                                   Transform* parent) {
     return Build(path, parent, &position, &rotation);
 }
 

@@ -15,7 +15,9 @@ double Time::realtimeSinceStartupAsDouble() {
     if (manual_) return unscaledTime_;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - StartPoint()).count();
 }
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(realtimeSinceStartupAsDouble());
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::clamp(unscaledDelta, 0.0, maximumDeltaTime);
@@ -37,9 +39,13 @@ bool Time::TakeFixedStep() {
     return true;
 }
 
-void Time::EndFixedSteps() { delta_ = frameDelta_; }
+void Time::EndFixedSteps() {
+    delta_ = frameDelta_;
+}
 
-void Time::UseManualClock(bool manual) { manual_ = manual; }
+void Time::UseManualClock(bool manual) {
+    manual_ = manual;
+}
 
 void Time::Reset() {
     delta_ = unscaledDelta_ = time_ = unscaledTime_ = 0;

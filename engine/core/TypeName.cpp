@@ -10,7 +10,7 @@ namespace engine {
 std::string DemangleTypeName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(mangled);
 }
 

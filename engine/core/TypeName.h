@@ -11,6 +11,8 @@ template <typename T>
 std::string TypeName() {
     return DemangleTypeName(typeid(T).name());
 }
-inline std::string TypeNameOf(const std::type_info& info) { return DemangleTypeName(info.name()); }
+inline std::string TypeNameOf(const std::type_info& info) {
+    return DemangleTypeName(info.name());
+}
 
 }  // namespace engine

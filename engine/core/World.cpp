@@ -36,7 +36,9 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-std::vector<Component*>& World::Components() { return S().components; }
+std::vector<Component*>& World::Components() {
+    return S().components;
+}
 
 void World::SafeCall(Component& c, const char* what, const std::function<void()>& fn) {
     try {
@@ -72,11 +74,17 @@ void World::Compact() {
     S().emptySlots = 0;
 }
 
-bool World::awakeDeferred() { return S().deferDepth > 0; }
+bool World::awakeDeferred() {
+    return S().deferDepth > 0;
+}
 
-void World::DeferredAwake(Component* c) { S().deferredAwake.emplace_back(c); }
+void World::DeferredAwake(Component* c) {
+    S().deferredAwake.emplace_back(c);
+}
 
-DeferAwake::DeferAwake() { ++S().deferDepth; }
+DeferAwake::DeferAwake() {
+    ++S().deferDepth;
+}
 
 DeferAwake::~DeferAwake() {
     if (--S().deferDepth > 0) return;
@@ -248,24 +256,30 @@ void World::ProcessDestroyQueue() {
     }
 }
 
-void World::MarkForDestroy(GameObject& object) { object.markedForDestroy_ = true; }
+void World::MarkForDestroy(GameObject& object) {
+    object.markedForDestroy_ = true;
+}
 
 void Destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay <= 0) World::MarkForDestroy(*object);
-    S().destroyQueue.push_back({Ref<GameObject>(object), nullptr, Time::timeAsDouble() + std::max(0.0f, delay)});
+    S().destroyQueue.push_back(
+        {Ref<GameObject>(object), nullptr, Time::timeAsDouble() + std::max(0.0f, delay)});
 }
 
 void Destroy(Component* component, float delay) {
     if (!component) return;
-    S().destroyQueue.push_back({nullptr, Ref<Component>(component), Time::timeAsDouble() + std::max(0.0f, delay)});
+    S().destroyQueue.push_back(
+        {nullptr, Ref<Component>(component), Time::timeAsDouble() + std::max(0.0f, delay)});
 }
 
 void DestroyImmediate(GameObject* object) {
     if (object) World::DestroyObjectNow(*object);
 }
 
-void DontDestroyOnLoad(GameObject& object) { World::MoveToPersistentScene(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    World::MoveToPersistentScene(object);
+}
 
 void World::MoveToPersistentScene(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();

@@ -10,7 +10,9 @@ namespace engine {
 // Destroys an object at the end of the frame (after `delay` seconds of game time when given).
 void Destroy(GameObject* object, float delay = 0.0f);
 void Destroy(Component* component, float delay = 0.0f);
-inline void Destroy(GameObject& object) { Destroy(&object); }
+inline void Destroy(GameObject& object) {
+    Destroy(&object);
+}
 void DestroyImmediate(GameObject* object);
 // Moves the object's root to the scene that outlives scene changes.
 void DontDestroyOnLoad(GameObject& object);

@@ -1,9 +1,11 @@
 #include "engine/crypto/Utf.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace engine::crypto {
@@ -61,6 +63,22 @@ bool Utf::IsValidUtf8(std::string_view text) {
 
 std::size_t Utf::Utf16Length(std::string_view utf8) {
     return ToUtf16(utf8).size();
+}
+
+std::vector<std::string> Utf::Characters(std::string_view utf8) {
+    const std::u16string text = ToUtf16(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
+        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()), CheckedLength(text.size()),
+                  &status),
+        ubrk_close);
+    if (U_FAILURE(status) || !breaks) return {};
+    std::vector<std::string> characters;
+    int32_t start = ubrk_first(breaks.get());
+    for (int32_t end = ubrk_next(breaks.get()); end != UBRK_DONE; start = end, end = ubrk_next(breaks.get()))
+        characters.push_back(ToUtf8(std::u16string_view(text).substr(static_cast<std::size_t>(start),
+                                                                     static_cast<std::size_t>(end - start))));
+    return characters;
 }
 
 }  // namespace engine::crypto

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::crypto {
 
@@ -15,6 +16,10 @@ public:
     static bool IsValidUtf8(std::string_view text);
     // The text's length in UTF-16 code units (what a 16-bit string would count).
     static std::size_t Utf16Length(std::string_view utf8);
+    // The text cut into the characters a reader sees (grapheme clusters: a letter with its accents,
+    // an emoji with its modifiers), each in well-formed UTF-8; ill-formed sequences become U+FFFD.
+    // Empty when the text cannot be cut.
+    static std::vector<std::string> Characters(std::string_view utf8);
 };
 
 }  // namespace engine::crypto

@@ -14,7 +14,8 @@ namespace {
 std::u16string FromUtf8(const std::string& text) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                         &status);
     std::u16string out(static_cast<size_t>(length), u'\0');
     status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), length, nullptr, text.data(),
@@ -29,7 +30,8 @@ std::string ToUtf8(const std::u16string& text) {
     u_strToUTF8WithSub(nullptr, 0, &length, src, static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
     std::string out(static_cast<size_t>(length), '\0');
     status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), length, nullptr, src, static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    u_strToUTF8WithSub(out.data(), length, nullptr, src, static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                       &status);
     return U_SUCCESS(status) ? out : std::string();
 }
 
@@ -68,7 +70,8 @@ std::string ArabicShaping::Shape(const std::string& text) {
     if (!HasRightToLeft(source)) return ToUtf8(source);
 
     // Letters to their joined forms; lam-alef pairs shrink to one ligature.
-    const uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL;
+    const uint32_t options =
+        U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL;
     UErrorCode status = U_ZERO_ERROR;
     const auto* src = reinterpret_cast<const UChar*>(source.data());
     const auto srcLength = static_cast<int32_t>(source.size());

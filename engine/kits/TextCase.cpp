@@ -9,11 +9,12 @@ namespace engine::kits {
 std::string TextCase::ToUpper(const std::string& text, const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                         &status);
     std::vector<UChar> source(static_cast<size_t>(length) + 1);
     status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(source.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                         &status);
+    u_strFromUTF8WithSub(source.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()),
+                         0xFFFD, nullptr, &status);
     if (U_FAILURE(status)) return text;
 
     status = U_ZERO_ERROR;

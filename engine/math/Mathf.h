@@ -31,7 +31,9 @@ struct Mathf {
     static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);

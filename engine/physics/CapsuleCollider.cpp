@@ -26,7 +26,8 @@ void CapsuleCollider::SetHeight(float value) {
 
 void CapsuleCollider::SetDirection(int value) {
     if (value < 0 || value > 2) {
-        Log::Error("CapsuleCollider.SetDirection: the direction is 0 (X), 1 (Y) or 2 (Z), got " + std::to_string(value));
+        Log::Error("CapsuleCollider.SetDirection: the direction is 0 (X), 1 (Y) or 2 (Z), got " +
+                   std::to_string(value));
         return;
     }
     direction_ = value;

@@ -20,11 +20,17 @@ void Collider::SetIsTrigger(bool value) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return state_->body; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_->body;
+}
 
-bool Collider::isInWorld() const { return state_->world != nullptr; }
+bool Collider::isInWorld() const {
+    return state_->world != nullptr;
+}
 
-void Collider::OnEnable() { PhysicsWorld::Of(gameObject().scene()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(gameObject().scene()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = state_->world) w->RemoveCollider(*this, true);

@@ -13,7 +13,9 @@ GameObject& Collision::gameObject() const {
     return rigidbody ? rigidbody->gameObject() : collider->gameObject();
 }
 
-Transform& Collision::transform() const { return gameObject().transform(); }
+Transform& Collision::transform() const {
+    return gameObject().transform();
+}
 
 const ContactPoint& Collision::GetContact(int index) const {
     if (index < 0 || index >= contactCount())

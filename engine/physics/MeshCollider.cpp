@@ -24,7 +24,8 @@ bool MeshCollider::BuildShape(Vector3 lossyScale, physics_detail::ShapeBuild& ou
     using physics_detail::ToBt;
     if (!mesh_ || mesh_->vertices.empty()) return false;
     const auto& vertices = mesh_->vertices;
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+        hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     std::vector<btVector3> points;
     points.reserve(vertices.size());
     for (Vector3 v : vertices) {
@@ -35,7 +36,8 @@ bool MeshCollider::BuildShape(Vector3 lossyScale, physics_detail::ShapeBuild& ou
     btVector3 extent = hi - lo;
     out.volume = std::max(extent.x(), 1e-3f) * std::max(extent.y(), 1e-3f) * std::max(extent.z(), 1e-3f);
     if (convex_) {
-        auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
+        auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
+                                                        sizeof(btVector3));
         hull->optimizeConvexHull();
         // Bullet rounds a hull by its margin outward: keep that small.
         hull->setMargin(0.01f);
@@ -55,7 +57,8 @@ bool MeshCollider::BuildShape(Vector3 lossyScale, physics_detail::ShapeBuild& ou
             continue;
         }
         if (mirrored) std::swap(b, c);
-        mesh->addTriangle(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)], points[static_cast<size_t>(c)]);
+        mesh->addTriangle(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)],
+                          points[static_cast<size_t>(c)]);
     }
     if (skipped > 0 || tris.size() % 3 != 0)
         Log::Error("MeshCollider on " + name() + ": the mesh has " + std::to_string(skipped) +

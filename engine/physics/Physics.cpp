@@ -58,10 +58,14 @@ bool LayersCollide(std::uint32_t layersA, std::uint32_t layersB) {
     return (reach & layersB) != 0;
 }
 
-bool QueriesHitTriggers() { return S().queriesHitTriggers; }
+bool QueriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
 }  // namespace physics_detail
 
-Vector3 Physics::gravity() { return S().gravity; }
+Vector3 Physics::gravity() {
+    return S().gravity;
+}
 
 void Physics::SetGravity(Vector3 value) {
     PhysicsWorld::EnsureRegistered();
@@ -76,7 +80,9 @@ void Physics::SetGravity(Vector3 value) {
     }
 }
 
-bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
+bool Physics::queriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
 
 void Physics::SetQueriesHitTriggers(bool value) {
     PhysicsWorld::EnsureRegistered();
@@ -112,8 +118,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers) {
     physics_detail::RayQuery q;
     if (!PrepareRay(origin, direction, maxDistance, layerMask, triggers, false, q)) return false;
     std::vector<RaycastHit> hits;
@@ -126,11 +132,14 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
                                             LayerMask layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     physics_detail::RayQuery q;
-    if (PrepareRay(origin, direction, maxDistance, layerMask, triggers, true, q)) PhysicsWorld::CastAll(q, hits);
+    if (PrepareRay(origin, direction, maxDistance, layerMask, triggers, true, q))
+        PhysicsWorld::CastAll(q, hits);
     return hits;
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::SyncAll(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::SyncAll();
+}
 
 void Physics::Reset() {
     PhysicsWorld::DropAll();

@@ -10,21 +10,27 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 inline btQuaternion ToBt(Quaternion q) {
     btQuaternion b(q.x, q.y, q.z, q.w);
     btScalar len = b.length();
     return len > btScalar(1e-6) ? b / len : btQuaternion::getIdentity();
 }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Bullet multiplies the frictions of a pair: this gives 0.6 between two default surfaces.
 inline constexpr float kFriction = 0.7745967f;
@@ -47,7 +53,9 @@ Pose ComposePose(const Transform& t, const Transform* stop = nullptr);
 // Identifies the chain of transforms from t to its root: it changes when t or an ancestor is reparented.
 std::uintptr_t ChainOf(const Transform& t);
 
-inline btTransform ToBt(Vector3 position, Quaternion rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+inline btTransform ToBt(Vector3 position, Quaternion rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
 
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectInfo {
@@ -139,7 +147,9 @@ struct RayQuery {
 };
 
 // Layers of the collision matrix; a layer outside 0..31 counts as layer 0.
-inline std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 1u; }
+inline std::uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 1u;
+}
 bool LayersCollide(std::uint32_t layersA, std::uint32_t layersB);
 // Whether two colliders can touch: in layers that collide, not on the same body, and with a body
 // on at least one side (a non-kinematic one unless a trigger is involved).
@@ -151,8 +161,12 @@ struct Access {
     static ColliderState& Of(const Collider& c) { return *c.state_; }
     static BodyState& Of(const Rigidbody& rb) { return *rb.state_; }
 };
-inline ColliderState& St(const Collider& c) { return Access::Of(c); }
-inline BodyState& St(const Rigidbody& rb) { return Access::Of(rb); }
+inline ColliderState& St(const Collider& c) {
+    return Access::Of(c);
+}
+inline BodyState& St(const Rigidbody& rb) {
+    return Access::Of(rb);
+}
 // Checks and normalises a ray; false for a ray that cannot hit anything.
 bool PrepareCommandRay(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
                        QueryTriggerInteraction triggers, bool all, RayQuery& q);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JobHandle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
@@ -17,7 +18,6 @@
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/JobHandle.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -40,7 +40,9 @@ Registry& R() {
     return r;
 }
 
-ObjectInfo* InfoOf(const btCollisionObject* o) { return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr; }
+ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
 
 std::uint32_t LayersOf(const ObjectInfo& info) {
     if (info.kind != ObjectInfo::Kind::Body) return LayerBit(St(*info.collider).layer);
@@ -100,7 +102,9 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
     return LayersCollide(LayerBit(St(*c0).layer), LayerBit(St(*c1).layer));
 }
 
-btTransform Offset(Vector3 v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+btTransform Offset(Vector3 v) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(v));
+}
 
 // Where a collider's shape sits relative to the object its pose is given in.
 btTransform ShapeTransform(const ColliderState& s, Vector3 bodyScale) {
@@ -134,7 +138,9 @@ Vector3 VelocityOf(const Collider& c) {
     return rb ? St(*rb).preStepVelocity : Vector3{};
 }
 
-void EraseFrom(std::vector<Collider*>& list, Collider* c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
+void EraseFrom(std::vector<Collider*>& list, Collider* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
 
 }  // namespace
 
@@ -152,7 +158,8 @@ Pose ComposePose(const Transform& t, const Transform* stop) {
 
 std::uintptr_t ChainOf(const Transform& t) {
     std::uintptr_t h = 0;
-    for (const Transform* a = &t; a; a = a->parent()) h = (h * 1000003u) ^ reinterpret_cast<std::uintptr_t>(a);
+    for (const Transform* a = &t; a; a = a->parent())
+        h = (h * 1000003u) ^ reinterpret_cast<std::uintptr_t>(a);
     return h;
 }
 
@@ -247,7 +254,8 @@ void PhysicsWorld::DropUnloadedWorlds() {
     std::set<int> loaded;
     for (Scene* s : SceneManager::AllScenes()) loaded.insert(s->handle());
     auto& worlds = R().worlds;
-    std::erase_if(worlds, [&](const std::unique_ptr<PhysicsWorld>& w) { return !loaded.count(w->sceneHandle_); });
+    std::erase_if(worlds,
+                  [&](const std::unique_ptr<PhysicsWorld>& w) { return !loaded.count(w->sceneHandle_); });
 }
 
 void PhysicsWorld::DropAll() {
@@ -364,7 +372,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool reattachColliders) {
         // The rest of the object may be going away: its colliders then leave by themselves.
         for (Collider* c : attached) {
             ColliderState& s = St(*c);
-            if (s.world == this && c->gameObject().activeInHierarchy() && c->enabled() && !c->markedForDestroy())
+            if (s.world == this && c->gameObject().activeInHierarchy() && c->enabled() &&
+                !c->markedForDestroy())
                 Attach(*c);
         }
     }
@@ -464,7 +473,8 @@ void PhysicsWorld::BuildTriggerObject(Collider& c) {
     ColliderState& s = St(c);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(s.build.shape.get());
-    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
     s.info = {ObjectInfo::Kind::AttachedTrigger, &c, s.body};
     object->setUserPointer(&s.info);
     object->setWorldTransform(ObjectTransform(*s.body) * ShapeTransform(s, St(*s.body).lastWritten.scale));
@@ -512,9 +522,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         if (!s.hasShape) continue;
         if (s.build.concave && !rb.isKinematic()) {
             if (!s.warnedConcave)
-                Log::Error("MeshCollider on " + c->name() +
-                           ": a non-convex mesh cannot move with a non-kinematic Rigidbody; set it convex or make "
-                           "the body kinematic");
+                Log::Error(
+                    "MeshCollider on " + c->name() +
+                    ": a non-convex mesh cannot move with a non-kinematic Rigidbody; set it convex or make "
+                    "the body kinematic");
             s.warnedConcave = true;
             continue;
         }
@@ -538,7 +549,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         ColliderState& s = St(*c);
         s.childIndex = static_cast<int>(bs.children.size());
         bs.children.push_back(c);
-        bs.compound->addChildShape(Offset(-bs.centerOfMass) * ShapeTransform(s, bodyScale), s.build.shape.get());
+        bs.compound->addChildShape(Offset(-bs.centerOfMass) * ShapeTransform(s, bodyScale),
+                                   s.build.shape.get());
     }
     bs.compound->recalculateLocalAabb();
 
@@ -737,7 +749,8 @@ Collider* Resolve(const ObjectInfo& info, int partId, int index) {
     auto& kids = St(*info.body).children;
     if (kids.empty()) return nullptr;
     if (kids.size() == 1) return kids.front();
-    if (partId < 0 && index >= 0 && static_cast<size_t>(index) < kids.size()) return kids[static_cast<size_t>(index)];
+    if (partId < 0 && index >= 0 && static_cast<size_t>(index) < kids.size())
+        return kids[static_cast<size_t>(index)];
     // A point from a triangle mesh inside the body carries the triangle's index, not the child's.
     for (Collider* c : kids)
         if (St(*c).build.concave) return c;
@@ -795,8 +808,8 @@ void PhysicsWorld::GatherContacts(std::vector<ContactEvent>& events) {
             if (trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
             btVector3 n = flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            t.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(n),
-                                  pt.getDistance(), a, b});
+            t.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                  FromBt(n), pt.getDistance(), a, b});
             t.impulse += FromBt(n * pt.getAppliedImpulse());
         }
     }
@@ -860,14 +873,16 @@ void PhysicsWorld::EndPairsOf(Collider& c, std::vector<ContactEvent>& events) {
 namespace {
 // Whether everything an event points to is still there: a callback may destroy any of it.
 bool Intact(const ContactEvent& e) {
-    return e.a.get() && e.b.get() && (!e.bodyA.wasSet() || e.bodyA.get()) && (!e.bodyB.wasSet() || e.bodyB.get());
+    return e.a.get() && e.b.get() && (!e.bodyA.wasSet() || e.bodyA.get()) &&
+           (!e.bodyB.wasSet() || e.bodyB.get());
 }
 
 template <typename F>
 void DeliverTo(const ContactEvent& e, Collider& c, const Ref<Rigidbody>& body, const char* what, F&& call) {
     if (!Intact(e)) return;
     std::vector<Ref<GameObject>> targets{Ref<GameObject>(&c.gameObject())};
-    if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &c.gameObject()) targets.emplace_back(&rb->gameObject());
+    if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &c.gameObject())
+        targets.emplace_back(&rb->gameObject());
     for (auto& target : targets) {
         GameObject* go = target.get();
         // Objects switched off, being destroyed or in a scene being unloaded hear nothing.
@@ -906,7 +921,8 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
         if (e.phase != Phase::Exit) {
             // An earlier callback may have ended the pair (or dropped the world).
             auto& worlds = R().worlds;
-            bool live = std::any_of(worlds.begin(), worlds.end(), [&](auto& w) { return w.get() == e.world; });
+            bool live =
+                std::any_of(worlds.begin(), worlds.end(), [&](auto& w) { return w.get() == e.world; });
             if (!live) continue;
             auto it = e.world->pairs_.find(e.key);
             if (it == e.world->pairs_.end() || it->second.a != a || it->second.b != b ||
@@ -935,8 +951,10 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
         const Collision& fromA = e.fromA;
         switch (e.phase) {
             case Phase::Enter:
-                DeliverTo(e, *a, e.bodyA, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromA); });
-                DeliverTo(e, *b, e.bodyB, "OnCollisionEnter", [&](Component& x) { x.OnCollisionEnter(fromB); });
+                DeliverTo(e, *a, e.bodyA, "OnCollisionEnter",
+                          [&](Component& x) { x.OnCollisionEnter(fromA); });
+                DeliverTo(e, *b, e.bodyB, "OnCollisionEnter",
+                          [&](Component& x) { x.OnCollisionEnter(fromB); });
                 break;
             case Phase::Stay:
                 DeliverTo(e, *a, e.bodyA, "OnCollisionStay", [&](Component& x) { x.OnCollisionStay(fromA); });
@@ -1001,8 +1019,8 @@ bool RaySphere(const btVector3& from, const btVector3& d, const btVector3& centr
     return t > 0 && t <= 1;
 }
 
-bool RayPrimitive(const btCollisionShape* shape, const btTransform& xf, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal, bool& handled) {
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& xf, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal, bool& handled) {
     handled = true;
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -1080,7 +1098,8 @@ struct RayCollector : btDbvt::ICollide {
     bool gotNearest = false;
     std::vector<RaycastHit>* all = nullptr;
 
-    void Test(Collider* c, const btCollisionObject* object, const btCollisionShape* shape, const btTransform& xf) {
+    void Test(Collider* c, const btCollisionObject* object, const btCollisionShape* shape,
+              const btTransform& xf) {
         if (!(query->layerMask & LayerBit(St(*c).layer))) return;
         if (c->isTrigger() && !query->hitTriggers) return;
         btScalar limit = query->all ? 1 : best;
@@ -1090,10 +1109,12 @@ struct RayCollector : btDbvt::ICollide {
         bool got = RayPrimitive(shape, xf, from.getOrigin(), to.getOrigin(), fraction, n, handled);
         if (!handled) {
             ShapeRayResult result;
-            result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                             btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             result.m_closestHitFraction = limit;
             result.frame = xf;
-            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, xf, result);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, xf,
+                                            result);
             got = result.hit;
             fraction = result.m_closestHitFraction;
             n = result.normal;
@@ -1171,7 +1192,8 @@ void PhysicsWorld::CastRay(const RayQuery& query, std::vector<RaycastHit>& hits)
     collector.all = &found;
     auto* bp = static_cast<const btDbvtBroadphase*>(broadphase_.get());
     for (const btDbvt& set : bp->m_sets)
-        if (set.m_root) btDbvt::rayTest(set.m_root, collector.from.getOrigin(), collector.to.getOrigin(), collector);
+        if (set.m_root)
+            btDbvt::rayTest(set.m_root, collector.from.getOrigin(), collector.to.getOrigin(), collector);
     if (query.all)
         hits.insert(hits.end(), found.begin(), found.end());
     else if (collector.gotNearest)
@@ -1181,7 +1203,8 @@ void PhysicsWorld::CastRay(const RayQuery& query, std::vector<RaycastHit>& hits)
 bool PhysicsWorld::CastAll(const RayQuery& query, std::vector<RaycastHit>& hits) {
     hits.clear();
     for (auto& w : R().worlds) w->CastRay(query, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     if (!query.all && hits.size() > 1) hits.resize(1);
     return !hits.empty();
 }

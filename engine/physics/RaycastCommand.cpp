@@ -2,19 +2,20 @@
 
 #include <stdexcept>
 
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
-                                        int minCommandsPerJob, int maxHits, JobHandle dependsOn) {
+JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands,
+                                        std::span<RaycastHit> results, int minCommandsPerJob, int maxHits,
+                                        JobHandle dependsOn) {
     if (maxHits < 1) throw std::invalid_argument("RaycastCommand.ScheduleBatch: maxHits must be at least 1");
     if (results.size() < commands.size() * static_cast<size_t>(maxHits))
-        throw std::invalid_argument("RaycastCommand.ScheduleBatch: results has " + std::to_string(results.size()) +
-                                    " slots for " + std::to_string(commands.size()) + " commands of " +
-                                    std::to_string(maxHits) + " hits");
+        throw std::invalid_argument(
+            "RaycastCommand.ScheduleBatch: results has " + std::to_string(results.size()) + " slots for " +
+            std::to_string(commands.size()) + " commands of " + std::to_string(maxHits) + " hits");
     auto work = [commands, results, maxHits](int i) {
         const RaycastCommand& c = commands[static_cast<size_t>(i)];
         std::span<RaycastHit> out = results.subspan(static_cast<size_t>(i) * static_cast<size_t>(maxHits),
@@ -28,7 +29,8 @@ JobHandle RaycastCommand::ScheduleBatch(std::span<const RaycastCommand> commands
         PhysicsWorld::CastAll(q, hits);
         std::copy_n(hits.begin(), std::min(hits.size(), out.size()), out.begin());
     };
-    JobHandle handle = Jobs::ScheduleParallelFor(static_cast<int>(commands.size()), minCommandsPerJob, work, dependsOn);
+    JobHandle handle =
+        Jobs::ScheduleParallelFor(static_cast<int>(commands.size()), minCommandsPerJob, work, dependsOn);
     PhysicsWorld::TrackQuery(handle);
     return handle;
 }

@@ -2,8 +2,8 @@
 // One ray of a batched raycast: many rays cast together by the job system.
 #include <span>
 
+#include "engine/core/JobHandle.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/JobHandle.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {

@@ -12,7 +12,9 @@ namespace engine {
 using namespace physics_detail;
 
 namespace {
-btTransform Offset(Vector3 v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+btTransform Offset(Vector3 v) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(v));
+}
 }  // namespace
 
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
@@ -32,7 +34,9 @@ Rigidbody::~Rigidbody() {
     if (PhysicsWorld* w = state_->world) w->RemoveBody(*this, false);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(gameObject().scene()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(gameObject().scene()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = state_->world) w->RemoveBody(*this, true);
@@ -62,7 +66,9 @@ void Rigidbody::SetUseGravity(bool value) {
     if (state_->world && !kinematic_) b.activate(true);
 }
 
-Vector3 Rigidbody::velocity() const { return FromBt(state_->body->getLinearVelocity()); }
+Vector3 Rigidbody::velocity() const {
+    return FromBt(state_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vector3 value) {
     if (kinematic_) return;
@@ -70,7 +76,9 @@ void Rigidbody::SetVelocity(Vector3 value) {
     state_->body->activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const { return FromBt(state_->body->getAngularVelocity()); }
+Vector3 Rigidbody::angularVelocity() const {
+    return FromBt(state_->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
     if (kinematic_) return;
@@ -131,7 +139,9 @@ void Rigidbody::SetRotation(Quaternion value) {
     bs.world->PlaceTriggers(*this);
 }
 
-Vector3 Rigidbody::centerOfMass() const { return state_->centerOfMass; }
+Vector3 Rigidbody::centerOfMass() const {
+    return state_->centerOfMass;
+}
 
 void Rigidbody::SetCenterOfMass(Vector3 value) {
     BodyState& bs = *state_;
@@ -152,10 +162,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (kinematic_ || !state_->world) return;
     btRigidBody& b = *state_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + ToBt(force));
+            break;
     }
     b.activate(true);
 }
@@ -164,14 +182,20 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (kinematic_ || !state_->world) return;
     btRigidBody& b = *state_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(ToBt(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(ToBt(torque));
+            break;
         case ForceMode::Acceleration: {
             btMatrix3x3 inverse = b.getInvInertiaTensorWorld();
             if (inverse.determinant() != 0) b.applyTorque(inverse.inverse() * ToBt(torque));
             break;
         }
-        case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque)); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(ToBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque));
+            break;
     }
     b.activate(true);
 }
@@ -192,9 +216,13 @@ void Rigidbody::WakeUp() {
     if (!kinematic_) state_->body->activate(true);
 }
 
-btRigidBody& Rigidbody::body() const { return *state_->body; }
+btRigidBody& Rigidbody::body() const {
+    return *state_->body;
+}
 
-PhysicsWorld* Rigidbody::world() const { return state_->world; }
+PhysicsWorld* Rigidbody::world() const {
+    return state_->world;
+}
 
 void Rigidbody::Update() {
     BodyState& bs = *state_;

@@ -20,7 +20,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyState;
 struct Access;
-}
+}  // namespace physics_detail
 
 enum class ForceMode {
     Force,           // newtons, over the next step

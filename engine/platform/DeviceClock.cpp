@@ -4,9 +4,9 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Settings.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
 
 namespace engine {
 namespace {
@@ -28,8 +28,8 @@ DeviceClock::UtcTime DeviceClock::UtcNow() {
         std::lock_guard lock(mutex);
         if (scripted) {
             double elapsed = Time::realtimeSinceStartupAsDouble() - scripted->realtimeAtStart;
-            return scripted->start +
-                   std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(elapsed));
+            return scripted->start + std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::duration<double>(elapsed));
         }
     }
     return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
@@ -42,7 +42,8 @@ void DeviceClock::SetUtcNow(UtcTime now) {
 
 std::chrono::seconds DeviceClock::UtcOffset(UtcTime at) {
     if (Settings::Has("utcOffsetMinutes")) return std::chrono::minutes(Settings::GetInt("utcOffsetMinutes"));
-    std::time_t moment = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(at));
+    std::time_t moment =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(at));
     std::tm local{};
     if (!localtime_r(&moment, &local)) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);

@@ -70,28 +70,47 @@ SystemLanguage DeviceInfo::systemLanguage() {
 
 const char* SystemLanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Turkish: return "Turkish";
-        case SystemLanguage::German: return "German";
-        case SystemLanguage::French: return "French";
-        case SystemLanguage::Spanish: return "Spanish";
-        case SystemLanguage::Portuguese: return "Portuguese";
-        case SystemLanguage::Russian: return "Russian";
-        case SystemLanguage::Arabic: return "Arabic";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::Italian: return "Italian";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::Dutch: return "Dutch";
-        case SystemLanguage::Polish: return "Polish";
-        case SystemLanguage::Indonesian: return "Indonesian";
-        case SystemLanguage::Hindi: return "Hindi";
-        case SystemLanguage::Unknown: break;
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Turkish:
+            return "Turkish";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Portuguese:
+            return "Portuguese";
+        case SystemLanguage::Russian:
+            return "Russian";
+        case SystemLanguage::Arabic:
+            return "Arabic";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::Italian:
+            return "Italian";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::Dutch:
+            return "Dutch";
+        case SystemLanguage::Polish:
+            return "Polish";
+        case SystemLanguage::Indonesian:
+            return "Indonesian";
+        case SystemLanguage::Hindi:
+            return "Hindi";
+        case SystemLanguage::Unknown:
+            break;
     }
     return "Unknown";
 }
 
-std::string DeviceInfo::deviceModel() { return "Linux desktop"; }
+std::string DeviceInfo::deviceModel() {
+    return "Linux desktop";
+}
 
 std::int64_t DeviceInfo::elapsedRealtimeMs() {
     if (O().elapsedMs) return *O().elapsedMs;
@@ -100,11 +119,23 @@ std::int64_t DeviceInfo::elapsedRealtimeMs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void DeviceInfo::SetProcessorCount(int v) { O().processors = v; }
-void DeviceInfo::SetSystemMemorySize(int mb) { O().systemMemory = mb; }
-void DeviceInfo::SetGraphicsMemorySize(int mb) { O().graphicsMemory = mb; }
-void DeviceInfo::SetSystemLanguage(SystemLanguage language) { O().language = language; }
-void DeviceInfo::SetElapsedRealtimeMs(std::int64_t ms) { O().elapsedMs = ms; }
-void DeviceInfo::Reset() { O() = Overrides{}; }
+void DeviceInfo::SetProcessorCount(int v) {
+    O().processors = v;
+}
+void DeviceInfo::SetSystemMemorySize(int mb) {
+    O().systemMemory = mb;
+}
+void DeviceInfo::SetGraphicsMemorySize(int mb) {
+    O().graphicsMemory = mb;
+}
+void DeviceInfo::SetSystemLanguage(SystemLanguage language) {
+    O().language = language;
+}
+void DeviceInfo::SetElapsedRealtimeMs(std::int64_t ms) {
+    O().elapsedMs = ms;
+}
+void DeviceInfo::Reset() {
+    O() = Overrides{};
+}
 
 }  // namespace engine

@@ -6,8 +6,23 @@
 namespace engine {
 
 enum class SystemLanguage {
-    Unknown, English, Turkish, German, French, Spanish, Portuguese, Russian, Arabic, Japanese,
-    Chinese, Italian, Korean, Dutch, Polish, Indonesian, Hindi,
+    Unknown,
+    English,
+    Turkish,
+    German,
+    French,
+    Spanish,
+    Portuguese,
+    Russian,
+    Arabic,
+    Japanese,
+    Chinese,
+    Italian,
+    Korean,
+    Dutch,
+    Polish,
+    Indonesian,
+    Hindi,
 };
 
 // The language's English name ("Turkish"), as the device reports it; "Unknown" for Unknown.

@@ -12,15 +12,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/ReadFile.h"
+
 namespace engine {
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    return ReadFile(path);
 }
 
 void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string& bytes) {

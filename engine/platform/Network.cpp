@@ -1,6 +1,6 @@
 #include "engine/platform/Network.h"
 
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -18,7 +18,9 @@ State& S() {
     static State s;
     return s;
 }
-std::filesystem::path FilePath() { return Application::persistentDataPath() / "prefs.json"; }
+std::filesystem::path FilePath() {
+    return Application::persistentDataPath() / "prefs.json";
+}
 
 nlohmann::json& Values() {
     auto& s = S();

@@ -13,20 +13,32 @@ State& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-bool Screen::fullScreen() { return S().fullScreen; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+bool Screen::fullScreen() {
+    return S().fullScreen;
+}
 void Screen::SetResolution(int w, int h, bool fs) {
     S().width = w;
     S().height = h;
     S().fullScreen = fs;
 }
-int Screen::sleepTimeout() { return S().sleep; }
-void Screen::SetSleepTimeout(int value) { S().sleep = value; }
+int Screen::sleepTimeout() {
+    return S().sleep;
+}
+void Screen::SetSleepTimeout(int value) {
+    S().sleep = value;
+}
 void Screen::SetSize(int w, int h) {
     S().width = w;
     S().height = h;
 }
-void Screen::Reset() { S() = State{}; }
+void Screen::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Settings.h"
 
 namespace engine::realtime {
 namespace pr = protocol::rooms;

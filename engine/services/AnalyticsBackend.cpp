@@ -2,8 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/Settings.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 
 namespace engine::services {

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
 
 namespace engine::services {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace engine::services {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
 
 namespace engine::services {
 
@@ -35,8 +35,8 @@ void LocalSignInService::Authenticate(std::function<void(bool success)> onAnswer
     std::string key;
     {
         std::lock_guard lock(mutex_);
-        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." +
-              std::to_string(nextRequest_++);
+        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
+              "." + std::to_string(nextRequest_++);
     }
     const double due = Time::realtimeSinceStartupAsDouble() + delay;
     Loop::AddHook(LoopPhase::LateFrame, key, [key, due, answer = std::move(answer)] {

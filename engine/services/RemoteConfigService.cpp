@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Settings.h"
 #include "engine/core/StaticResets.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
 
 namespace engine::services {
 namespace {
@@ -55,7 +55,8 @@ void Complete(RemoteConfigCallback onDone, RemoteConfigResult result) {
 }
 
 // The fetched reply as values, or why it cannot be used.
-bool ReadReply(const http::HttpResult& reply, long timeOutMs, RemoteConfigValues& values, std::string& error) {
+bool ReadReply(const http::HttpResult& reply, long timeOutMs, RemoteConfigValues& values,
+               std::string& error) {
     if (!reply.succeeded) {
         error = reply.errorKind == http::HttpErrorKind::TimeOut
                     ? "remote configuration fetch timed out after " + std::to_string(timeOutMs) + " ms"
@@ -75,14 +76,16 @@ bool ReadReply(const http::HttpResult& reply, long timeOutMs, RemoteConfigValues
 }
 
 long TimeOutMs(const RemoteConfigSettings& settings) {
-    if (settings.fetchTimeoutInMilliseconds > 0) return static_cast<long>(settings.fetchTimeoutInMilliseconds);
+    if (settings.fetchTimeoutInMilliseconds > 0)
+        return static_cast<long>(settings.fetchTimeoutInMilliseconds);
     double seconds = Settings::GetDouble("remoteConfigFetchTimeoutSeconds", kDefaultTimeOutSeconds);
     if (!(seconds > 0)) seconds = kDefaultTimeOutSeconds;
     return static_cast<long>(seconds * 1000.0);
 }
 }  // namespace
 
-void RemoteConfigService::SetConfigSettingsAsync(const RemoteConfigSettings& settings, RemoteConfigCallback onDone) {
+void RemoteConfigService::SetConfigSettingsAsync(const RemoteConfigSettings& settings,
+                                                 RemoteConfigCallback onDone) {
     if (settings.fetchTimeoutInMilliseconds < 0 || settings.minimumFetchIntervalInMilliseconds < 0) {
         Complete(std::move(onDone), {false, "remote configuration settings cannot be negative"});
         return;
@@ -120,7 +123,8 @@ void RemoteConfigService::FetchAndActivateAsync(RemoteConfigCallback onDone) {
         return;
     }
     const auto now = Clock::now();
-    if (s.lastSuccess && now - *s.lastSuccess < std::chrono::milliseconds(s.settings.minimumFetchIntervalInMilliseconds)) {
+    if (s.lastSuccess &&
+        now - *s.lastSuccess < std::chrono::milliseconds(s.settings.minimumFetchIntervalInMilliseconds)) {
         lock.unlock();
         Complete(std::move(onDone), {true, {}});
         return;
@@ -153,7 +157,8 @@ void RemoteConfigService::FetchAndActivateAsync(RemoteConfigCallback onDone) {
         std::lock_guard lock(s.mutex);
         s.running.erase(id);
     };
-    http::HttpRequest request = http::HttpClient::Get(url, static_cast<double>(timeOutMs) / 1000.0, std::move(done));
+    http::HttpRequest request =
+        http::HttpClient::Get(url, static_cast<double>(timeOutMs) / 1000.0, std::move(done));
     lock.lock();
     if (s.generation == generation) s.running.emplace(id, std::move(request));
 }
@@ -180,7 +185,9 @@ int RemoteConfigService::requestCount() {
     return S().requests;
 }
 
-void RemoteConfigService::WaitIdle() { http::HttpClient::WaitIdle(); }
+void RemoteConfigService::WaitIdle() {
+    http::HttpClient::WaitIdle();
+}
 
 void RemoteConfigService::Reset() {
     std::map<int, http::HttpRequest> dropped;

@@ -15,9 +15,12 @@ RemoteConfigValue RemoteConfigValue::FromJson(const Json& value, Source source) 
 
 bool RemoteConfigValue::AsBool() const {
     std::string lower(text_);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "1" || lower == "true" || lower == "t" || lower == "yes" || lower == "y" || lower == "on") return true;
-    if (lower.empty() || lower == "0" || lower == "false" || lower == "f" || lower == "no" || lower == "n" || lower == "off")
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == "1" || lower == "true" || lower == "t" || lower == "yes" || lower == "y" || lower == "on")
+        return true;
+    if (lower.empty() || lower == "0" || lower == "false" || lower == "f" || lower == "no" || lower == "n" ||
+        lower == "off")
         return false;
     throw std::invalid_argument("RemoteConfigValue: '" + text_ + "' is not a truth value");
 }

@@ -4,6 +4,9 @@
 #include <random>
 
 #include "engine/core/StaticResets.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
 #include "engine/realtime/RealtimeService.h"
 #include "engine/realtime/RealtimeSettings.h"
 
@@ -14,8 +17,8 @@ std::filesystem::path MakeTempFolder() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto p = base / ("curbside-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                         std::to_string(rd() % 100000));
+        auto p = base / ("curbside-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                         "-" + std::to_string(rd() % 100000));
         std::error_code ec;
         if (std::filesystem::create_directories(p, ec)) return p;
     }
@@ -59,7 +62,9 @@ TestWorld::~TestWorld() {
     std::filesystem::remove_all(dataPath_, ec);
 }
 
-void TestWorld::Step(float dt) { Loop::RunFrame(dt); }
+void TestWorld::Step(float dt) {
+    Loop::RunFrame(dt);
+}
 
 void TestWorld::RunFor(float seconds, float dt) {
     double end = Time::unscaledTimeAsDouble() + seconds;

@@ -15,12 +15,17 @@ std::string CurrencyText(Currency currency) {
 }
 
 // Whole numbers are read as the save format reads them (also from floats, halves to even, and texts).
-int ReadInt(const engine::Json& value) { return JsonValueConverterForSaveValues().ReadJson<int>(value); }
+int ReadInt(const engine::Json& value) {
+    return JsonValueConverterForSaveValues().ReadJson<int>(value);
+}
 }  // namespace
 
 std::string Cost::ToJson() const {
     std::string text = "{\"Price\": ";
-    text.append(std::to_string(price)).append(", \"Currency\": ").append(CurrencyText(currency)).push_back('}');
+    text.append(std::to_string(price))
+        .append(", \"Currency\": ")
+        .append(CurrencyText(currency))
+        .push_back('}');
     return text;
 }
 

@@ -7,7 +7,9 @@ std::string CurrencyName(Currency currency) {
     return std::to_string(static_cast<int>(currency));
 }
 
-bool IsDefinedCurrency(Currency currency) { return EnumName(currency).has_value(); }
+bool IsDefinedCurrency(Currency currency) {
+    return EnumName(currency).has_value();
+}
 
 std::string CurrencyNames() {
     std::string names;

@@ -13,7 +13,8 @@ enum class Currency { Money = 0, Gold = 1 };
 // Every JSON text holds a currency by its name.
 template <>
 struct EnumTraits<Currency> {
-    static constexpr std::array<EnumEntry<Currency>, 2> entries{{{Currency::Money, "Money"}, {Currency::Gold, "Gold"}}};
+    static constexpr std::array<EnumEntry<Currency>, 2> entries{
+        {{Currency::Money, "Money"}, {Currency::Gold, "Gold"}}};
     static constexpr bool byName = true;
 };
 

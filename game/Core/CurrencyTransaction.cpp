@@ -29,12 +29,13 @@ SaveSystemDataArchitecture::PlayerData& Record() {
 }
 
 int Saturated(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::runtime_error UndefinedCurrency(int number, Currency currency) {
-    return std::runtime_error("Undefined currency" + std::to_string(number) + " : " + CurrencyName(currency) + " : " +
-                              CurrencyNames());
+    return std::runtime_error("Undefined currency" + std::to_string(number) + " : " + CurrencyName(currency) +
+                              " : " + CurrencyNames());
 }
 
 void PlaySound(ClipType clip) {
@@ -55,14 +56,21 @@ bool CurrencyTransaction::IsThereEnoughCurrencyForTransaction(const Cost& cost) 
 bool CurrencyTransaction::IsThereEnoughCurrencyForTransaction(int amount, Currency currency) {
     long long balance = 0;
     switch (currency) {
-        case Currency::Gold: balance = Record().Gold(); break;
-        case Currency::Money: balance = Record().Cash(); break;
-        default: throw UndefinedCurrency(0, currency);
+        case Currency::Gold:
+            balance = Record().Gold();
+            break;
+        case Currency::Money:
+            balance = Record().Cash();
+            break;
+        default:
+            throw UndefinedCurrency(0, currency);
     }
     return balance - amount >= 0;
 }
 
-void CurrencyTransaction::Add(const Cost& cost, bool applyCashBoost) { Add(cost.price, cost.currency, applyCashBoost); }
+void CurrencyTransaction::Add(const Cost& cost, bool applyCashBoost) {
+    Add(cost.price, cost.currency, applyCashBoost);
+}
 
 void CurrencyTransaction::Add(int amount, Currency currency, bool applyCashBoost) {
     auto& record = Record();
@@ -82,12 +90,15 @@ void CurrencyTransaction::Add(int amount, Currency currency, bool applyCashBoost
             if (countMadeMoney) countMadeMoney(Saturated(added));
             break;
         }
-        default: throw UndefinedCurrency(1, currency);
+        default:
+            throw UndefinedCurrency(1, currency);
     }
     Report(oldAmount, newAmount, currency, "AddCurrency_");
 }
 
-void CurrencyTransaction::Substract(const Cost& cost) { Substract(cost.price, cost.currency); }
+void CurrencyTransaction::Substract(const Cost& cost) {
+    Substract(cost.price, cost.currency);
+}
 
 void CurrencyTransaction::Substract(int amount, Currency currency) {
     if (!IsDefinedCurrency(currency)) return;
@@ -101,7 +112,8 @@ void CurrencyTransaction::Substract(int amount, Currency currency) {
     Report(oldAmount, newAmount, currency, "SubstractCurrency_");
 }
 
-void CurrencyTransaction::Report(int oldAmount, int newAmount, Currency currency, const std::string& eventPrefix) {
+void CurrencyTransaction::Report(int oldAmount, int newAmount, Currency currency,
+                                 const std::string& eventPrefix) {
     if (oldAmount == newAmount || OnCurrencyUpdate.empty()) return;
     OnCurrencyUpdate.Invoke(oldAmount, newAmount, currency);
     PluginCenter* analytics = PluginCenter::Instance();
@@ -118,7 +130,8 @@ void CurrencyTransaction::SendPurchaseRequest(const Cost& cost, std::function<vo
     SendPurchaseRequest(cost.price, cost.currency, std::move(callback));
 }
 
-void CurrencyTransaction::SendPurchaseRequest(int amount, Currency currency, std::function<void(bool)> callback) {
+void CurrencyTransaction::SendPurchaseRequest(int amount, Currency currency,
+                                              std::function<void(bool)> callback) {
     PlaySound(ClipType::PopupOpen);
     SetCurrencyUI(*purchaseRequestPopupCurrencyText, *purchaseRequestPopupCurrencyImage, amount, currency);
     purchaseRequestPopupContentText->SetText(Localized("purchaseRequest"));
@@ -144,16 +157,23 @@ void CurrencyTransaction::OnClickPurchaseRequestPopupNoButton() {
     purchaseRequestPopup->SetActive(false);
 }
 
-void CurrencyTransaction::SetCurrencyUI(engine::ui::Text& amountText, engine::ui::Image& icon, const Cost& cost) {
+void CurrencyTransaction::SetCurrencyUI(engine::ui::Text& amountText, engine::ui::Image& icon,
+                                        const Cost& cost) {
     SetCurrencyUI(amountText, icon, cost.price, cost.currency);
 }
 
-void CurrencyTransaction::SetCurrencyUI(engine::ui::Text& amountText, engine::ui::Image& icon, int amount, Currency currency) {
+void CurrencyTransaction::SetCurrencyUI(engine::ui::Text& amountText, engine::ui::Image& icon, int amount,
+                                        Currency currency) {
     amountText.SetText(CurrencyAmountToString(amount));
     switch (currency) {
-        case Currency::Gold: icon.SetSprite(goldCurrencyIcon); break;
-        case Currency::Money: icon.SetSprite(cashCurrencyIcon); break;
-        default: throw UndefinedCurrency(2, currency);
+        case Currency::Gold:
+            icon.SetSprite(goldCurrencyIcon);
+            break;
+        case Currency::Money:
+            icon.SetSprite(cashCurrencyIcon);
+            break;
+        default:
+            throw UndefinedCurrency(2, currency);
     }
 }
 
@@ -161,13 +181,20 @@ void CurrencyTransaction::SetCurrencyUI(engine::ui::Text& amountText, int amount
     amountText.SetText(CurrencyAmountToString(amount));
 }
 
-void CurrencyTransaction::SetCurrencyUI(engine::ui::Image& icon, const Cost& cost) { SetCurrencyUI(icon, cost.currency); }
+void CurrencyTransaction::SetCurrencyUI(engine::ui::Image& icon, const Cost& cost) {
+    SetCurrencyUI(icon, cost.currency);
+}
 
 void CurrencyTransaction::SetCurrencyUI(engine::ui::Image& icon, Currency currency) {
     switch (currency) {
-        case Currency::Gold: icon.SetSprite(goldCurrencyIcon); break;
-        case Currency::Money: icon.SetSprite(cashCurrencyIcon); break;
-        default: throw UndefinedCurrency(3, currency);
+        case Currency::Gold:
+            icon.SetSprite(goldCurrencyIcon);
+            break;
+        case Currency::Money:
+            icon.SetSprite(cashCurrencyIcon);
+            break;
+        default:
+            throw UndefinedCurrency(3, currency);
     }
 }
 
@@ -175,7 +202,9 @@ void CurrencyTransaction::Awake() {
     SetInstance();
     if (purchaseRequestPopup) purchaseRequestPopup->SetActive(false);
     if (purchaseRequestPopupYesButton)
-        purchaseRequestPopupYesButton->onClick.AddListener(this, [this] { OnClickPurchaseRequestPopupYesButton(); });
+        purchaseRequestPopupYesButton->onClick.AddListener(
+            this, [this] { OnClickPurchaseRequestPopupYesButton(); });
     if (purchaseRequestPopupNoButton)
-        purchaseRequestPopupNoButton->onClick.AddListener(this, [this] { OnClickPurchaseRequestPopupNoButton(); });
+        purchaseRequestPopupNoButton->onClick.AddListener(this,
+                                                          [this] { OnClickPurchaseRequestPopupNoButton(); });
 }

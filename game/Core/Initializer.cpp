@@ -8,13 +8,13 @@
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "Utilities/Extensions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Settings.h"
 #include "engine/realtime/RealtimeSettings.h"
 
 namespace {
@@ -28,13 +28,15 @@ const bool registered = [] {
 }();
 }  // namespace
 
-std::string Initializer::RealtimeAppId() { return engine::Settings::GetString("realtimeAppId"); }
+std::string Initializer::RealtimeAppId() {
+    return engine::Settings::GetString("realtimeAppId");
+}
 
 std::string Initializer::GetMarketUrl(bool isDirect) {
     const std::string id = engine::Application::identifier();
     if (isDirect) return "market://details?id=" + id;
-    return engine::Settings::GetString("storeWebPage", "https://play.google.com/store/apps/details?id=") + id +
-           "&hl=en";
+    return engine::Settings::GetString("storeWebPage", "https://play.google.com/store/apps/details?id=") +
+           id + "&hl=en";
 }
 
 void Initializer::Awake() {
@@ -57,7 +59,8 @@ void Initializer::Awake() {
     if (engine::Resources::Exists("AndroidOBBExistChecker")) {
         auto* settings = engine::realtime::RealtimeSettings::Instance();
         if (!settings) throw std::runtime_error("Initializer.Awake RealtimeSettings is missing");
-        if (!settings->appSettings) throw std::runtime_error("Initializer.Awake RealtimeSettings.AppSettings is missing");
+        if (!settings->appSettings)
+            throw std::runtime_error("Initializer.Awake RealtimeSettings.AppSettings is missing");
         settings->appSettings->appIdRealtime = RealtimeAppId();
         Initialized = true;
         engine::SceneManager::LoadScene("SplashScreen");
@@ -71,7 +74,8 @@ void Initializer::ShowExpansionDataMissing() {
     // player can only fetch the game again from the store or quit.
     try {
         if (!LanguageManager::Instance()) {
-            auto& manager = gameObject().scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+            auto& manager =
+                gameObject().scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
             manager.Init();
             LanguageManager::SetInstance(&manager);
         }

@@ -4,7 +4,8 @@
 
 namespace {
 const bool registered = [] {
-    engine::StaticResets::Add("SceneDeterminer", [] { SceneDeterminer::SetSceneType(SceneType::Initializer); });
+    engine::StaticResets::Add("SceneDeterminer",
+                              [] { SceneDeterminer::SetSceneType(SceneType::Initializer); });
     return true;
 }();
 }  // namespace

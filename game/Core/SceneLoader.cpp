@@ -9,13 +9,13 @@
 #include "Sound/BackgroundMusic.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/kits/TextCase.h"
-#include "engine/platform/Application.h"
 
 namespace {
 std::string Localized(const std::string& key) {
@@ -71,11 +71,12 @@ void SceneLoader::SetUIElements() {
             break;
     }
     if (mapKey && mapNameText)
-        mapNameText->SetText(Localized("map") + ": <color=#FFD700>" + engine::kits::TextCase::ToUpper(Localized(mapKey)) +
-                             "</color>");
+        mapNameText->SetText(Localized("map") + ": <color=#FFD700>" +
+                             engine::kits::TextCase::ToUpper(Localized(mapKey)) + "</color>");
     if (gameModeText)
         gameModeText->SetText(Localized("gameMode") + ": <color=#FFD700>" +
-                              engine::kits::TextCase::ToUpper(modes->GetModeString().value_or("")) + "</color>");
+                              engine::kits::TextCase::ToUpper(modes->GetModeString().value_or("")) +
+                              "</color>");
 }
 
 engine::Routine SceneLoader::LoadAsynchronously(int sceneIndex) {
@@ -89,7 +90,8 @@ engine::Routine SceneLoader::LoadAsynchronously(int sceneIndex) {
     const int loadingSceneIndex = engine::SceneManager::GetBuildIndexByName("LoadingScene");
     engine::SceneManager::LoadScene(loadingSceneIndex);
     SceneDeterminer::SetSceneType(SceneType::LoadingScene);
-    while (engine::SceneManager::GetActiveScene().buildIndex() != loadingSceneIndex) co_await engine::NextFrame{};
+    while (engine::SceneManager::GetActiveScene().buildIndex() != loadingSceneIndex)
+        co_await engine::NextFrame{};
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
 

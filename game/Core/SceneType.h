@@ -13,11 +13,16 @@ enum class SceneType : int {
 // The value's name ("MainMenu"), or its number for a value outside the enumeration.
 inline std::string SceneTypeName(SceneType type) {
     switch (type) {
-        case SceneType::Initializer: return "Initializer";
-        case SceneType::Splash: return "Splash";
-        case SceneType::MainMenu: return "MainMenu";
-        case SceneType::Game: return "Game";
-        case SceneType::LoadingScene: return "LoadingScene";
+        case SceneType::Initializer:
+            return "Initializer";
+        case SceneType::Splash:
+            return "Splash";
+        case SceneType::MainMenu:
+            return "MainMenu";
+        case SceneType::Game:
+            return "Game";
+        case SceneType::LoadingScene:
+            return "LoadingScene";
     }
     return std::to_string(static_cast<int>(type));
 }

@@ -52,7 +52,8 @@ void DailyRewardUI::SetReferences() {
     dayIndex = transform().GetSiblingIndex();
     gameObject().SetName("Day " + std::to_string(dayIndex + 1));
     if (dayNumberText) dayNumberText->SetText(std::to_string(dayIndex + 1));
-    if (rewardAmountText) rewardAmountText->SetText(CurrencyTransaction::CurrencyAmountToString(RewardAmount()));
+    if (rewardAmountText)
+        rewardAmountText->SetText(CurrencyTransaction::CurrencyAmountToString(RewardAmount()));
     if (!dailyRewardsScreen) return;
     using Type = RemoteData::DailyRewardDay::RewardType;
     switch (Reward().RewardCurrency) {

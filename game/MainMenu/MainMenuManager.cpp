@@ -17,11 +17,13 @@ void MainMenuManager::Awake() {
 void MainMenuManager::Start() {
     GetUserIDFromServer();
     SaveSystem* save = SaveSystem::Instance();
-    if (!save || !save->logined || !save->loginInfo || save->loginInfo->loginMethod == LoginInfo::LoginMethod::None)
+    if (!save || !save->logined || !save->loginInfo ||
+        save->loginInfo->loginMethod == LoginInfo::LoginMethod::None)
         return;
     auto data = SaveSystem::PlayerData();
     if (data && !data->TutorialData()->TutorialCompleted())
-        if (MainMenuTutorialManager* tutorial = MainMenuTutorialManager::Instance()) tutorial->StartTutorial();
+        if (MainMenuTutorialManager* tutorial = MainMenuTutorialManager::Instance())
+            tutorial->StartTutorial();
 }
 
 void MainMenuManager::GetUserIDFromServer() {
@@ -34,5 +36,6 @@ void MainMenuManager::GetUserIDFromServer() {
     if (login.authID.size() <= 6) return;
     auto playerData = SaveSystem::PlayerData();
     if (!playerData || playerData->UserID().size() > 3) return;
-    if (WebServerCommunication* web = WebServerCommunication::Instance()) web->GetUserIDAndSetIt(login.authID, {});
+    if (WebServerCommunication* web = WebServerCommunication::Instance())
+        web->GetUserIDAndSetIt(login.authID, {});
 }

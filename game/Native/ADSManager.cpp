@@ -39,7 +39,8 @@ void ADSManager::Subscribe() {
     agent_ = AdMediation::Agent();
     if (!agent_) return;
     agent_->onRewardedVideoAdOpened.Add(this, [] { engine::Log::Info("Kiro : RewardedVideoAdOpenedEvent"); });
-    agent_->onRewardedVideoAdClicked.Add(this, [] { engine::Log::Info("Kiro : RewardedVideoAdClickedEvent"); });
+    agent_->onRewardedVideoAdClicked.Add(this,
+                                         [] { engine::Log::Info("Kiro : RewardedVideoAdClickedEvent"); });
     agent_->onRewardedVideoAdClosed.Add(this, [this] {
         engine::Log::Info("Kiro : RewardedVideoAdClosedEvent");
         isVideoClosed = true;

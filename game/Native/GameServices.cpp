@@ -88,7 +88,8 @@ void GameServices::Login(LoginCallback callback) {
         engine::Log::Info("GameServicesLoginHelper.Login0");
         platform = Platform();
         auto user = platform->localUser();
-        if (user && user->authenticated && !user->id.empty() && !user->userName.empty() && user->userName != "1000") {
+        if (user && user->authenticated && !user->id.empty() && !user->userName.empty() &&
+            user->userName != "1000") {
             engine::Log::Info("GameServicesLoginHelper.Login1");
             signedIn = std::move(user);
         } else {

@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsBackend.h"
 

@@ -26,17 +26,13 @@ using engine::Vector2;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
 
-
-
 // A label that shows a key's text in the player's language.
-ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std::string& key, Vector2 position,
-                         Vector2 size, int fontSize) {
+ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std::string& key,
+                         Vector2 position, Vector2 size, int fontSize) {
     ui::Text& text = Label(parent, name, position, size, fontSize);
     text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
     return text;
 }
-
-
 
 // A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
 template <typename T>
@@ -137,7 +133,8 @@ PromoRewardedPopup& BuildPromoRewardedPopup(GameObject& parent) {
     popup.promoRewardTileTemplate = kPromoRewardTileTemplate;
     if (!engine::Templates::Has(kPromoRewardTileTemplate)) RegisterTemplates();
     GameObject* placed = engine::Instantiate(kPromoRewardTileTemplate, &tiles.transform());
-    popup.instantiateablePromoRewardBehaviour = placed ? placed->GetComponent<PromoRewardBehaviour>() : nullptr;
+    popup.instantiateablePromoRewardBehaviour =
+        placed ? placed->GetComponent<PromoRewardBehaviour>() : nullptr;
     if (placed) placed->SetActive(false);
     ui::Button& claim = MakeButton(*panel, "ClaimButton", {0, -220}, {400, 110});
     LocalizedLabel(claim.gameObject(), "Text", "claim", {0, 0}, {380, 90}, 38);

@@ -28,10 +28,6 @@ using Type = DailyMissionsManager::MissionType;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
 
-
-
-
-
 // A window object over the whole parent with its content; a fading screen's content has its group.
 template <typename T>
 T& Window(GameObject& parent, const std::string& name, bool fades) {
@@ -145,7 +141,8 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
     screen.dailyRewardsParent = &tiles;
     for (int i = 0; i < days; ++i) {
         GameObject& object = tiles.CreateChild("Day " + std::to_string(i + 1));
-        Place(object, {-700.0f + 155.0f * static_cast<float>(i % 10), 250.0f - 220.0f * static_cast<float>(i / 10)},
+        Place(object,
+              {-700.0f + 155.0f * static_cast<float>(i % 10), 250.0f - 220.0f * static_cast<float>(i / 10)},
               {140, 200});
         object.AddComponent<ui::Image>();
         auto& tile = object.AddComponent<DailyRewardUI>();

@@ -14,6 +14,12 @@ void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
 }
 }  // namespace
 
-void BuildCityMapScene(engine::Scene& scene) { BuildMapScene(scene, true); }
-void BuildMountainMapScene(engine::Scene& scene) { BuildMapScene(scene, false); }
-void BuildRaceTrackMapScene(engine::Scene& scene) { BuildMapScene(scene, false); }
+void BuildCityMapScene(engine::Scene& scene) {
+    BuildMapScene(scene, true);
+}
+void BuildMountainMapScene(engine::Scene& scene) {
+    BuildMapScene(scene, false);
+}
+void BuildRaceTrackMapScene(engine::Scene& scene) {
+    BuildMapScene(scene, false);
+}

@@ -12,8 +12,8 @@ ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 position, e
     return rect;
 }
 
-ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position, engine::Vector2 size,
-                int fontSize) {
+ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                engine::Vector2 size, int fontSize) {
     engine::GameObject& object = parent.CreateChild(name);
     Place(object, position, size);
     auto& text = object.AddComponent<ui::Text>();

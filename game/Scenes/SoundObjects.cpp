@@ -11,7 +11,8 @@
 void AddSoundEffects(engine::Scene& scene) {
     auto& sfx = scene.CreateObject("SFXManager").AddComponent<SFXManager>();
     for (const auto& entry : EnumTraits<ClipType>::entries)
-        sfx.audioClips.push_back({entry.value, engine::audio::AudioClipCatalogue::Load(std::string(entry.name)), 1.0f});
+        sfx.audioClips.push_back(
+            {entry.value, engine::audio::AudioClipCatalogue::Load(std::string(entry.name)), 1.0f});
 }
 
 void AddMenuMusic(engine::Scene& scene) {

@@ -17,7 +17,9 @@ void InGameBackgroundMusic::Start() {
     OnMusicStateChanged();
 }
 
-void InGameBackgroundMusic::OnDestroy() { Unsubscribe(); }
+void InGameBackgroundMusic::OnDestroy() {
+    Unsubscribe();
+}
 
 void InGameBackgroundMusic::OnMusicStateChanged() {
     if (cityAmbientMixer) cityAmbientMixer->SetEnabled(MusicOn());

@@ -16,7 +16,9 @@ bool SoundOn() {
 }
 }  // namespace
 
-void SFXManager::Start() { Initialize(); }
+void SFXManager::Start() {
+    Initialize();
+}
 
 void SFXManager::Initialize() {
     for (int i = 0; i < initialAudioSourceCount; ++i) GenerateAudioSource();
@@ -54,7 +56,8 @@ void SFXManager::Play(ClipType clipType) {
                 break;
             }
     if (!chosen) {
-        engine::Log::Warning("SFXManager.Play: the pool has no audio source yet for " + ClipTypeName(clipType));
+        engine::Log::Warning("SFXManager.Play: the pool has no audio source yet for " +
+                             ClipTypeName(clipType));
         return;
     }
     chosen->PlayOneShot(entry->clip);

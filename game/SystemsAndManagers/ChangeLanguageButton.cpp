@@ -17,7 +17,9 @@ void ChangeLanguageButton::OnEnable() {
     LanguageManager::OnChangedLanguage.Add(this, [this] { OnChangedLanguage(); });
 }
 
-void ChangeLanguageButton::OnDisable() { LanguageManager::OnChangedLanguage.Remove(this); }
+void ChangeLanguageButton::OnDisable() {
+    LanguageManager::OnChangedLanguage.Remove(this);
+}
 
 void ChangeLanguageButton::SetButtonColor() {
     auto* manager = LanguageManager::Instance();
@@ -32,4 +34,6 @@ void ChangeLanguageButton::OnClickLanguage() {
     SetButtonColor();
 }
 
-void ChangeLanguageButton::OnChangedLanguage() { SetButtonColor(); }
+void ChangeLanguageButton::OnChangedLanguage() {
+    SetButtonColor();
+}

@@ -15,10 +15,10 @@
 #include "Utilities/Extensions.h"
 #include "Utilities/SystemBootTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
 
 namespace {
 using namespace std::chrono;
@@ -76,7 +76,8 @@ void DailyMissionsManager::StartDateRequest() {
 engine::Routine DailyMissionsManager::CheckInternetAndDateIE(std::string url) {
     checkingInternet = true;
     // Dropped with the routine: a reply that comes after a login reset reaches nobody.
-    engine::http::HttpRequest request = engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
+    engine::http::HttpRequest request =
+        engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
     co_await request;
     std::optional<TimeModelForJson> reply = TimeModelForJson::FromReply(request.result());
     if (!reply) {
@@ -110,7 +111,8 @@ DateTime DailyMissionsManager::TodayFromServerTime(const TimeModelForJson& reply
     return server->value + hours{*offset};
 }
 
-DailyMissionsManager::MissionList DailyMissionsManager::ReadMissionsJson(const std::optional<std::string>& text) {
+DailyMissionsManager::MissionList DailyMissionsManager::ReadMissionsJson(
+    const std::optional<std::string>& text) {
     MissionList list;
     if (!text || text->empty()) return list;
     if (!Extensions::IsValidJson(*text, list)) {
@@ -149,7 +151,8 @@ void DailyMissionsManager::LoadMissions(DateTime dateNow) {
                                  std::to_string(todays.size()) + " kinds of mission");
             break;
         }
-        const Mission& entry = *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(Random())];
+        const Mission& entry =
+            *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(Random())];
         auto mission = std::make_shared<ActiveMission>();
         mission->mission = std::make_shared<Mission>(entry);
         mission->targetValue =
@@ -279,7 +282,8 @@ void DailyMissionsManager::OnApplicationFocus(bool hasFocus) {
     }
     if (lastTimeForFocusGame < 2) return;
     if (internetActive) {
-        timeRemaniningForNextDay -= static_cast<float>(SystemBootTime::GetSystemUpTime() - lastTimeForFocusGame);
+        timeRemaniningForNextDay -=
+            static_cast<float>(SystemBootTime::GetSystemUpTime() - lastTimeForFocusGame);
     } else if (!checkingInternet) {
         StartDateRequest();
     }

@@ -68,7 +68,8 @@ public:
         std::vector<int> xValues;
 
         Mission() = default;
-        Mission(MissionType type, std::vector<int> targets) : missionType(type), xValues(std::move(targets)) {}
+        Mission(MissionType type, std::vector<int> targets)
+            : missionType(type), xValues(std::move(targets)) {}
 
         // The entry of RemoteData::DailyMissionRewards under the kind's name; fails without one.
         Cost reward() const;
@@ -97,7 +98,9 @@ public:
         bool IsCompleted() const;
         // A timed parking mission shows 1 once completed, else 0; the others their target.
         int TargetValueForUI() const;
-        MissionType Type() const { return mission ? mission->missionType : MissionType::CompleteParkingLevels; }
+        MissionType Type() const {
+            return mission ? mission->missionType : MissionType::CompleteParkingLevels;
+        }
 
         template <typename V>
         void VisitMembers(V& v) {
@@ -114,7 +117,8 @@ public:
             v.Member(
                 "creationDate", [this] { return creationDate; }, [this](DateTime x) { creationDate = x; });
             v.Member(
-                "TargetValueForUI", [this] { return engine::Json(TargetValueForUI()); }, [](const engine::Json&) {});
+                "TargetValueForUI", [this] { return engine::Json(TargetValueForUI()); },
+                [](const engine::Json&) {});
             v.Member(
                 "IsCompleted", [this] { return engine::Json(IsCompleted()); }, [](const engine::Json&) {});
         }

@@ -2,9 +2,9 @@
 
 #include "Core/Initializer.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
-#include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "engine/core/StaticResets.h"
 
 namespace {

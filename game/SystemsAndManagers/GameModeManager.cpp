@@ -10,11 +10,21 @@ void GameModeManager::RegisterForLogin() {
 std::optional<std::string> GameModeManager::GetModeString() const {
     const char* key = nullptr;
     switch (gameMode) {
-        case GameMode::PARKING: key = "parking"; break;
-        case GameMode::DRIFT: key = "drift"; break;
-        case GameMode::FREEDRIVE: key = "freeRide"; break;
-        case GameMode::MULTIPLAYER: key = "multiplayer"; break;
-        case GameMode::TESTDRIVE: key = "testDrive"; break;
+        case GameMode::PARKING:
+            key = "parking";
+            break;
+        case GameMode::DRIFT:
+            key = "drift";
+            break;
+        case GameMode::FREEDRIVE:
+            key = "freeRide";
+            break;
+        case GameMode::MULTIPLAYER:
+            key = "multiplayer";
+            break;
+        case GameMode::TESTDRIVE:
+            key = "testDrive";
+            break;
     }
     if (!key) return std::nullopt;
     LanguageManager* language = LanguageManager::Instance();

@@ -25,7 +25,9 @@ const bool registered = [] {
     return true;
 }();
 
-bool IsWhiteSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsWhiteSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string Trim(const std::string& text) {
     auto begin = std::find_if_not(text.begin(), text.end(), IsWhiteSpace);
@@ -50,14 +52,17 @@ size_t TextLength(const std::string& text) {
     return n;
 }
 
-bool IsShort(const std::string& line) { return TextLength(WithoutChars(line, " ")) <= 2; }
+bool IsShort(const std::string& line) {
+    return TextLength(WithoutChars(line, " ")) <= 2;
+}
 
 bool IsBlockHeader(const std::string& line) {
     return line.find('(') != std::string::npos && line.find(')') != std::string::npos;
 }
 
 std::string ReplaceLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, 1, '\n');
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, 1, '\n');
     return text;
 }
 
@@ -81,13 +86,15 @@ int ParseLanguageCount(const std::string& header) {
     size_t eq = header.find('=');
     std::string number = Trim(WithoutChars(eq == std::string::npos ? header : header.substr(eq + 1), " "));
     size_t digits = number.empty() ? 0 : (number[0] == '-' || number[0] == '+' ? 1 : 0);
-    bool valid = digits < number.size() &&
-                 std::all_of(number.begin() + static_cast<long>(digits), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool valid =
+        digits < number.size() && std::all_of(number.begin() + static_cast<long>(digits), number.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
     try {
         if (valid) return std::stoi(number);
     } catch (const std::out_of_range&) {
     }
-    throw std::invalid_argument("LanguageManager.LoadSystem: the language count in the header is not a number: " + header);
+    throw std::invalid_argument(
+        "LanguageManager.LoadSystem: the language count in the header is not a number: " + header);
 }
 
 std::shared_ptr<SaveSystemDataArchitecture::SettingsData> SavedSettings() {
@@ -107,7 +114,7 @@ template <typename S = SaveSystem>
 void RequestSave() {
     if constexpr (requires { S::AsyncSave(std::function<void()>{}); }) {
         S::AsyncSave(std::function<void()>{});
-    } else if constexpr (requires(S& system) { system.AsyncSave(std::function<void()>{}); }) {
+    } else if constexpr (requires(S & system) { system.AsyncSave(std::function<void()>{}); }) {
         if (S* system = S::Instance()) system->AsyncSave(std::function<void()>{});
     }
 }
@@ -121,7 +128,9 @@ void SaveLanguageName(const std::string& name) {
 }
 }  // namespace
 
-void LanguageManager::Start() { RegisterForLogin(); }
+void LanguageManager::Start() {
+    RegisterForLogin();
+}
 
 void LanguageManager::Init() {
     if (isInited) return;
@@ -162,7 +171,8 @@ void LanguageManager::LoadSystem() {
                 if (arrow == std::string::npos) throw std::runtime_error("the value line has no \"=>\"");
                 const auto language = Extensions::ParseEnum<LanguageType>(line.substr(0, arrow));
                 entry.localizations.push_back({language, line.substr(arrow + 2)});
-                if (availableLanguages.size() < static_cast<size_t>(languageCount)) availableLanguages.push_back(language);
+                if (availableLanguages.size() < static_cast<size_t>(languageCount))
+                    availableLanguages.push_back(language);
             }
         } catch (const std::exception& e) {
             // The bad block alone is dropped; the scan goes on after its header.
@@ -185,8 +195,9 @@ void LanguageManager::LoadSelectedLanguage() {
         return;
     }
     const engine::SystemLanguage system = engine::DeviceInfo::systemLanguage();
-    selectedLanguage = HasLanguage(engine::SystemLanguageName(system)) ? SystemLanguage_To_LanguageType(system)
-                                                                       : DefaultLanguage;
+    selectedLanguage = HasLanguage(engine::SystemLanguageName(system))
+                           ? SystemLanguage_To_LanguageType(system)
+                           : DefaultLanguage;
     SaveLanguageName(LanguageTypeName(selectedLanguage));
 }
 
@@ -203,7 +214,9 @@ LanguageType LanguageManager::SystemLanguage_To_LanguageType(engine::SystemLangu
     }
 }
 
-void LanguageManager::ChangeLanguage(LanguageType language) { ChangeLanguage(LanguageTypeName(language)); }
+void LanguageManager::ChangeLanguage(LanguageType language) {
+    ChangeLanguage(LanguageTypeName(language));
+}
 
 void LanguageManager::ChangeLanguage(const std::string& languageName) {
     for (LanguageType language : availableLanguages) {
@@ -221,7 +234,8 @@ std::string LanguageManager::GetValue(const std::string& key, const std::vector<
     return GetValue(key, selectedLanguage, args);
 }
 
-std::string LanguageManager::GetValue(const std::string& key, LanguageType language, const std::vector<std::string>& args) {
+std::string LanguageManager::GetValue(const std::string& key, LanguageType language,
+                                      const std::vector<std::string>& args) {
     if (!isInited) Init();
     const LanguageType target =
         std::find(availableLanguages.begin(), availableLanguages.end(), language) != availableLanguages.end()
@@ -253,20 +267,31 @@ std::string LanguageManager::GetValue(const std::string& key, LanguageType langu
 
 std::string LanguageManager::GetLocalizedLanguageString(LanguageType language) {
     switch (language) {
-        case LanguageType::Turkish: return "Türkçe";
-        case LanguageType::Russian: return "русский";
-        case LanguageType::German: return "Deutsche";
-        case LanguageType::French: return "Français";
-        case LanguageType::Spanish: return "Español";
-        case LanguageType::Portuguese: return "Português";
-        case LanguageType::Arabic: return engine::kits::ArabicShaping::Shape("عربى");
-        case LanguageType::Hindi: return "हिन्दी";
-        case LanguageType::English: break;
+        case LanguageType::Turkish:
+            return "Türkçe";
+        case LanguageType::Russian:
+            return "русский";
+        case LanguageType::German:
+            return "Deutsche";
+        case LanguageType::French:
+            return "Français";
+        case LanguageType::Spanish:
+            return "Español";
+        case LanguageType::Portuguese:
+            return "Português";
+        case LanguageType::Arabic:
+            return engine::kits::ArabicShaping::Shape("عربى");
+        case LanguageType::Hindi:
+            return "हिन्दी";
+        case LanguageType::English:
+            break;
     }
     return "English";
 }
 
-void LanguageManager::RegisterForLogin() { ResetForLoginClassContainer::Add(this, this); }
+void LanguageManager::RegisterForLogin() {
+    ResetForLoginClassContainer::Add(this, this);
+}
 
 void LanguageManager::OnResetForLogin() {
     LoadSelectedLanguage();

@@ -49,7 +49,8 @@ public:
     void ChangeLanguage(const std::string& languageName);
     // The text of a key in the selected language; "NAN" when the table has none.
     std::string GetValue(const std::string& key, const std::vector<std::string>& args = {});
-    std::string GetValue(const std::string& key, LanguageType language, const std::vector<std::string>& args = {});
+    std::string GetValue(const std::string& key, LanguageType language,
+                         const std::vector<std::string>& args = {});
     // The language's own name ("Türkçe").
     static std::string GetLocalizedLanguageString(LanguageType language);
 

@@ -9,11 +9,11 @@
 #include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/Extensions.h"
 #include "Utilities/MainThreadDispatcher.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Object.h"
 #include "engine/core/TaskPool.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
 namespace {
@@ -53,11 +53,14 @@ std::string RemoteConfigManager::RemoteConfigPath() {
 }
 
 void RemoteConfigManager::WriteCache(const RemoteData& data, const std::string& path) {
-    std::optional<std::string> enciphered = EncryptionAndDecryption::Encrypt(Extensions::SerializeSaveSystemObject(data));
+    std::optional<std::string> enciphered =
+        EncryptionAndDecryption::Encrypt(Extensions::SerializeSaveSystemObject(data));
     engine::Files::WriteAllAtomic(path, enciphered.value_or(std::string()));
 }
 
-void RemoteConfigManager::SaveRemoteConfigToStorage() { WriteCache(remoteData, RemoteConfigPath()); }
+void RemoteConfigManager::SaveRemoteConfigToStorage() {
+    WriteCache(remoteData, RemoteConfigPath());
+}
 
 void RemoteConfigManager::GetRemoteConfigFromStorage() {
     const std::string path = RemoteConfigPath();
@@ -135,7 +138,8 @@ void RemoteConfigManager::OnFetchStatusChecked() {
     // The task works on a copy, which takes the place of the data in use on the main thread once
     // the task has ended: nothing ever reads a table while it changes.
     auto copy = std::make_shared<RemoteData>(remoteData);
-    auto values = std::make_shared<const engine::services::RemoteConfigValues>(RemoteConfigService::AllValues());
+    auto values =
+        std::make_shared<const engine::services::RemoteConfigValues>(RemoteConfigService::AllValues());
     const std::string path = RemoteConfigPath();
     engine::Ref<RemoteConfigManager> self(this);
     try {

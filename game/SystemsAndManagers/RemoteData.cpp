@@ -14,8 +14,12 @@ using Json = engine::Json;
 using AchieveType = RemoteData::UnlockFeatureData::AchieveType;
 using RewardType = RemoteData::DailyRewardDay::RewardType;
 
-Cost Money(int price) { return Cost(price, Currency::Money); }
-Cost Gold(int price) { return Cost(price, Currency::Gold); }
+Cost Money(int price) {
+    return Cost(price, Currency::Money);
+}
+Cost Gold(int price) {
+    return Cost(price, Currency::Gold);
+}
 
 // --- JSON value forms: those of the save format -----------------------------------------------
 
@@ -24,13 +28,20 @@ const JsonValueConverterForSaveValues& Converter() {
     return converter;
 }
 
-Json FloatJson(float value) { return Converter().WriteJson(value); }
-int ReadInt(const Json& value) { return Converter().ReadJson<int>(value); }
-bool ReadBool(const Json& value) { return Converter().ReadJson<bool>(value); }
+Json FloatJson(float value) {
+    return Converter().WriteJson(value);
+}
+int ReadInt(const Json& value) {
+    return Converter().ReadJson<int>(value);
+}
+bool ReadBool(const Json& value) {
+    return Converter().ReadJson<bool>(value);
+}
 
 float ReadFloat(const Json& value, const std::string& what) {
     float number = Converter().ReadJson<float>(value);
-    if (!std::isfinite(number)) throw std::out_of_range(what + ": " + value.dump() + " is not a usable number");
+    if (!std::isfinite(number))
+        throw std::out_of_range(what + ": " + value.dump() + " is not a usable number");
     return number;
 }
 
@@ -54,7 +65,9 @@ std::optional<Cost> ReadOptionalCost(const Json& value, std::optional<Cost> curr
     return cost;
 }
 
-Json OptionalCostJson(const std::optional<Cost>& cost) { return cost ? Json(*cost) : Json(nullptr); }
+Json OptionalCostJson(const std::optional<Cost>& cost) {
+    return cost ? Json(*cost) : Json(nullptr);
+}
 
 // --- reading tables of the cache text ---------------------------------------------------------
 
@@ -94,9 +107,11 @@ Json TableJson(const Table& table) {
 
 // --- applying fetched values ------------------------------------------------------------------
 
-const engine::services::RemoteConfigValue& ValueAt(const engine::services::RemoteConfigValues& data, const std::string& key) {
+const engine::services::RemoteConfigValue& ValueAt(const engine::services::RemoteConfigValues& data,
+                                                   const std::string& key) {
     auto it = data.find(key);
-    if (it == data.end()) throw std::out_of_range("The given key '" + key + "' was not present in the fetched values.");
+    if (it == data.end())
+        throw std::out_of_range("The given key '" + key + "' was not present in the fetched values.");
     return it->second;
 }
 
@@ -147,8 +162,12 @@ Table ReadAllRows(const Table& table, const engine::services::RemoteConfigValues
     return fresh;
 }
 
-std::string SameKey(const std::string& key) { return key; }
-std::string DayKey(int day) { return "Day_" + std::to_string(day); }
+std::string SameKey(const std::string& key) {
+    return key;
+}
+std::string DayKey(int day) {
+    return "Day_" + std::to_string(day);
+}
 }  // namespace
 
 // --- records ----------------------------------------------------------------------------------
@@ -174,11 +193,10 @@ void to_json(Json& j, const RemoteData::UnlockFeatureData& row) {
 
 void from_json(const Json& j, RemoteData::UnlockFeatureData& row) {
     if (!j.is_object()) throw std::invalid_argument("UnlockFeatureData: not a JSON object");
-    if (auto it = j.find("AchieveMethod"); it != j.end())
-        row.AchieveMethod = ReadEnum<AchieveType>(*it);
-    if (auto it = j.find("NecessaryLevel"); it != j.end())
-        row.NecessaryLevel = ReadInt(*it);
-    if (auto it = j.find("NecessaryPrice"); it != j.end()) row.NecessaryPrice = ReadOptionalCost(*it, row.NecessaryPrice);
+    if (auto it = j.find("AchieveMethod"); it != j.end()) row.AchieveMethod = ReadEnum<AchieveType>(*it);
+    if (auto it = j.find("NecessaryLevel"); it != j.end()) row.NecessaryLevel = ReadInt(*it);
+    if (auto it = j.find("NecessaryPrice"); it != j.end())
+        row.NecessaryPrice = ReadOptionalCost(*it, row.NecessaryPrice);
 }
 
 void to_json(Json& j, const RemoteData::DailyRewardDay& row) {
@@ -190,8 +208,7 @@ void to_json(Json& j, const RemoteData::DailyRewardDay& row) {
 
 void from_json(const Json& j, RemoteData::DailyRewardDay& row) {
     if (!j.is_object()) throw std::invalid_argument("DailyRewardDay: not a JSON object");
-    if (auto it = j.find("RewardCurrency"); it != j.end())
-        row.RewardCurrency = ReadEnum<RewardType>(*it);
+    if (auto it = j.find("RewardCurrency"); it != j.end()) row.RewardCurrency = ReadEnum<RewardType>(*it);
     if (auto it = j.find("RewardAmount"); it != j.end()) row.RewardAmount = ReadInt(*it);
     if (auto it = j.find("CarName"); it != j.end()) {
         if (it->is_null())
@@ -207,22 +224,22 @@ void from_json(const Json& j, RemoteData::DailyRewardDay& row) {
 
 RemoteData::RemoteData() {
     const std::pair<const char*, Cost> cars[] = {
-        {"AE86_Hachiroku", Gold(100)},   {"AMG_GT", Gold(600)},          {"Arteon", Money(73500)},
-        {"AUDI_RS7", Money(450000)},     {"AudiR8", Money(1050000)},     {"BMW_i8", Gold(750)},
-        {"BMW_M3_E36", Money(120000)},   {"C63AMG", Money(260000)},      {"Camaro", Money(225000)},
-        {"Challenger", Money(300000)},   {"Charger", Money(110000)},     {"Chiron", Gold(10000)},
-        {"CivicSedan", Money(33500)},    {"CivicTypeR", Gold(350)},      {"CLA", Money(110000)},
-        {"CorvetteC3", Gold(300)},       {"CorvetteC7", Gold(1500)},     {"EgeaHB", Money(30000)},
-        {"Escalade", Money(148000)},     {"f360", Money(650000)},        {"Gle", Money(108000)},
-        {"Golf", Money(21000)},          {"GTR", Money(800000)},         {"Hakosuka", Money(30000)},
-        {"Laferrari", Gold(4500)},       {"m4", Money(125000)},          {"m8", Money(490000)},
-        {"McLaren", Gold(2500)},         {"Megane", Money(31000)},       {"Mercedes190E_evo2", Money(70000)},
+        {"AE86_Hachiroku", Gold(100)},   {"AMG_GT", Gold(600)},           {"Arteon", Money(73500)},
+        {"AUDI_RS7", Money(450000)},     {"AudiR8", Money(1050000)},      {"BMW_i8", Gold(750)},
+        {"BMW_M3_E36", Money(120000)},   {"C63AMG", Money(260000)},       {"Camaro", Money(225000)},
+        {"Challenger", Money(300000)},   {"Charger", Money(110000)},      {"Chiron", Gold(10000)},
+        {"CivicSedan", Money(33500)},    {"CivicTypeR", Gold(350)},       {"CLA", Money(110000)},
+        {"CorvetteC3", Gold(300)},       {"CorvetteC7", Gold(1500)},      {"EgeaHB", Money(30000)},
+        {"Escalade", Money(148000)},     {"f360", Money(650000)},         {"Gle", Money(108000)},
+        {"Golf", Money(21000)},          {"GTR", Money(800000)},          {"Hakosuka", Money(30000)},
+        {"Laferrari", Gold(4500)},       {"m4", Money(125000)},           {"m8", Money(490000)},
+        {"McLaren", Gold(2500)},         {"Megane", Money(31000)},        {"Mercedes190E_evo2", Money(70000)},
         {"MercedesA180", Money(20000)},  {"MercedesMaybach", Gold(1000)}, {"Minicooper", Money(40000)},
         {"Mustang_Premium", Gold(1000)}, {"Old_Porsche_911", Gold(1350)}, {"Panamera", Money(410000)},
-        {"PorscheCayenne", Gold(850)},   {"Regera", Gold(6000)},         {"RX7", Gold(280)},
-        {"S5", Money(200000)},           {"s600", Money(142000)},        {"Scirocco", Money(28500)},
-        {"Seat", Money(21000)},          {"SubaruBRZ", Money(76000)},    {"SupraMK5", Money(336000)},
-        {"TeslaModelX", Gold(700)},      {"Tofas", Money(25000)},        {"Vogue", Gold(600)},
+        {"PorscheCayenne", Gold(850)},   {"Regera", Gold(6000)},          {"RX7", Gold(280)},
+        {"S5", Money(200000)},           {"s600", Money(142000)},         {"Scirocco", Money(28500)},
+        {"Seat", Money(21000)},          {"SubaruBRZ", Money(76000)},     {"SupraMK5", Money(336000)},
+        {"TeslaModelX", Gold(700)},      {"Tofas", Money(25000)},         {"Vogue", Gold(600)},
         {"Vulcan", Gold(3200)},          {"XC90", Money(127000)},
     };
     for (auto& [id, price] : cars) carPrices.Set(id, price);
@@ -244,12 +261,16 @@ RemoteData::RemoteData() {
     }
     customizationPrices.Set("GlassPaintColor", Money(4000));
     customizationPrices.Set("NeonLightColor", Money(5000));
-    for (int w = 0; w <= 51; ++w) customizationPrices.Set("Wheel" + std::to_string(w), Money(w <= 2 ? 4000 : 6000));
+    for (int w = 0; w <= 51; ++w)
+        customizationPrices.Set("Wheel" + std::to_string(w), Money(w <= 2 ? 4000 : 6000));
     for (int s = 0; s <= 21; ++s) customizationPrices.Set("Spoiler" + std::to_string(s), Money(4000));
-    const Cost engineStages[] = {Money(30000), Money(75000), Money(120000), Money(200000), Money(350000), Gold(500)};
-    for (int i = 0; i < 6; ++i) customizationPrices.Set("EngineStage" + std::to_string(i + 1), engineStages[i]);
+    const Cost engineStages[] = {Money(30000),  Money(75000),  Money(120000),
+                                 Money(200000), Money(350000), Gold(500)};
+    for (int i = 0; i < 6; ++i)
+        customizationPrices.Set("EngineStage" + std::to_string(i + 1), engineStages[i]);
     const int gearboxes[] = {10000, 20000, 35000};
-    for (int i = 0; i < 3; ++i) customizationPrices.Set("Gearbox" + std::to_string(i + 1), Money(gearboxes[i]));
+    for (int i = 0; i < 3; ++i)
+        customizationPrices.Set("Gearbox" + std::to_string(i + 1), Money(gearboxes[i]));
     const int brakes[] = {5000, 7500, 10000, 15000};
     for (int i = 0; i < 4; ++i) customizationPrices.Set("Brakes" + std::to_string(i + 1), Money(brakes[i]));
     customizationPrices.Set("UpgradeExhaust", Money(25000));
@@ -258,19 +279,21 @@ RemoteData::RemoteData() {
     customizationPrices.Set("DrivetrainRWD", Money(15000));
     customizationPrices.Set("DrivetrainAWD", Money(40000));
 
-    for (const char* key :
-         {"WatchVideoReward", "InstagramReward", "YoutubeReward", "DiscordReward", "FacebookReward", "TiktokReward"})
+    for (const char* key : {"WatchVideoReward", "InstagramReward", "YoutubeReward", "DiscordReward",
+                            "FacebookReward", "TiktokReward"})
         freeRewards.Set(key, Money(10000));
 
     const std::pair<RewardType, int> days[] = {
-        {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},  {RewardType::Gold, 5},
-        {RewardType::Cash, 7500},  {RewardType::Cash, 10000}, {RewardType::Gold, 10},    {RewardType::Cash, 12500},
-        {RewardType::Cash, 15000}, {RewardType::Gold, 15},    {RewardType::Cash, 20000}, {RewardType::Gold, 20},
-        {RewardType::Cash, 22500}, {RewardType::Cash, 24000}, {RewardType::Cash, 26000}, {RewardType::Cash, 25000},
-        {RewardType::Cash, 25000}, {RewardType::Gold, 25},    {RewardType::Cash, 27500}, {RewardType::Cash, 30000},
-        {RewardType::Cash, 32500}, {RewardType::Gold, 30},    {RewardType::Cash, 35000}, {RewardType::Cash, 37500},
-        {RewardType::Cash, 40000}, {RewardType::Gold, 40},    {RewardType::Cash, 45000}, {RewardType::Gold, 50},
-        {RewardType::Cash, 50000}, {RewardType::Cash, 75000},
+        {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},
+        {RewardType::Gold, 5},     {RewardType::Cash, 7500},  {RewardType::Cash, 10000},
+        {RewardType::Gold, 10},    {RewardType::Cash, 12500}, {RewardType::Cash, 15000},
+        {RewardType::Gold, 15},    {RewardType::Cash, 20000}, {RewardType::Gold, 20},
+        {RewardType::Cash, 22500}, {RewardType::Cash, 24000}, {RewardType::Cash, 26000},
+        {RewardType::Cash, 25000}, {RewardType::Cash, 25000}, {RewardType::Gold, 25},
+        {RewardType::Cash, 27500}, {RewardType::Cash, 30000}, {RewardType::Cash, 32500},
+        {RewardType::Gold, 30},    {RewardType::Cash, 35000}, {RewardType::Cash, 37500},
+        {RewardType::Cash, 40000}, {RewardType::Gold, 40},    {RewardType::Cash, 45000},
+        {RewardType::Gold, 50},    {RewardType::Cash, 50000}, {RewardType::Cash, 75000},
     };
     for (int day = 1; day <= 30; ++day) {
         auto& [kind, amount] = days[day - 1];
@@ -318,25 +341,31 @@ RemoteData::RemoteData() {
         parkingLevelRewards.Set("ParkingLevel_" + std::to_string(n), LevelRewardData(Money(money), exp));
     }
     for (int n = 1; n <= 20; ++n)
-        driftLevelRewards.Set("DriftLevel_" + std::to_string(n), LevelRewardData(Money(1800 + 200 * n), 55 + 5 * n));
+        driftLevelRewards.Set("DriftLevel_" + std::to_string(n),
+                              LevelRewardData(Money(1800 + 200 * n), 55 + 5 * n));
 
-    const std::pair<int, int> speedChecks[] = {{90, 1000},  {140, 1500}, {150, 1600}, {170, 1700}, {180, 2000},
-                                               {200, 3000}, {220, 3400}, {250, 3800}, {300, 4200}};
+    const std::pair<int, int> speedChecks[] = {{90, 1000},  {140, 1500}, {150, 1600},
+                                               {170, 1700}, {180, 2000}, {200, 3000},
+                                               {220, 3400}, {250, 3800}, {300, 4200}};
     for (auto& [speed, money] : speedChecks)
-        eventLevelRewards.Set("SpeedCheckEvent_" + std::to_string(speed) + "KMH", LevelRewardData(Money(money), 0));
+        eventLevelRewards.Set("SpeedCheckEvent_" + std::to_string(speed) + "KMH",
+                              LevelRewardData(Money(money), 0));
     for (int n = 1; n <= 29; ++n) {
         int money = n <= 8 ? 3500 + 250 * (n - 1) : n == 9 ? 3000 : n == 10 ? 3250 : 5750 + 250 * (n - 11);
         eventLevelRewards.Set("ParkourEvent_" + std::to_string(n), LevelRewardData(Money(money), 50));
     }
     for (int n = 1; n <= 16; ++n)
-        eventLevelRewards.Set("CheckpointEvent_" + std::to_string(n), LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
+        eventLevelRewards.Set("CheckpointEvent_" + std::to_string(n),
+                              LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
     for (int n = 1; n <= 15; ++n)
-        eventLevelRewards.Set("TimeEvent_" + std::to_string(n), LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
+        eventLevelRewards.Set("TimeEvent_" + std::to_string(n),
+                              LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
 
     const std::pair<const char*, int> byLevel[] = {
-        {"UnlockBodyPaint", 2}, {"UnlockDecals", 3},          {"UnlockGlassPaint", 3},   {"UnlockNeonShadow", 3},
-        {"UnlockWheels", 3},    {"UnlockSpoilers", 4},        {"UnlockSuspansions", 4},  {"UnlockEngine", 4},
-        {"UnlockGearbox", 6},   {"UnlockBrakes", 5},          {"UnlockTurboAndExhaust", 5}, {"UnlockDrivetrain", 5},
+        {"UnlockBodyPaint", 2},   {"UnlockDecals", 3},          {"UnlockGlassPaint", 3},
+        {"UnlockNeonShadow", 3},  {"UnlockWheels", 3},          {"UnlockSpoilers", 4},
+        {"UnlockSuspansions", 4}, {"UnlockEngine", 4},          {"UnlockGearbox", 6},
+        {"UnlockBrakes", 5},      {"UnlockTurboAndExhaust", 5}, {"UnlockDrivetrain", 5},
         {"UnlockDriftLevels", 4},
     };
     for (auto& [key, level] : byLevel)
@@ -356,8 +385,10 @@ RemoteData& RemoteData::Instance() {
 engine::Json RemoteData::GetValues() const {
     auto saturate = [](float value) {
         if (std::isnan(value)) return 0;
-        if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-        if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        if (value <= static_cast<float>(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        if (value >= static_cast<float>(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
         return static_cast<int>(value);
     };
     auto recordText = [](const auto& row) { return Extensions::SerializeSaveSystemObject(row); };
@@ -368,7 +399,8 @@ engine::Json RemoteData::GetValues() const {
     values["ShowInterstitialWhenFirstActionHappened"] = showInterstitialWhenFirstActionHappened;
     values["CanShowInterstitialEveryXSeconds"] = canShowInterstitialEveryXSeconds;
     values["ShowInterstitialEveryXSeconds"] = saturate(showInterstitialEveryXSeconds);
-    values["CanShowInterstitialEveryCompletingXParkingLevels"] = canShowInterstitialEveryCompletingXParkingLevels;
+    values["CanShowInterstitialEveryCompletingXParkingLevels"] =
+        canShowInterstitialEveryCompletingXParkingLevels;
     values["ShowInterstitialEveryCompletingXParkingLevels"] = showInterstitialEveryCompletingXParkingLevels;
     values["CanShowInterstitialEveryCompletingXDriftLevels"] = canShowInterstitialEveryCompletingXDriftLevels;
     values["ShowInterstitialEveryCompletingXDriftLevels"] = showInterstitialEveryCompletingXDriftLevels;
@@ -398,11 +430,20 @@ void RemoteData::OnFetchData(const engine::services::RemoteConfigValues* fetched
     truth("ShowBannerInFreeMode", showBannerInFreeMode);
     truth("ShowInterstitialWhenFirstActionHappened", showInterstitialWhenFirstActionHappened);
     truth("CanShowInterstitialEveryXSeconds", canShowInterstitialEveryXSeconds);
-    Step([&] { showInterstitialEveryXSeconds = static_cast<float>(FetchedInt(data, "ShowInterstitialEveryXSeconds")); });
-    truth("CanShowInterstitialEveryCompletingXParkingLevels", canShowInterstitialEveryCompletingXParkingLevels);
-    Step([&] { showInterstitialEveryCompletingXParkingLevels = FetchedInt(data, "ShowInterstitialEveryCompletingXParkingLevels"); });
+    Step([&] {
+        showInterstitialEveryXSeconds = static_cast<float>(FetchedInt(data, "ShowInterstitialEveryXSeconds"));
+    });
+    truth("CanShowInterstitialEveryCompletingXParkingLevels",
+          canShowInterstitialEveryCompletingXParkingLevels);
+    Step([&] {
+        showInterstitialEveryCompletingXParkingLevels =
+            FetchedInt(data, "ShowInterstitialEveryCompletingXParkingLevels");
+    });
     truth("CanShowInterstitialEveryCompletingXDriftLevels", canShowInterstitialEveryCompletingXDriftLevels);
-    Step([&] { showInterstitialEveryCompletingXDriftLevels = FetchedInt(data, "ShowInterstitialEveryCompletingXDriftLevels"); });
+    Step([&] {
+        showInterstitialEveryCompletingXDriftLevels =
+            FetchedInt(data, "ShowInterstitialEveryCompletingXDriftLevels");
+    });
     Step([&] { initialMoney = FetchedInt(data, "InitialMoney"); });
     Step([&] { initialGold = FetchedInt(data, "InitialGold"); });
     Step([&] { ApplyCostRows(carPrices, data); });
@@ -417,7 +458,8 @@ void RemoteData::OnFetchData(const engine::services::RemoteConfigValues* fetched
     Step([&] {
         double number = ValueAt(data, "MultiplayerAdsTime").AsDouble();
         if (std::fabs(number) > std::numeric_limits<float>::max())
-            throw std::out_of_range("MultiplayerAdsTime: " + std::to_string(number) + " does not fit a float");
+            throw std::out_of_range("MultiplayerAdsTime: " + std::to_string(number) +
+                                    " does not fit a float");
         multiplayerAdsTime = static_cast<float>(number);
     });
 }
@@ -433,7 +475,8 @@ void to_json(Json& j, const RemoteData& data) {
     j["ShowInterstitialWhenFirstActionHappened"] = data.showInterstitialWhenFirstActionHappened;
     j["CanShowInterstitialEveryXSeconds"] = data.canShowInterstitialEveryXSeconds;
     j["ShowInterstitialEveryXSeconds"] = FloatJson(data.showInterstitialEveryXSeconds);
-    j["CanShowInterstitialEveryCompletingXParkingLevels"] = data.canShowInterstitialEveryCompletingXParkingLevels;
+    j["CanShowInterstitialEveryCompletingXParkingLevels"] =
+        data.canShowInterstitialEveryCompletingXParkingLevels;
     j["ShowInterstitialEveryCompletingXParkingLevels"] = data.showInterstitialEveryCompletingXParkingLevels;
     j["CanShowInterstitialEveryCompletingXDriftLevels"] = data.canShowInterstitialEveryCompletingXDriftLevels;
     j["ShowInterstitialEveryCompletingXDriftLevels"] = data.showInterstitialEveryCompletingXDriftLevels;

@@ -31,7 +31,7 @@ public:
         enum class AchieveType { ByWatchingVideo = 0, ByPayPrice = 1, ByReachLevel = 2, Free = 3 };
 
         AchieveType AchieveMethod = AchieveType::ByWatchingVideo;
-        int NecessaryLevel = 0;             // the player level that unlocks it under ByReachLevel
+        int NecessaryLevel = 0;              // the player level that unlocks it under ByReachLevel
         std::optional<Cost> NecessaryPrice;  // what is paid under ByPayPrice
 
         UnlockFeatureData() = default;
@@ -77,19 +77,37 @@ public:
     bool ShowBannerInFreeMode() const { return showBannerInFreeMode; }
     void SetShowBannerInFreeMode(bool value) { showBannerInFreeMode = value; }
     bool ShowInterstitialWhenFirstActionHappened() const { return showInterstitialWhenFirstActionHappened; }
-    void SetShowInterstitialWhenFirstActionHappened(bool value) { showInterstitialWhenFirstActionHappened = value; }
+    void SetShowInterstitialWhenFirstActionHappened(bool value) {
+        showInterstitialWhenFirstActionHappened = value;
+    }
     bool CanShowInterstitialEveryXSeconds() const { return canShowInterstitialEveryXSeconds; }
     void SetCanShowInterstitialEveryXSeconds(bool value) { canShowInterstitialEveryXSeconds = value; }
     float ShowInterstitialEveryXSeconds() const { return showInterstitialEveryXSeconds; }
     void SetShowInterstitialEveryXSeconds(float value) { showInterstitialEveryXSeconds = value; }
-    bool CanShowInterstitialEveryCompletingXParkingLevels() const { return canShowInterstitialEveryCompletingXParkingLevels; }
-    void SetCanShowInterstitialEveryCompletingXParkingLevels(bool value) { canShowInterstitialEveryCompletingXParkingLevels = value; }
-    int ShowInterstitialEveryCompletingXParkingLevels() const { return showInterstitialEveryCompletingXParkingLevels; }
-    void SetShowInterstitialEveryCompletingXParkingLevels(int value) { showInterstitialEveryCompletingXParkingLevels = value; }
-    bool CanShowInterstitialEveryCompletingXDriftLevels() const { return canShowInterstitialEveryCompletingXDriftLevels; }
-    void SetCanShowInterstitialEveryCompletingXDriftLevels(bool value) { canShowInterstitialEveryCompletingXDriftLevels = value; }
-    int ShowInterstitialEveryCompletingXDriftLevels() const { return showInterstitialEveryCompletingXDriftLevels; }
-    void SetShowInterstitialEveryCompletingXDriftLevels(int value) { showInterstitialEveryCompletingXDriftLevels = value; }
+    bool CanShowInterstitialEveryCompletingXParkingLevels() const {
+        return canShowInterstitialEveryCompletingXParkingLevels;
+    }
+    void SetCanShowInterstitialEveryCompletingXParkingLevels(bool value) {
+        canShowInterstitialEveryCompletingXParkingLevels = value;
+    }
+    int ShowInterstitialEveryCompletingXParkingLevels() const {
+        return showInterstitialEveryCompletingXParkingLevels;
+    }
+    void SetShowInterstitialEveryCompletingXParkingLevels(int value) {
+        showInterstitialEveryCompletingXParkingLevels = value;
+    }
+    bool CanShowInterstitialEveryCompletingXDriftLevels() const {
+        return canShowInterstitialEveryCompletingXDriftLevels;
+    }
+    void SetCanShowInterstitialEveryCompletingXDriftLevels(bool value) {
+        canShowInterstitialEveryCompletingXDriftLevels = value;
+    }
+    int ShowInterstitialEveryCompletingXDriftLevels() const {
+        return showInterstitialEveryCompletingXDriftLevels;
+    }
+    void SetShowInterstitialEveryCompletingXDriftLevels(int value) {
+        showInterstitialEveryCompletingXDriftLevels = value;
+    }
     int InitialMoney() const { return initialMoney; }
     void SetInitialMoney(int value) { initialMoney = value; }
     int InitialGold() const { return initialGold; }
@@ -173,14 +191,17 @@ public:
 template <>
 struct EnumTraits<RemoteData::UnlockFeatureData::AchieveType> {
     using E = RemoteData::UnlockFeatureData::AchieveType;
-    static constexpr std::array<EnumEntry<E>, 4> entries{
-        {{E::ByWatchingVideo, "ByWatchingVideo"}, {E::ByPayPrice, "ByPayPrice"}, {E::ByReachLevel, "ByReachLevel"}, {E::Free, "Free"}}};
+    static constexpr std::array<EnumEntry<E>, 4> entries{{{E::ByWatchingVideo, "ByWatchingVideo"},
+                                                          {E::ByPayPrice, "ByPayPrice"},
+                                                          {E::ByReachLevel, "ByReachLevel"},
+                                                          {E::Free, "Free"}}};
     static constexpr bool byName = true;
 };
 
 template <>
 struct EnumTraits<RemoteData::DailyRewardDay::RewardType> {
     using E = RemoteData::DailyRewardDay::RewardType;
-    static constexpr std::array<EnumEntry<E>, 3> entries{{{E::Gold, "Gold"}, {E::Cash, "Cash"}, {E::Car, "Car"}}};
+    static constexpr std::array<EnumEntry<E>, 3> entries{
+        {{E::Gold, "Gold"}, {E::Cash, "Cash"}, {E::Car, "Car"}}};
     static constexpr bool byName = true;
 };

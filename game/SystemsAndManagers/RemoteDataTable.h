@@ -36,7 +36,8 @@ public:
     // The shared row object, for readers that keep it.
     const std::shared_ptr<Value>& Row(const Key& key) const {
         auto it = index_.find(key);
-        if (it == index_.end()) throw std::out_of_range("The given key '" + KeyText(key) + "' was not present in the table.");
+        if (it == index_.end())
+            throw std::out_of_range("The given key '" + KeyText(key) + "' was not present in the table.");
         return entries_[it->second].second;
     }
 

@@ -12,9 +12,13 @@ void SwitchTextWithLanguage::Start() {
     UpdateText();
 }
 
-void SwitchTextWithLanguage::OnDestroy() { LanguageManager::OnChangedLanguage.Remove(this); }
+void SwitchTextWithLanguage::OnDestroy() {
+    LanguageManager::OnChangedLanguage.Remove(this);
+}
 
-void SwitchTextWithLanguage::OnChangedLanguage() { UpdateText(); }
+void SwitchTextWithLanguage::OnChangedLanguage() {
+    UpdateText();
+}
 
 void SwitchTextWithLanguage::UpdateText() {
     if (id.empty()) {

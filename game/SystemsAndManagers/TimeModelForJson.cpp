@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "Utilities/Extensions.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
 
 namespace {
 using namespace std::chrono;
@@ -147,8 +147,8 @@ DateTime TimeModelForJson::ToLocalTime(const ServerTime& time) {
 }
 
 std::optional<TimeModelForJson> TimeModelForJson::FromReply(const engine::http::HttpResult& result) {
-    if (!result.succeeded || result.errorKind != engine::http::HttpErrorKind::None || !result.errorText.empty() ||
-        result.body.empty())
+    if (!result.succeeded || result.errorKind != engine::http::HttpErrorKind::None ||
+        !result.errorText.empty() || result.body.empty())
         return std::nullopt;
     std::shared_ptr<TimeModelForJson> reply;
     if (!Extensions::IsValidJson(result.body, reply) || !reply) return std::nullopt;

@@ -18,7 +18,9 @@ AdvancedRaycast::AdvancedRaycast(Vector3 origin, Vector3 direction, float length
     SetValues(origin, direction, length);
 }
 
-AdvancedRaycast::~AdvancedRaycast() { Dispose(false); }
+AdvancedRaycast::~AdvancedRaycast() {
+    Dispose(false);
+}
 
 void AdvancedRaycast::SetValues(Vector3 origin, Vector3 targetPoint) {
     origin_ = origin;
@@ -60,7 +62,9 @@ float AdvancedRaycast::GetDistance(RaycastHit& hit) {
     return distance;
 }
 
-void AdvancedRaycast::Dispose() { Dispose(true); }
+void AdvancedRaycast::Dispose() {
+    Dispose(true);
+}
 
 void AdvancedRaycast::Dispose(bool /*disposing*/) {}
 

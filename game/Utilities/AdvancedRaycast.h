@@ -9,7 +9,8 @@ public:
     // Only the mask set: origin, direction and length stay zero until SetValues.
     explicit AdvancedRaycast(engine::LayerMask layerMask);
     AdvancedRaycast(engine::Vector3 origin, engine::Vector3 targetPoint, engine::LayerMask layerMask);
-    AdvancedRaycast(engine::Vector3 origin, engine::Vector3 direction, float length, engine::LayerMask layerMask);
+    AdvancedRaycast(engine::Vector3 origin, engine::Vector3 direction, float length,
+                    engine::LayerMask layerMask);
     virtual ~AdvancedRaycast();
     AdvancedRaycast(const AdvancedRaycast&) = default;
     AdvancedRaycast& operator=(const AdvancedRaycast&) = default;

@@ -20,7 +20,8 @@ std::stack<BetterWaitForSeconds::WaitForSecondsClass*>& BetterWaitForSeconds::wa
     return pool;
 }
 
-std::stack<BetterWaitForSeconds::WaitForSecondsRealtimeClass*>& BetterWaitForSeconds::waitForSecondsRealtimePool() {
+std::stack<BetterWaitForSeconds::WaitForSecondsRealtimeClass*>&
+BetterWaitForSeconds::waitForSecondsRealtimePool() {
     static std::stack<WaitForSecondsRealtimeClass*> pool;
     return pool;
 }
@@ -69,7 +70,8 @@ BetterWaitForSeconds::WaitForSecondsClass* BetterWaitForSeconds::WaitForSeconds(
     return wait;
 }
 
-BetterWaitForSeconds::WaitForSecondsRealtimeClass* BetterWaitForSeconds::WaitForSecondsRealtime(float seconds) {
+BetterWaitForSeconds::WaitForSecondsRealtimeClass* BetterWaitForSeconds::WaitForSecondsRealtime(
+    float seconds) {
     EnsureFilled();
     auto& pool = waitForSecondsRealtimePool();
     WaitForSecondsRealtimeClass* wait;
@@ -83,8 +85,12 @@ BetterWaitForSeconds::WaitForSecondsRealtimeClass* BetterWaitForSeconds::WaitFor
     return wait;
 }
 
-void BetterWaitForSeconds::Pool(WaitForSecondsClass* wait) { waitForSecondsPool().push(wait); }
-void BetterWaitForSeconds::Pool(WaitForSecondsRealtimeClass* wait) { waitForSecondsRealtimePool().push(wait); }
+void BetterWaitForSeconds::Pool(WaitForSecondsClass* wait) {
+    waitForSecondsPool().push(wait);
+}
+void BetterWaitForSeconds::Pool(WaitForSecondsRealtimeClass* wait) {
+    waitForSecondsRealtimePool().push(wait);
+}
 
 size_t BetterWaitForSeconds::WaitForSecondsPoolSize() {
     EnsureFilled();

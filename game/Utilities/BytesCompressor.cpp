@@ -1,95 +1,32 @@
 #include "Utilities/BytesCompressor.h"
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "engine/crypto/Gzip.h"
 
 std::mutex BytesCompressor::lockObject;
 
 namespace {
 constexpr std::size_t kChunk = 4096;
-// 15 window bits, plus 16 for a gzip header and trailer in place of zlib's.
-constexpr int kGzipWindowBits = 15 + 16;
-
-std::runtime_error ZlibError(const char* operation, const z_stream& stream, int code) {
-    std::string text = std::string("BytesCompressor.") + operation + ": ";
-    text += stream.msg ? stream.msg : zError(code);
-    return std::runtime_error(text);
-}
-
-// Feeds zlib at most what its 32-bit counters take.
-void Feed(z_stream& stream, const std::uint8_t*& next, std::size_t& left) {
-    auto n = static_cast<uInt>(std::min<std::size_t>(left, std::numeric_limits<uInt>::max()));
-    stream.next_in = const_cast<Bytef*>(next);
-    stream.avail_in = n;
-    next += n;
-    left -= n;
-}
 }  // namespace
 
 std::vector<std::uint8_t> BytesCompressor::CompressBuffer(const std::vector<std::uint8_t>& bytes) {
     std::lock_guard lock(lockObject);
-    z_stream stream{};
-    int code =
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
-    if (code != Z_OK) throw ZlibError("CompressBuffer", stream, code);
-    std::vector<std::uint8_t> out;
-    const std::uint8_t* next = bytes.data();
-    std::size_t left = bytes.size();
-    std::uint8_t buffer[kChunk];
-    do {
-        if (stream.avail_in == 0) Feed(stream, next, left);
-        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_out = buffer;
-        stream.avail_out = kChunk;
-        code = deflate(&stream, flush);
-        if (code == Z_STREAM_ERROR) {
-            deflateEnd(&stream);
-            throw ZlibError("CompressBuffer", stream, code);
-        }
-        out.insert(out.end(), buffer, buffer + (kChunk - stream.avail_out));
-    } while (code != Z_STREAM_END);
-    deflateEnd(&stream);
-    return out;
+    try {
+        return engine::crypto::Gzip::Compress(bytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("BytesCompressor.CompressBuffer: ") + e.what());
+    }
 }
 
 std::vector<std::uint8_t> BytesCompressor::DeCompressBuffer(const std::vector<std::uint8_t>& bytes) {
     std::lock_guard lock(lockObject);
-    z_stream stream{};
-    int code = inflateInit2(&stream, kGzipWindowBits);
-    if (code != Z_OK) throw ZlibError("DeCompressBuffer", stream, code);
-    std::vector<std::uint8_t> out;
-    const std::uint8_t* next = bytes.data();
-    std::size_t left = bytes.size();
-    std::uint8_t buffer[kChunk];
-    for (;;) {
-        if (stream.avail_in == 0) {
-            if (left == 0) {
-                inflateEnd(&stream);
-                throw std::runtime_error("BytesCompressor.DeCompressBuffer: the gzip stream ends too early");
-            }
-            Feed(stream, next, left);
-        }
-        stream.next_out = buffer;
-        stream.avail_out = kChunk;
-        code = inflate(&stream, Z_NO_FLUSH);
-        if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
-            z_stream failed = stream;
-            inflateEnd(&stream);
-            throw ZlibError("DeCompressBuffer", failed, code);
-        }
-        out.insert(out.end(), buffer, buffer + (kChunk - stream.avail_out));
-        if (code == Z_STREAM_END) {
-            // A gzip file may hold several members one after another.
-            if (stream.avail_in == 0 && left == 0) break;
-            inflateReset(&stream);
-        }
+    try {
+        return engine::crypto::Gzip::Decompress(bytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("BytesCompressor.DeCompressBuffer: ") + e.what());
     }
-    inflateEnd(&stream);
-    return out;
 }
 
 void BytesCompressor::CopyTo(std::istream& src, std::ostream& dest) {

@@ -1,5 +1,5 @@
 #pragma once
-// gzip compression and expansion of byte arrays, on zlib; one operation at a time in the process.
+// gzip compression and expansion of byte arrays; one operation at a time in the process.
 #include <cstdint>
 #include <istream>
 #include <mutex>

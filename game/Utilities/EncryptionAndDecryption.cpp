@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/crypto/Utf.h"
-#include "engine/platform/Settings.h"
 
 namespace {
 constexpr const char* kKeySetting = "saveCipherKey";

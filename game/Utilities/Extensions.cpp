@@ -1,13 +1,12 @@
 #include "Utilities/Extensions.h"
 
-#include "engine/tween/Tweens.h"
-
 #include <climits>
 #include <ctime>
 #include <mutex>
 #include <random>
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
+#include "engine/tween/Tweens.h"
 
 namespace Extensions {
 

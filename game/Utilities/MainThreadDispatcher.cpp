@@ -45,7 +45,8 @@ void MainThreadDispatcher::Enqueue(engine::Routine routine) {
     // The routine is kept in a shared holder so the queued action stays copyable.
     auto holder = std::make_shared<engine::Routine>(std::move(routine));
     std::lock_guard lock(QueueLock());
-    executionQueue().push_back([holder](MainThreadDispatcher& runner) { runner.StartRoutine(std::move(*holder)); });
+    executionQueue().push_back(
+        [holder](MainThreadDispatcher& runner) { runner.StartRoutine(std::move(*holder)); });
 }
 
 void MainThreadDispatcher::Update() {

@@ -29,7 +29,9 @@ std::shared_ptr<RuntimeObjectDB>& RuntimeObjectDB::_Instance() {
     return instance;
 }
 
-void RuntimeObjectDB::ResetInstance() { _Instance().reset(); }
+void RuntimeObjectDB::ResetInstance() {
+    _Instance().reset();
+}
 
 RuntimeObjectDB* RuntimeObjectDB::Instance() {
     auto& instance = _Instance();

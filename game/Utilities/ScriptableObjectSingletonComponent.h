@@ -15,10 +15,11 @@ public:
         std::lock_guard lock(mutex_);
         if (!instance_) {
             instance_ = engine::Resources::Load<T>(engine::TypeName<T>());
-            if (instance_) engine::StaticResets::Add("ScriptableObjectSingleton:" + engine::TypeName<T>(), [] {
-                std::lock_guard relock(mutex_);
-                instance_.reset();
-            });
+            if (instance_)
+                engine::StaticResets::Add("ScriptableObjectSingleton:" + engine::TypeName<T>(), [] {
+                    std::lock_guard relock(mutex_);
+                    instance_.reset();
+                });
         }
         return instance_.get();
     }

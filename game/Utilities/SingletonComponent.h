@@ -39,7 +39,8 @@ public:
     ~SingletonComponent() override {
         // T is already destroyed here, so compare through the base.
         SingletonComponent* self = this;
-        if (registered.compare_exchange_strong(self, nullptr)) instance.store(nullptr, std::memory_order_release);
+        if (registered.compare_exchange_strong(self, nullptr))
+            instance.store(nullptr, std::memory_order_release);
     }
 
 protected:

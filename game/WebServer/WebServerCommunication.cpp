@@ -9,10 +9,10 @@
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Settings.h"
 
 namespace {
 

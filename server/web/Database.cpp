@@ -1,15 +1,15 @@
 #include "web/Database.h"
 
-#include "web/PlayerFields.h"
-
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "web/PlayerFields.h"
 
 namespace web {
 
@@ -171,15 +171,18 @@ std::string NewUserId() {
 void RequireId(const std::string& value, const char* what) {
     if (value.empty()) throw std::invalid_argument(std::string("empty ") + what);
     if (value.size() > Database::MaxIdLength)
-        throw std::invalid_argument(std::string(what) + " longer than " + std::to_string(Database::MaxIdLength) +
-                                    " characters");
+        throw std::invalid_argument(std::string(what) + " longer than " +
+                                    std::to_string(Database::MaxIdLength) + " characters");
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trimmed(const std::string& text) {
     const auto begin = std::find_if_not(text.begin(), text.end(), IsBlank);
-    const auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), IsBlank).base();
+    const auto end =
+        std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), IsBlank).base();
     return std::string(begin, end);
 }
 
@@ -192,7 +195,9 @@ void RequireNonEmptyEntries(const std::vector<std::string>& list, const char* wh
     }
 }
 
-std::string ToJsonList(const std::vector<std::string>& list) { return nlohmann::json(list).dump(); }
+std::string ToJsonList(const std::vector<std::string>& list) {
+    return nlohmann::json(list).dump();
+}
 
 std::vector<std::string> FromJsonList(const std::string& text) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
@@ -243,7 +248,9 @@ Database::Database(const std::filesystem::path& file) {
     }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+}
 
 void Database::Execute(const char* sql) {
     char* error = nullptr;
@@ -259,7 +266,8 @@ void Database::CreateSchema() {
     Statement version(db_, "PRAGMA user_version");
     const std::int64_t current = version.Step() ? version.Int(0) : 0;
     if (current > kSchemaVersion)
-        throw DatabaseError("the database was made by a newer server (schema " + std::to_string(current) + ")");
+        throw DatabaseError("the database was made by a newer server (schema " + std::to_string(current) +
+                            ")");
     if (current < kSchemaVersion) {
         Execute(kSchema);
         Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
@@ -340,7 +348,8 @@ void Database::Sync(const std::string& authId, const std::vector<Packet>& packet
         upsert.Reset();
     }
     if (!packets.empty()) {
-        Statement touch(db_, "UPDATE players SET synced_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
+        Statement touch(db_,
+                        "UPDATE players SET synced_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
         touch.Bind(1, row).Run();
     }
     transaction.Commit();
@@ -353,7 +362,8 @@ Database::PromoResult Database::RedeemCode(const std::string& code, const std::s
     Transaction transaction(db_);
     PromoResult result{PromoStatus::Granted, {}};
     {
-        Statement find(db_, "SELECT money, gold, cars, game_versions, stock FROM promo_codes WHERE code = ?1");
+        Statement find(db_,
+                       "SELECT money, gold, cars, game_versions, stock FROM promo_codes WHERE code = ?1");
         find.Bind(1, key);
         if (!find.Step()) return {};
         if (!SupportsVersion(find.Text(3), gameVersion)) return {PromoStatus::VersionNotSupported, {}};
@@ -368,7 +378,8 @@ Database::PromoResult Database::RedeemCode(const std::string& code, const std::s
     return result;
 }
 
-Database::PromoResult Database::ClaimPrivatePromotion(const std::string& userId, const std::string& gameVersion) {
+Database::PromoResult Database::ClaimPrivatePromotion(const std::string& userId,
+                                                      const std::string& gameVersion) {
     if (userId.empty() || userId.size() > MaxIdLength) return {};
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
@@ -388,8 +399,8 @@ Database::PromoResult Database::ClaimPrivatePromotion(const std::string& userId,
         }
     }
     if (!claimed) return {anyWaiting ? PromoStatus::VersionNotSupported : PromoStatus::NotFound, {}};
-    Statement claim(db_,
-                    "UPDATE private_promos SET claimed_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
+    Statement claim(
+        db_, "UPDATE private_promos SET claimed_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
     claim.Bind(1, *claimed).Run();
     transaction.Commit();
     return result;
@@ -406,7 +417,8 @@ void Database::AddCodePromotion(const CodePromotion& promotion) {
     Transaction transaction(db_);
     Statement exists(db_, "SELECT 1 FROM promo_codes WHERE code = ?1");
     exists.Bind(1, promotion.code);
-    if (exists.Step()) throw std::invalid_argument("the promotion code " + promotion.code + " exists already");
+    if (exists.Step())
+        throw std::invalid_argument("the promotion code " + promotion.code + " exists already");
     Statement insert(db_,
                      "INSERT INTO promo_codes (code, money, gold, cars, game_versions, stock) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

@@ -1,8 +1,7 @@
 #include "web/RequestLog.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace web {
 
@@ -72,7 +71,8 @@ std::string RequestLog::Line(const httplib::Request& request, const httplib::Par
     // A record echoes the sign-in id it belongs to: it is masked there too.
     if (!signInId.empty()) {
         ReplaceAll(body, signInId, MaskId(signInId));
-        std::string quoted = nlohmann::json(signInId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string quoted =
+            nlohmann::json(signInId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         ReplaceAll(body, quoted.substr(1, quoted.size() - 2), MaskId(signInId));
     }
     line.append(" -> ").append(std::to_string(response.status)).append(" ").append(Cut(body));

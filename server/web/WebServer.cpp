@@ -1,11 +1,6 @@
 #include "web/WebServer.h"
 
-#include "web/Database.h"
-#include "web/PlayerFields.h"
-#include "web/RequestLog.h"
-
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 #include <sys/socket.h>
 
@@ -15,9 +10,14 @@
 #include <ctime>
 #include <iostream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "web/Database.h"
+#include "web/PlayerFields.h"
+#include "web/RequestLog.h"
 
 namespace web {
 
@@ -55,9 +55,15 @@ std::string Param(const Form& form, const char* name) {
 // is read, handled and logged on one thread.
 thread_local bool requestLoggedByPage = false;
 
-void Reply(httplib::Response& response, const std::string& body) { response.set_content(body, kTextType); }
-void ReplySuccess(httplib::Response& response, const std::string& rest) { Reply(response, kSuccessful + rest); }
-void ReplyError(httplib::Response& response, const char* name) { Reply(response, std::string(kError) + name); }
+void Reply(httplib::Response& response, const std::string& body) {
+    response.set_content(body, kTextType);
+}
+void ReplySuccess(httplib::Response& response, const std::string& rest) {
+    Reply(response, kSuccessful + rest);
+}
+void ReplyError(httplib::Response& response, const char* name) {
+    Reply(response, std::string(kError) + name);
+}
 
 std::optional<std::vector<Database::Packet>> ParsePackets(const std::string& text) {
     struct TooDeep {};
@@ -113,17 +119,26 @@ std::string RewardJson(const Database::Reward& reward) {
 
 void ReplyPromo(httplib::Response& response, const Database::PromoResult& result, const char* notFound) {
     switch (result.status) {
-        case Database::PromoStatus::Granted: ReplySuccess(response, RewardJson(result.reward)); return;
-        case Database::PromoStatus::NotFound: ReplyError(response, notFound); return;
-        case Database::PromoStatus::SoldOut: ReplyError(response, kPromoSoldOut); return;
-        case Database::PromoStatus::VersionNotSupported: ReplyError(response, kVersionNotSupported); return;
+        case Database::PromoStatus::Granted:
+            ReplySuccess(response, RewardJson(result.reward));
+            return;
+        case Database::PromoStatus::NotFound:
+            ReplyError(response, notFound);
+            return;
+        case Database::PromoStatus::SoldOut:
+            ReplyError(response, kPromoSoldOut);
+            return;
+        case Database::PromoStatus::VersionNotSupported:
+            ReplyError(response, kVersionNotSupported);
+            return;
     }
     ReplyError(response, kUnknown);
 }
 
 std::string RandomId() {
     std::array<unsigned char, 8> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes");
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+        throw std::runtime_error("no random bytes");
     static constexpr char digits[] = "0123456789abcdef";
     std::string id;
     for (unsigned char byte : bytes) {
@@ -146,9 +161,12 @@ std::string UtcNow() {
 
 WebServer::WebServer(Database& database) : WebServer(database, Options{}) {}
 
-WebServer::WebServer(Database& database, Options options) : database_(database), options_(std::move(options)) {}
+WebServer::WebServer(Database& database, Options options)
+    : database_(database), options_(std::move(options)) {}
 
-WebServer::~WebServer() { Stop(); }
+WebServer::~WebServer() {
+    Stop();
+}
 
 void WebServer::Log(std::string_view line) const {
     if (options_.log) {
@@ -190,7 +208,8 @@ void WebServer::Route() {
             } catch (const std::exception& failure) {
                 why = std::string(" (failed: ") + failure.what() + ")";
                 // A storage failure is worth a line also outside development mode.
-                if (!options_.logRequests) Log("curbside-web: request failed: " + RequestLog::Cut(failure.what()));
+                if (!options_.logRequests)
+                    Log("curbside-web: request failed: " + RequestLog::Cut(failure.what()));
                 ReplyError(response, kUnknown);
             }
             if (options_.logRequests) {
@@ -202,38 +221,40 @@ void WebServer::Route() {
     };
 
     server.Post(base + "/SaveSystem.php", page([this](const Form& form, httplib::Response& response) {
-        const std::string event = Param(form, "Event");
-        const std::string authId = Param(form, "authID");
-        if (event == "GetUserID") {
-            ReplySuccess(response, database_.UserIdFor(authId));
-        } else if (event == "GetData") {
-            const auto player = database_.FindPlayer(authId);
-            if (!player) return ReplyError(response, kPlayerNotFound);
-            ReplySuccess(response, RecordJson(*player, authId));
-        } else if (event == "SyncPlayerData") {
-            const auto packetsField = form.find("packets");
-            if (packetsField == form.end()) return ReplyError(response, kUnknown);
-            const auto packets = ParsePackets(packetsField->second);
-            if (!packets) return ReplyError(response, kUnknown);
-            database_.Sync(authId, *packets);
-            ReplySuccess(response, "");
-        } else {
-            ReplyError(response, kUnknown);
-        }
-    }));
+                    const std::string event = Param(form, "Event");
+                    const std::string authId = Param(form, "authID");
+                    if (event == "GetUserID") {
+                        ReplySuccess(response, database_.UserIdFor(authId));
+                    } else if (event == "GetData") {
+                        const auto player = database_.FindPlayer(authId);
+                        if (!player) return ReplyError(response, kPlayerNotFound);
+                        ReplySuccess(response, RecordJson(*player, authId));
+                    } else if (event == "SyncPlayerData") {
+                        const auto packetsField = form.find("packets");
+                        if (packetsField == form.end()) return ReplyError(response, kUnknown);
+                        const auto packets = ParsePackets(packetsField->second);
+                        if (!packets) return ReplyError(response, kUnknown);
+                        database_.Sync(authId, *packets);
+                        ReplySuccess(response, "");
+                    } else {
+                        ReplyError(response, kUnknown);
+                    }
+                }));
 
     server.Post(base + "/PromoManager.php", page([this](const Form& form, httplib::Response& response) {
-        const std::string event = Param(form, "Event");
-        const std::string gameVersion = Param(form, "gameVersion");
-        if (event == "ApplyPromo") {
-            ReplyPromo(response, database_.RedeemCode(Param(form, "promoID"), gameVersion), kPromoNotFound);
-        } else if (event == "CheckPrivatePromo") {
-            ReplyPromo(response, database_.ClaimPrivatePromotion(Param(form, "userID"), gameVersion),
-                       kPromoNotFoundForPlayer);
-        } else {
-            ReplyError(response, kUnknown);
-        }
-    }));
+                    const std::string event = Param(form, "Event");
+                    const std::string gameVersion = Param(form, "gameVersion");
+                    if (event == "ApplyPromo") {
+                        ReplyPromo(response, database_.RedeemCode(Param(form, "promoID"), gameVersion),
+                                   kPromoNotFound);
+                    } else if (event == "CheckPrivatePromo") {
+                        ReplyPromo(response,
+                                   database_.ClaimPrivatePromotion(Param(form, "userID"), gameVersion),
+                                   kPromoNotFoundForPlayer);
+                    } else {
+                        ReplyError(response, kUnknown);
+                    }
+                }));
 
     server.Get(base + "/DateTime.php", [this](const httplib::Request&, httplib::Response& response) {
         try {
@@ -265,7 +286,8 @@ int WebServer::Start(const std::string& host, int port) {
         httplib::default_socket_options(socket);
         listening = socket;
     });
-    const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {
         server_.reset();
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));

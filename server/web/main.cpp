@@ -1,19 +1,20 @@
 // curbside-web: the game's web server and its operator commands.
 //
 //   curbside-web --db FILE [--host 127.0.0.1] [--port 8080] [--dev]
-//   curbside-web promo add --db FILE --code CODE [--stock N] [--money N] [--gold N] [--car ID]... [--game-version V]...
-//   curbside-web promo add --db FILE --user-id ID [--money N] [--gold N] [--car ID]... [--game-version V]...
+//   curbside-web promo add --db FILE --code CODE [--stock N] [--money N] [--gold N] [--car ID]...
+//   [--game-version V]... curbside-web promo add --db FILE --user-id ID [--money N] [--gold N] [--car ID]...
+//   [--game-version V]...
 
-#include "web/Database.h"
-#include "web/WebServer.h"
+#include <pthread.h>
 
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <optional>
-#include <pthread.h>
+
+#include "web/Database.h"
+#include "web/WebServer.h"
 
 namespace {
 

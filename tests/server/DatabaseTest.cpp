@@ -1,9 +1,9 @@
-#include "server/TestServer.h"
-
 #include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "server/TestServer.h"
 
 using web::Database;
 using web::testing::Reward;
@@ -22,7 +22,8 @@ TEST(Database, KeepsPlayersAndPromotionsAcrossARestart) {
     TestServer server;
     const std::string userId = server.GetUserId("google-player-0001");
     server.Sync("google-player-0001", {{"Username", "Ana"}, {"Gold", "7"}});
-    server.database->AddCodePromotion({.code = "ONCE", .reward = Reward(0, 1), .stock = 1, .gameVersions = {}});
+    server.database->AddCodePromotion(
+        {.code = "ONCE", .reward = Reward(0, 1), .stock = 1, .gameVersions = {}});
     ASSERT_EQ(server.ApplyPromo("ONCE", "1.0").rfind("((Successful))", 0), 0u);
 
     server.server.reset();
@@ -57,14 +58,17 @@ TEST(Database, RefusesPromotionsAnOperatorGotWrong) {
         << "a code exists once";
     EXPECT_THROW(database.AddCodePromotion({.code = "", .reward = {}, .stock = {}, .gameVersions = {}}),
                  std::invalid_argument);
-    EXPECT_THROW(database.AddCodePromotion({.code = "TWO WORDS", .reward = {}, .stock = {}, .gameVersions = {}}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        database.AddCodePromotion({.code = "TWO WORDS", .reward = {}, .stock = {}, .gameVersions = {}}),
+        std::invalid_argument);
     EXPECT_THROW(database.AddCodePromotion({.code = "NEG", .reward = {}, .stock = -1, .gameVersions = {}}),
                  std::invalid_argument);
-    EXPECT_THROW(database.AddCodePromotion({.code = "NOCAR", .reward = Reward(0, 0, {""}), .stock = {}, .gameVersions = {}}),
+    EXPECT_THROW(database.AddCodePromotion(
+                     {.code = "NOCAR", .reward = Reward(0, 0, {""}), .stock = {}, .gameVersions = {}}),
                  std::invalid_argument);
-    EXPECT_THROW(database.AddPrivatePromotion({.userId = "0123456789abcdef", .reward = {}, .gameVersions = {}}),
-                 std::invalid_argument)
+    EXPECT_THROW(
+        database.AddPrivatePromotion({.userId = "0123456789abcdef", .reward = {}, .gameVersions = {}}),
+        std::invalid_argument)
         << "no player has that user id";
 }
 

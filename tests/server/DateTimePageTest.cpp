@@ -1,8 +1,8 @@
-#include "server/TestServer.h"
-
 #include <chrono>
 #include <ctime>
 #include <regex>
+
+#include "server/TestServer.h"
 
 using web::testing::DateTimePage;
 using web::testing::TestServer;

@@ -1,8 +1,8 @@
 #include "server/TestServer.h"
 
 using web::testing::PromoManagerPage;
-using web::testing::SaveSystemPage;
 using web::testing::Reward;
+using web::testing::SaveSystemPage;
 using web::testing::TestServer;
 
 namespace {
@@ -17,8 +17,9 @@ TEST(HostileFormValues, SqlTextAndQuotesAreStoredAsData) {
     const std::string authId = "' OR '1'='1";
     server.Sync("google-player-0001", {{"Username", "Bob"}});
 
-    ASSERT_EQ(server.Sync(authId, {{"Username", kQuotes}, {"Cars", kSqlText}, {"OtherData", "\"" + kSqlText}}),
-              "((Successful))");
+    ASSERT_EQ(
+        server.Sync(authId, {{"Username", kQuotes}, {"Cars", kSqlText}, {"OtherData", "\"" + kSqlText}}),
+        "((Successful))");
 
     const auto record = server.Record(authId);
     ASSERT_TRUE(record.is_object());
@@ -31,13 +32,15 @@ TEST(HostileFormValues, SqlTextAndQuotesAreStoredAsData) {
 
 TEST(HostileFormValues, SqlTextInPromotionFieldsFindsNothing) {
     TestServer server;
-    server.database->AddCodePromotion({.code = "SUMMER", .reward = Reward(500, 0), .stock = 1, .gameVersions = {"1.4.0"}});
+    server.database->AddCodePromotion(
+        {.code = "SUMMER", .reward = Reward(500, 0), .stock = 1, .gameVersions = {"1.4.0"}});
     const std::string userId = server.GetUserId("google-player-0001").substr(14);
     server.database->AddPrivatePromotion({.userId = userId, .reward = Reward(0, 5), .gameVersions = {}});
 
     EXPECT_EQ(server.ApplyPromo("' OR '1'='1", "1.4.0"), "((WebServerError))PromoNotFound");
     EXPECT_EQ(server.ApplyPromo("SUMMER' --", "1.4.0"), "((WebServerError))PromoNotFound");
-    EXPECT_EQ(server.ApplyPromo("SUMMER", "1.4.0' OR '1'='1"), "((WebServerError))GameVersionNotSupportingForThisPromo");
+    EXPECT_EQ(server.ApplyPromo("SUMMER", "1.4.0' OR '1'='1"),
+              "((WebServerError))GameVersionNotSupportingForThisPromo");
     EXPECT_EQ(server.CheckPrivatePromo("' OR 1=1 --", "1.4.0"), "((WebServerError))PromoNotFoundForPlayer");
 
     EXPECT_EQ(server.ApplyPromo("SUMMER", "1.4.0"), R"(((Successful)){"Money":500,"Gold":0,"Cars":[]})")
@@ -51,8 +54,9 @@ TEST(HostileFormValues, AMegabyteFieldIsStoredWhole) {
     while (cars.size() < 1024 * 1024) cars += R"({"id":"Golf","stickers":"'\"%&+=;--"},)";
     cars.back() = ']';
 
-    ASSERT_EQ(server.Sync("google-player-0001", {{"Cars", cars}, {"Username", std::string(1024 * 1024, 'u')}}),
-              "((Successful))");
+    ASSERT_EQ(
+        server.Sync("google-player-0001", {{"Cars", cars}, {"Username", std::string(1024 * 1024, 'u')}}),
+        "((Successful))");
     const auto record = server.Record("google-player-0001");
     ASSERT_TRUE(record.is_object());
     EXPECT_EQ(record["Cars"], cars);
@@ -74,9 +78,9 @@ TEST(HostileFormValues, ABodyBeyondThePayloadLimitIsRefused) {
     TestServer server;
     auto client = server.Client();
     const std::string packets(9 * 1024 * 1024, 'x');
-    const auto reply = client.Post(SaveSystemPage, httplib::Params{{"Event", "SyncPlayerData"},
-                                                                   {"authID", "google-player-0001"},
-                                                                   {"packets", packets}});
+    const auto reply = client.Post(
+        SaveSystemPage,
+        httplib::Params{{"Event", "SyncPlayerData"}, {"authID", "google-player-0001"}, {"packets", packets}});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 413);
     EXPECT_EQ(server.GetData("google-player-0001"), "((WebServerError))PlayerNotFound");

@@ -1,7 +1,7 @@
-#include "server/TestServer.h"
-
 #include <atomic>
 #include <thread>
+
+#include "server/TestServer.h"
 
 using web::Database;
 using web::testing::PromoManagerPage;
@@ -16,7 +16,8 @@ void AddCodes(Database& database) {
                                .stock = 10,
                                .gameVersions = {"1.4.0", "1.5.0"}});
     database.AddCodePromotion({.code = "GONE", .reward = Reward(100, 0), .stock = 0, .gameVersions = {}});
-    database.AddCodePromotion({.code = "FREEGOLD", .reward = Reward(-300, 25), .stock = {}, .gameVersions = {}});
+    database.AddCodePromotion(
+        {.code = "FREEGOLD", .reward = Reward(-300, 25), .stock = {}, .gameVersions = {}});
 }
 
 struct CodeCase {
@@ -51,12 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PromoManagerPage, ACodeWithoutStockLimitCanBeRedeemedAgainAndAgain) {
     TestServer server;
     AddCodes(*server.database);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(server.ApplyPromo("FREEGOLD", "1.0").rfind("((Successful))", 0), 0u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(server.ApplyPromo("FREEGOLD", "1.0").rfind("((Successful))", 0), 0u);
 }
 
 TEST(PromoManagerPage, ACodeRedeemedByManyAtOnceGoesExactlyToItsStock) {
     TestServer server;
-    server.database->AddCodePromotion({.code = "RUSH", .reward = Reward(0, 5), .stock = 7, .gameVersions = {}});
+    server.database->AddCodePromotion(
+        {.code = "RUSH", .reward = Reward(0, 5), .stock = 7, .gameVersions = {}});
 
     std::atomic<int> granted{0};
     std::atomic<int> soldOut{0};
@@ -65,9 +68,12 @@ TEST(PromoManagerPage, ACodeRedeemedByManyAtOnceGoesExactlyToItsStock) {
     for (int i = 0; i < 24; ++i) {
         threads.emplace_back([&] {
             const std::string reply = server.ApplyPromo("RUSH", "1.4.0");
-            if (reply == R"(((Successful)){"Money":0,"Gold":5,"Cars":[]})") ++granted;
-            else if (reply == "((WebServerError))PromoSoldOut") ++soldOut;
-            else ++other;
+            if (reply == R"(((Successful)){"Money":0,"Gold":5,"Cars":[]})")
+                ++granted;
+            else if (reply == "((WebServerError))PromoSoldOut")
+                ++soldOut;
+            else
+                ++other;
         });
     }
     for (auto& thread : threads) thread.join();
@@ -81,11 +87,13 @@ TEST(PromoManagerPage, APrivatePromotionIsHandedOutOnceToItsPlayer) {
     TestServer server;
     const std::string userId = server.GetUserId("google-player-0001").substr(14);
     const std::string otherUserId = server.GetUserId("google-player-0002").substr(14);
-    server.database->AddPrivatePromotion({.userId = userId, .reward = Reward(1000, 0, {"Supra"}), .gameVersions = {}});
+    server.database->AddPrivatePromotion(
+        {.userId = userId, .reward = Reward(1000, 0, {"Supra"}), .gameVersions = {}});
     server.database->AddPrivatePromotion({.userId = userId, .reward = Reward(0, 50), .gameVersions = {}});
 
     EXPECT_EQ(server.CheckPrivatePromo(otherUserId, "1.4.0"), "((WebServerError))PromoNotFoundForPlayer");
-    EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"), R"(((Successful)){"Money":1000,"Gold":0,"Cars":["Supra"]})");
+    EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"),
+              R"(((Successful)){"Money":1000,"Gold":0,"Cars":["Supra"]})");
     EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"), R"(((Successful)){"Money":0,"Gold":50,"Cars":[]})")
         << "the next launch gets the next one";
     EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"), "((WebServerError))PromoNotFoundForPlayer");
@@ -95,9 +103,11 @@ TEST(PromoManagerPage, APrivatePromotionIsHandedOutOnceToItsPlayer) {
 TEST(PromoManagerPage, APrivatePromotionForOtherVersionsWaitsForOne) {
     TestServer server;
     const std::string userId = server.GetUserId("google-player-0001").substr(14);
-    server.database->AddPrivatePromotion({.userId = userId, .reward = Reward(10, 0), .gameVersions = {"2.0.0"}});
+    server.database->AddPrivatePromotion(
+        {.userId = userId, .reward = Reward(10, 0), .gameVersions = {"2.0.0"}});
 
-    EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"), "((WebServerError))GameVersionNotSupportingForThisPromo");
+    EXPECT_EQ(server.CheckPrivatePromo(userId, "1.4.0"),
+              "((WebServerError))GameVersionNotSupportingForThisPromo");
     EXPECT_EQ(server.CheckPrivatePromo(userId, "2.0.0"), R"(((Successful)){"Money":10,"Gold":0,"Cars":[]})");
 }
 

@@ -1,8 +1,7 @@
-#include "server/TestServer.h"
-
-#include "web/RequestLog.h"
-
 #include <mutex>
+
+#include "server/TestServer.h"
+#include "web/RequestLog.h"
 
 using web::RequestLog;
 using web::testing::TestServer;

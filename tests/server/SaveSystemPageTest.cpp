@@ -1,10 +1,9 @@
-#include "server/TestServer.h"
-
-#include "web/PlayerFields.h"
-
 #include <atomic>
 #include <set>
 #include <thread>
+
+#include "server/TestServer.h"
+#include "web/PlayerFields.h"
 
 using web::testing::SaveSystemPage;
 using web::testing::TestServer;
@@ -62,7 +61,8 @@ TEST(SaveSystemPage, ReturnsTheUploadedRecordInTheGamesFieldOrder) {
     EXPECT_EQ(record["Gold"], -25);
     EXPECT_EQ(record["Cash"], 15000);
     EXPECT_EQ(record["UserLevel"], 0) << "a number never uploaded reads as 0";
-    EXPECT_EQ(record["Cars"], R"([{"id":"Golf","IsActive":true}])") << "JSON texts come back as the same text";
+    EXPECT_EQ(record["Cars"], R"([{"id":"Golf","IsActive":true}])")
+        << "JSON texts come back as the same text";
     EXPECT_EQ(record["OtherData"], R"({"TakenPromos":["SUMMER"]})");
     EXPECT_EQ(record["ExpData"], "") << "a text never uploaded reads as empty";
 }
@@ -70,7 +70,8 @@ TEST(SaveSystemPage, ReturnsTheUploadedRecordInTheGamesFieldOrder) {
 TEST(SaveSystemPage, ALaterSyncChangesOnlyTheFieldsItCarries) {
     TestServer server;
     server.Sync("google-player-0001", {{"Username", "Ana"}, {"Gold", "10"}, {"UserLevel", "3"}});
-    ASSERT_EQ(server.Sync("google-player-0001", {{"Gold", "99"}, {"Gold", "120"}, {"UserLevel", "4"}}), kSuccessful);
+    ASSERT_EQ(server.Sync("google-player-0001", {{"Gold", "99"}, {"Gold", "120"}, {"UserLevel", "4"}}),
+              kSuccessful);
 
     const auto record = server.Record("google-player-0001");
     EXPECT_EQ(record["Username"], "Ana");
@@ -93,9 +94,12 @@ TEST(SaveSystemPage, RefusesAWholeSyncWhenOnePacketIsWrong) {
         std::string packets;
     };
     const std::vector<Case> cases{
-        {"a number field holding a word", R"([{"field":"Cash","value":"500"},{"field":"Gold","value":"ten"}])"},
-        {"a number beyond 32 bits", R"([{"field":"Cash","value":"500"},{"field":"Gold","value":"2147483648"}])"},
-        {"a field the game does not have", R"([{"field":"Cash","value":"500"},{"field":"Admin","value":"1"}])"},
+        {"a number field holding a word",
+         R"([{"field":"Cash","value":"500"},{"field":"Gold","value":"ten"}])"},
+        {"a number beyond 32 bits",
+         R"([{"field":"Cash","value":"500"},{"field":"Gold","value":"2147483648"}])"},
+        {"a field the game does not have",
+         R"([{"field":"Cash","value":"500"},{"field":"Admin","value":"1"}])"},
         {"a value that is not a text", R"([{"field":"Cash","value":"500"},{"field":"Gold","value":5}])"},
         {"a packet without a value", R"([{"field":"Cash","value":"500"},{"field":"Gold"}])"},
         {"packets that are not a list", R"({"field":"Cash","value":"500"})"},
@@ -103,7 +107,8 @@ TEST(SaveSystemPage, RefusesAWholeSyncWhenOnePacketIsWrong) {
         {"packets nested too deep", R"([{"field":"Cash","value":"500","x":[[[[[]]]]]}])"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "SyncPlayerData"}, {"authID", "google-player-0001"},
+        EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "SyncPlayerData"},
+                                               {"authID", "google-player-0001"},
                                                {"packets", c.packets}}),
                   "((WebServerError))Unknown")
             << c.why;
@@ -123,7 +128,8 @@ TEST(SaveSystemPage, AnswersUnknownOperationsWithUnknown) {
     EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "getdata"}, {"authID", "google-player-0001"}}),
               "((WebServerError))Unknown");
     EXPECT_EQ(server.Post(SaveSystemPage, {{"authID", "google-player-0001"}}), "((WebServerError))Unknown");
-    EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "ApplyPromo"}, {"promoID", "X"}}), "((WebServerError))Unknown");
+    EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "ApplyPromo"}, {"promoID", "X"}}),
+              "((WebServerError))Unknown");
 }
 
 TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
@@ -133,7 +139,8 @@ TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
     constexpr int kRounds = 12;
     auto valueFor = [](const std::string& field, int round) {
         const bool number = web::PlayerFields::KindOf(field) == web::PlayerFields::Kind::Number;
-        return number ? std::to_string(round * 1000 + static_cast<int>(field.size())) : field + "#" + std::to_string(round);
+        return number ? std::to_string(round * 1000 + static_cast<int>(field.size()))
+                      : field + "#" + std::to_string(round);
     };
 
     std::atomic<int> failures{0};
@@ -142,7 +149,8 @@ TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
         threads.emplace_back([&, field] {
             for (int round = 0; round < kRounds; ++round) {
                 // Every sync also carries a packet for a field every thread writes: the record stays whole.
-                if (server.Sync(authId, {{field, valueFor(field, round)}, {"NetworkData", "{}"}}) != kSuccessful)
+                if (server.Sync(authId, {{field, valueFor(field, round)}, {"NetworkData", "{}"}}) !=
+                    kSuccessful)
                     ++failures;
             }
         });

@@ -2,19 +2,19 @@
 // A real web server on 127.0.0.1 with a port the system picks and a database in a fresh temporary
 // folder, removed afterwards.
 
-#include "web/Database.h"
-#include "web/WebServer.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "web/Database.h"
+#include "web/WebServer.h"
 
 namespace web::testing {
 
@@ -74,13 +74,16 @@ public:
     std::string GetData(const std::string& authId) const {
         return Post(SaveSystemPage, {{"Event", "GetData"}, {"authID", authId}});
     }
-    std::string Sync(const std::string& authId, const std::vector<std::pair<std::string, std::string>>& packets) const {
+    std::string Sync(const std::string& authId,
+                     const std::vector<std::pair<std::string, std::string>>& packets) const {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& [field, value] : packets) list.push_back({{"field", field}, {"value", value}});
-        return Post(SaveSystemPage, {{"Event", "SyncPlayerData"}, {"authID", authId}, {"packets", list.dump()}});
+        return Post(SaveSystemPage,
+                    {{"Event", "SyncPlayerData"}, {"authID", authId}, {"packets", list.dump()}});
     }
     std::string ApplyPromo(const std::string& code, const std::string& gameVersion) const {
-        return Post(PromoManagerPage, {{"Event", "ApplyPromo"}, {"promoID", code}, {"gameVersion", gameVersion}});
+        return Post(PromoManagerPage,
+                    {{"Event", "ApplyPromo"}, {"promoID", code}, {"gameVersion", gameVersion}});
     }
     std::string CheckPrivatePromo(const std::string& userId, const std::string& gameVersion) const {
         return Post(PromoManagerPage,

@@ -16,6 +16,7 @@
 #include "Utilities/Extensions.h"
 #include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -23,7 +24,6 @@
 #include "engine/core/TaskPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 void SaveSystemData::Store(const std::string& entryKey, std::string text, std::optional<int> kind,
                            const std::string& typeName) {

@@ -20,7 +20,8 @@ std::string Localized(const std::string& key) {
 }
 
 void ShowConnectionError() {
-    DialogSystem::ShowDialog(true, Localized("connectionError"), Localized("networkError2"), Localized("ok"), {});
+    DialogSystem::ShowDialog(true, Localized("connectionError"), Localized("networkError2"), Localized("ok"),
+                             {});
 }
 
 void PlayForward() {
@@ -50,7 +51,8 @@ void MainMenuTopPanel::UpdateLevelUI() {
     int level = 1;
     int percent = 0;
     auto* save = SaveSystem::Instance();
-    if (save && save->logined && save->loginInfo && save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) {
+    if (save && save->logined && save->loginInfo &&
+        save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) {
         auto data = SaveSystem::PlayerData();
         level = data->UserLevel();
         const auto& exp = *data->ExpData();

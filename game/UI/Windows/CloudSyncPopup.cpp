@@ -1,9 +1,5 @@
 #include "UI/Windows/CloudSyncPopup.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <exception>
 #include <utility>
 
@@ -20,10 +16,11 @@
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/ChangeNamePopup.h"
 #include "WebServer/WebServerCommunication.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticResets.h"
-#include "engine/platform/Application.h"
+#include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
 
 namespace {
@@ -31,7 +28,8 @@ namespace {
 using LoginMethod = LoginInfo::LoginMethod;
 
 const bool registered = [] {
-    engine::StaticResets::Add("CloudSyncPopup", [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
+    engine::StaticResets::Add("CloudSyncPopup",
+                              [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
     return true;
 }();
 
@@ -65,11 +63,13 @@ void Step(const char* operation, int step, F action) {
     try {
         action();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("CloudSyncPopup.") + operation + " " + std::to_string(step) + " : " + e.what());
+        engine::Log::Error(std::string("CloudSyncPopup.") + operation + " " + std::to_string(step) + " : " +
+                           e.what());
     }
 }
 
-void RecordLogin(LoginMethod loginMethod, const std::string& authID, const std::function<void()>& onRecorded) {
+void RecordLogin(LoginMethod loginMethod, const std::string& authID,
+                 const std::function<void()>& onRecorded) {
     SaveSystem* save = SaveSystem::Instance();
     if (!save || !save->loginInfo) {
         Fail("RecordLogin", "there is no save system");
@@ -246,8 +246,9 @@ void CloudSyncPopup::OnGameServicesResult(LoginMethod loginMethod, bool success,
         });
 }
 
-void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& authID, const std::string& userName,
-                                   bool success, std::optional<WebServerError> error,
+void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& authID,
+                                   const std::string& userName, bool success,
+                                   std::optional<WebServerError> error,
                                    std::optional<PlayerDataForWeb> record) {
     if (success && record) {
         if (!clickedCloudSyncButtonFromSettings) {
@@ -256,7 +257,8 @@ void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& a
         }
         DialogSystem::HideLoading();
         DialogSystem::ShowDialog(
-            true, Localized("warning"), Localized("aProfileFoundWithThisName"), Localized("yes"), Localized("no"),
+            true, Localized("warning"), Localized("aProfileFoundWithThisName"), Localized("yes"),
+            Localized("no"),
             [loginMethod, authID, data = *record] { LoadProfileFromWeb(loginMethod, authID, data); }, {});
         return;
     }
@@ -302,13 +304,13 @@ void CloudSyncPopup::CreateProfileOnWeb(LoginMethod loginMethod, const std::stri
 void CloudSyncPopup::LoadProfileFromWeb(LoginMethod loginMethod, const std::string& authID,
                                         const PlayerDataForWeb& playerData) {
     DialogSystem::ShowLoading("");
-    LoginWithWebServerData(loginMethod, authID, playerData, [] {
-        SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true);
-    });
+    LoginWithWebServerData(loginMethod, authID, playerData,
+                           [] { SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true); });
 }
 
 void CloudSyncPopup::LoginWithWebServerData(LoginMethod loginMethod, const std::string& authID,
-                                            const PlayerDataForWeb& playerData, std::function<void()> onLoaded) {
+                                            const PlayerDataForWeb& playerData,
+                                            std::function<void()> onLoaded) {
     SaveSystem* save = SaveSystem::Instance();
     if (!save) {
         Fail("LoginWithWebServerData", "there is no save system");
@@ -377,22 +379,11 @@ engine::Json CloudSyncPopup::WebRecordToSaveJson(const PlayerDataForWeb& playerD
 
 std::string CloudSyncPopup::UsableUserName(const std::optional<std::string>& displayName) {
     if (!displayName || displayName->empty()) return ChangeNamePopup::GenerateUsername();
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(*displayName);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !characters) return ChangeNamePopup::GenerateUsername();
-    characters->setText(text);
-    // The end of each character in turn; the end of the sixteenth is where a long name is cut.
-    std::size_t count = 0;
-    int32_t cut = -1;
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
-        ++count;
-        if (count == MaxUserNameLength) cut = end;
-    }
-    if (count < MinUserNameLength) return ChangeNamePopup::GenerateUsername();
-    // Written back from the characters read, so that bytes that were no UTF-8 never reach the save.
+    // Cut between the characters a player sees, and written back from them, so that bytes that were
+    // no UTF-8 never reach the save.
+    const std::vector<std::string> characters = engine::crypto::Utf::Characters(*displayName);
+    if (characters.size() < MinUserNameLength) return ChangeNamePopup::GenerateUsername();
     std::string name;
-    (count <= MaxUserNameLength ? text : text.tempSubString(0, cut)).toUTF8String(name);
+    for (std::size_t i = 0; i < characters.size() && i < MaxUserNameLength; ++i) name += characters[i];
     return name;
 }

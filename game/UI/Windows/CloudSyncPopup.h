@@ -78,9 +78,11 @@ private:
     void OnGameServicesResult(LoginMethod loginMethod, bool success, const std::optional<std::string>& authID,
                               const std::optional<std::string>& displayName);
     void OnFetchResult(LoginMethod loginMethod, const std::string& authID, const std::string& userName,
-                       bool success, std::optional<WebServerError> error, std::optional<PlayerDataForWeb> record);
+                       bool success, std::optional<WebServerError> error,
+                       std::optional<PlayerDataForWeb> record);
     // No server record for the account: the local record, under the usable name, becomes it.
-    static void CreateProfileOnWeb(LoginMethod loginMethod, const std::string& authID, const std::string& userName);
+    static void CreateProfileOnWeb(LoginMethod loginMethod, const std::string& authID,
+                                   const std::string& userName);
     // A fresh record under a generated name, saved, and the scene loaded again.
     static void GuestPath();
 };

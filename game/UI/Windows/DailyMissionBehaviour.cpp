@@ -36,7 +36,8 @@ void DailyMissionBehaviour::Set(std::shared_ptr<DailyMissionsManager::ActiveMiss
     std::string rewardLabel = "+";
     rewardLabel += std::to_string(reward.price);
     SetText(rewardText.get(), rewardLabel);
-    if (checkBox && checkBox->isOn() != m.collectedRewarded) checkBox->SetIsOnWithoutNotify(m.collectedRewarded);
+    if (checkBox && checkBox->isOn() != m.collectedRewarded)
+        checkBox->SetIsOnWithoutNotify(m.collectedRewarded);
 
     engine::ui::Image* buttonImage = claimButton ? claimButton->image() : nullptr;
     engine::Color buttonColor;
@@ -52,7 +53,8 @@ void DailyMissionBehaviour::Set(std::shared_ptr<DailyMissionsManager::ActiveMiss
         interactable = m.IsCompleted();
         buttonColor = interactable ? claimButtonActiveColor : claimButtonInactiveColor;
     }
-    if (claimButton && claimButton->interactable() != interactable) claimButton->SetInteractable(interactable);
+    if (claimButton && claimButton->interactable() != interactable)
+        claimButton->SetInteractable(interactable);
     if (buttonImage) buttonImage->SetColor(buttonColor);
 
     const bool gold = reward.currency == Currency::Gold;

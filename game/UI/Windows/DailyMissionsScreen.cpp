@@ -118,7 +118,8 @@ void DailyMissionsScreen::RefreshMissionsUI() {
 std::string DailyMissionsScreen::RemainingTimeText(float seconds) {
     long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
     char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (whole / 3600) % 24, (whole / 60) % 60, whole % 60);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (whole / 3600) % 24, (whole / 60) % 60,
+                  whole % 60);
     return text;
 }
 
@@ -127,5 +128,6 @@ void DailyMissionsScreen::Update() {
     auto* manager = DailyMissionsManager::Instance();
     auto* language = LanguageManager::Instance();
     std::string label = language ? language->GetValue("nextMissions") : "NAN";
-    nextMissionsText->SetText(label + ": " + RemainingTimeText(manager ? manager->timeRemaniningForNextDay : 0));
+    nextMissionsText->SetText(label + ": " +
+                              RemainingTimeText(manager ? manager->timeRemaniningForNextDay : 0));
 }

@@ -19,9 +19,9 @@
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/ScreenManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -76,7 +76,8 @@ void DailyRewardsScreen::Start() {
 }
 
 engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
-    engine::http::HttpRequest request = engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
+    engine::http::HttpRequest request =
+        engine::http::HttpClient::Get(url, TimeModelForJson::RequestTimeOutSeconds());
     co_await request;
     std::optional<TimeModelForJson> reply = TimeModelForJson::FromReply(request.result());
     if (!reply) {
@@ -159,7 +160,8 @@ void DailyRewardsScreen::ArrangeDayUIs() {
     auto daily = DailyData();
     if (!daily) return;
     const int position = daily->PlayedDayCountForRewards() - 1;
-    if (position < 0 || position >= static_cast<int>(dailyRewards.size())) daily->SetPlayedDayCountForRewards(1);
+    if (position < 0 || position >= static_cast<int>(dailyRewards.size()))
+        daily->SetPlayedDayCountForRewards(1);
 }
 
 void DailyRewardsScreen::EnableClaimButton() {
@@ -182,7 +184,8 @@ void DailyRewardsScreen::DisableClaimButton() {
 
 void DailyRewardsScreen::SetDayCountText(int dayCount) {
     auto* panel = MainMenuTopPanel::Instance();
-    if (panel && panel->dailyRewardsDayCountText) panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
+    if (panel && panel->dailyRewardsDayCountText)
+        panel->dailyRewardsDayCountText->SetText(std::to_string(dayCount));
 }
 
 void DailyRewardsScreen::PutFrame(int index) {
@@ -192,7 +195,8 @@ void DailyRewardsScreen::PutFrame(int index) {
 }
 
 DailyRewardUI& DailyRewardsScreen::Tile(int index) {
-    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) || !dailyRewards[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(dailyRewards.size()) ||
+        !dailyRewards[static_cast<size_t>(index)])
         throw std::runtime_error("IsCarReward: " + std::to_string(index));
     return *dailyRewards[static_cast<size_t>(index)];
 }
@@ -210,8 +214,9 @@ std::string DailyRewardsScreen::GetCarRewardName(int index) {
 }
 
 Currency DailyRewardsScreen::GetRewardCurrency(int index) {
-    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash ? Currency::Money
-                                                                                             : Currency::Gold;
+    return Tile(index).Reward().RewardCurrency == RemoteData::DailyRewardDay::RewardType::Cash
+               ? Currency::Money
+               : Currency::Gold;
 }
 
 int DailyRewardsScreen::GetRewardAmount(int index) {

@@ -32,10 +32,12 @@ void PlaySound(ClipType clip) {
     if (auto* sfx = SFXManager::Instance()) sfx->Play(clip);
 }
 
-bool AlreadyTaken(const SaveSystemDataArchitecture::ValueList<std::string>& takenPromos, const std::string& code) {
+bool AlreadyTaken(const SaveSystemDataArchitecture::ValueList<std::string>& takenPromos,
+                  const std::string& code) {
     if (!takenPromos) return false;
-    return std::any_of(takenPromos->begin(), takenPromos->end(),
-                       [&](const std::string& taken) { return EnterPromotionCodePopup::TrimCode(taken) == code; });
+    return std::any_of(takenPromos->begin(), takenPromos->end(), [&](const std::string& taken) {
+        return EnterPromotionCodePopup::TrimCode(taken) == code;
+    });
 }
 
 }  // namespace
@@ -104,8 +106,8 @@ void EnterPromotionCodePopup::OnClickApplyPromoCode() {
         if (self)
             self->OnReward(*reward);
         else
-            engine::Log::Error("EnterPromotionCodePopup.OnClickApplyPromoCode : the popup went away before " + code +
-                               " could show its reward");
+            engine::Log::Error("EnterPromotionCodePopup.OnClickApplyPromoCode : the popup went away before " +
+                               code + " could show its reward");
     });
 }
 

@@ -28,16 +28,17 @@ void Grant(int amount, Currency currency) {
         CurrencyTransaction::Substract(amount == INT_MIN ? INT_MAX : -amount, currency);
 }
 
-
 }  // namespace
 
 PromoRewardBehaviour* PromoRewardedPopup::MakeTile() {
-    engine::Transform* parent =
-        instantiateablePromoRewardBehaviour ? instantiateablePromoRewardBehaviour->transform().parent() : nullptr;
+    engine::Transform* parent = instantiateablePromoRewardBehaviour
+                                    ? instantiateablePromoRewardBehaviour->transform().parent()
+                                    : nullptr;
     engine::GameObject* made = engine::Instantiate(promoRewardTileTemplate, parent);
     auto* tile = made ? made->GetComponent<PromoRewardBehaviour>() : nullptr;
     if (!tile) {
-        engine::Log::Error("PromoRewardedPopup.OnShow : no tile template \"" + promoRewardTileTemplate + "\"");
+        engine::Log::Error("PromoRewardedPopup.OnShow : no tile template \"" + promoRewardTileTemplate +
+                           "\"");
         return nullptr;
     }
     instantiatedPromoRewardBehaviours.emplace_back(tile);
@@ -48,8 +49,10 @@ void PromoRewardedPopup::OnShow(const WindowData& data) {
     const PromoReward* reward = data.empty() ? nullptr : std::any_cast<PromoReward>(&data.front());
     curReward = reward ? std::optional<PromoReward>(*reward) : std::nullopt;
 
-    if (instantiateablePromoRewardBehaviour) instantiateablePromoRewardBehaviour->gameObject().SetActive(false);
-    for (auto it = instantiatedPromoRewardBehaviours.rbegin(); it != instantiatedPromoRewardBehaviours.rend(); ++it)
+    if (instantiateablePromoRewardBehaviour)
+        instantiateablePromoRewardBehaviour->gameObject().SetActive(false);
+    for (auto it = instantiatedPromoRewardBehaviours.rbegin(); it != instantiatedPromoRewardBehaviours.rend();
+         ++it)
         if (*it) engine::Destroy(&(*it)->gameObject());
     instantiatedPromoRewardBehaviours.clear();
     if (!curReward) return;
@@ -85,7 +88,8 @@ void PromoRewardedPopup::OnClickClaimButton() {
             for (const std::string& carId : *reward.cars) {
                 if (!KnownCar(carId)) continue;
                 try {
-                    if (auto record = SaveSystem::PlayerData()) SaveSystemExtensions::UnlockCar(record->Cars(), carId);
+                    if (auto record = SaveSystem::PlayerData())
+                        SaveSystemExtensions::UnlockCar(record->Cars(), carId);
                 } catch (const std::exception& e) {
                     engine::Log::Error("PromoRewardedPopup.OnClickClaimButton : " + std::string(e.what()));
                 }

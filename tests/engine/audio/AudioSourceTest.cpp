@@ -152,7 +152,8 @@ TEST(AudioListener, AFreshWorldStartsAtFullVolumeWithAnEmptyHistory) {
 TEST(AudioClipCatalogue, ClipsComeFromADataAssetAndABadCatalogueReadsAsNone) {
     auto folder = std::filesystem::temp_directory_path() / ("curbside-clips-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "AudioClips.json") << R"({"clips": [{"name": "Back", "length": 0.25}, {"name": "Back", "length": 9}]})";
+    std::ofstream(folder / "AudioClips.json")
+        << R"({"clips": [{"name": "Back", "length": 0.25}, {"name": "Back", "length": 9}]})";
     std::ofstream(folder / "BadClips.json") << R"({"clips": [{"name": "Back", "length": -1}]})";
     {
         engine::testing::TestWorld world({.resources = folder});
@@ -170,9 +171,9 @@ TEST(AudioClipCatalogue, ClipsComeFromADataAssetAndABadCatalogueReadsAsNone) {
 
 TEST(AudioClipCatalogue, TheGamesCatalogueHasAClipForEverySoundEffectAndTheMusic) {
     engine::testing::TestWorld world;
-    for (const char* name : {"Back", "Forward", "Swipe", "GoldMoneyEarn", "GoldLose", "PopupOpen", "CustomizationEquip",
-                             "LevelFailed", "CameraShutter", "LevelSuccess", "Countdown", "ParkCompleted",
-                             "ParkInProgress", "MenuMusic", "CityTraffic"}) {
+    for (const char* name : {"Back", "Forward", "Swipe", "GoldMoneyEarn", "GoldLose", "PopupOpen",
+                             "CustomizationEquip", "LevelFailed", "CameraShutter", "LevelSuccess",
+                             "Countdown", "ParkCompleted", "ParkInProgress", "MenuMusic", "CityTraffic"}) {
         auto clip = AudioClipCatalogue::Load(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.0f) << name;

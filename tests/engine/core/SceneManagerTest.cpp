@@ -10,7 +10,8 @@ struct Marker : Component {};
 struct Scenes : ::testing::Test {
     engine::testing::TestWorld world;
     void SetUp() override {
-        SceneManager::Register("First", 0, [](Scene& s) { s.CreateObject("FirstObject").AddComponent<Marker>(); });
+        SceneManager::Register("First", 0,
+                               [](Scene& s) { s.CreateObject("FirstObject").AddComponent<Marker>(); });
         SceneManager::Register("Second", 1, [](Scene& s) { s.CreateObject("SecondObject"); });
         SceneManager::Register("Extra", 2, [](Scene& s) { s.CreateObject("ExtraObject"); });
     }

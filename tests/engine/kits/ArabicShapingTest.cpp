@@ -21,5 +21,8 @@ TEST(ArabicShaping, NumbersKeepTheirOrderAndEachLineIsReorderedOnItsOwn) {
 TEST(ArabicShaping, TextWithoutArabicAndBrokenTextSurvive) {
     EXPECT_EQ(ArabicShaping::Shape("Level 3 (x2)"), "Level 3 (x2)");
     EXPECT_EQ(ArabicShaping::Shape(""), "");
-    EXPECT_EQ(ArabicShaping::Shape("a\xff" "b"), "a\uFFFD" "b");
+    EXPECT_EQ(ArabicShaping::Shape("a\xff"
+                                   "b"),
+              "a\uFFFD"
+              "b");
 }

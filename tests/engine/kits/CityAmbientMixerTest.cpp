@@ -10,7 +10,8 @@ TEST(CityAmbientMixer, ItsLayersLoopWhileItIsEnabledAndStopWhenDisabled) {
     auto& go = world.scene().CreateObject("CityAmbience");
     go.SetActive(false);
     auto& mixer = go.AddComponent<kits::CityAmbientMixer>();
-    mixer.layers = {{audio::AudioClip::Create("Traffic", 2.0f), 0.6f}, {audio::AudioClip::Create("Birds", 3.0f), 0.3f},
+    mixer.layers = {{audio::AudioClip::Create("Traffic", 2.0f), 0.6f},
+                    {audio::AudioClip::Create("Birds", 3.0f), 0.3f},
                     {nullptr, 1.0f}};
     go.SetActive(true);
     ASSERT_EQ(mixer.sources().size(), 2u);

@@ -8,7 +8,9 @@ struct UpperCase {
     const char* text;
     const char* expected;
 };
-void PrintTo(const UpperCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const UpperCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 class TextCaseToUpper : public ::testing::TestWithParam<UpperCase> {};
 
 TEST_P(TextCaseToUpper, FollowsTheEnglishRulesForEveryScript) {
@@ -18,8 +20,10 @@ TEST_P(TextCaseToUpper, FollowsTheEnglishRulesForEveryScript) {
 INSTANTIATE_TEST_SUITE_P(, TextCaseToUpper,
                          ::testing::Values(UpperCase{"istanbul", "ISTANBUL"}, UpperCase{"straße", "STRASSE"},
                                            UpperCase{"привет", "ПРИВЕТ"}, UpperCase{"français", "FRANÇAIS"},
-                                           UpperCase{"şehir ığdır", "ŞEHIR IĞDIR"}, UpperCase{"हिन्दी", "हिन्दी"},
-                                           UpperCase{"<color=#ffd700>", "<COLOR=#FFD700>"}, UpperCase{"", ""}));
+                                           UpperCase{"şehir ığdır", "ŞEHIR IĞDIR"},
+                                           UpperCase{"हिन्दी", "हिन्दी"},
+                                           UpperCase{"<color=#ffd700>", "<COLOR=#FFD700>"},
+                                           UpperCase{"", ""}));
 
 TEST(TextCase, ATurkishLocaleWouldDotTheCapitalI) {
     EXPECT_EQ(TextCase::ToUpper("i", "tr_TR"), "İ");

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 
 namespace physics_test {
@@ -45,8 +45,8 @@ struct ContactLog : Component {
         return nullptr;
     }
     void Collision(const std::string& what, const engine::Collision& c) {
-        entries.push_back({what, c.collider->name(), c.gameObject().tag(), c.relativeVelocity, c.contactCount(),
-                           c.contactCount() > 0 ? c.GetContact(0).normal : Vector3{}});
+        entries.push_back({what, c.collider->name(), c.gameObject().tag(), c.relativeVelocity,
+                           c.contactCount(), c.contactCount() > 0 ? c.GetContact(0).normal : Vector3{}});
     }
     void Trigger(const std::string& what, Collider& other) {
         entries.push_back({what, other.name(), other.gameObject().tag(), {}, 0, {}});
@@ -74,7 +74,8 @@ inline BoxCollider& Box(const std::string& name, Vector3 position, Vector3 size,
 }
 
 // A dynamic body with one box collider.
-inline Rigidbody& BoxBody(const std::string& name, Vector3 position, Vector3 size = Vector3::one(), int layer = 0) {
+inline Rigidbody& BoxBody(const std::string& name, Vector3 position, Vector3 size = Vector3::one(),
+                          int layer = 0) {
     auto& go = MakeObject(name, position, layer);
     go.AddComponent<BoxCollider>().SetSize(size);
     return go.AddComponent<Rigidbody>();
@@ -82,9 +83,9 @@ inline Rigidbody& BoxBody(const std::string& name, Vector3 position, Vector3 siz
 
 inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance) {
     if (Vector3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-                                         << tolerance << " of (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tolerance
+           << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 }  // namespace physics_test

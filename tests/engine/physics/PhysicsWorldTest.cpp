@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
 
@@ -127,7 +126,8 @@ TEST_F(Worlds, TheBulletWorldCarriesARaycastVehicle) {
     vehicle.setCoordinateSystem(0, 1, 2);
     for (float x : {-0.9f, 0.9f})
         for (float z : {-1.5f, 1.5f})
-            vehicle.addWheel(btVector3(x, 0, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.5f, 0.35f, tuning, z > 0);
+            vehicle.addWheel(btVector3(x, 0, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.5f, 0.35f,
+                             tuning, z > 0);
     body.body().setActivationState(DISABLE_DEACTIVATION);
     dynamics.addAction(&vehicle);
     world.RunFor(2.0f);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PhysicsTestScene.h"
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/RaycastCommand.h"
 
 using namespace engine;
@@ -34,8 +34,9 @@ std::vector<RaycastCommand> RandomRays(std::mt19937& rng, int count) {
     std::uniform_real_distribution<float> place(-25, 25), length(1, 80);
     std::uniform_int_distribution<int> pick(0, 3);
     const LayerMask masks[] = {Physics::DefaultRaycastLayers, 1 << 8, (1 << 9) | (1 << 11), 0};
-    const QueryTriggerInteraction triggers[] = {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore,
-                                                QueryTriggerInteraction::Collide, QueryTriggerInteraction::UseGlobal};
+    const QueryTriggerInteraction triggers[] = {
+        QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide,
+        QueryTriggerInteraction::UseGlobal};
     std::vector<RaycastCommand> rays;
     for (int i = 0; i < count; ++i) {
         RaycastCommand c;
@@ -71,9 +72,11 @@ TEST_P(BatchedRaycasts, GiveWhatSingleRaycastsGive) {
     for (size_t i = 0; i < rays.size(); ++i) {
         const RaycastCommand& c = rays[i];
         RaycastHit single;
-        bool got = Physics::Raycast(c.from, c.direction, single, c.distance, c.layerMask, c.queryTriggerInteraction);
+        bool got =
+            Physics::Raycast(c.from, c.direction, single, c.distance, c.layerMask, c.queryTriggerInteraction);
         ASSERT_EQ(nearest[i].collider != nullptr, got) << "ray " << i;
-        auto all = Physics::RaycastAll(c.from, c.direction, c.distance, c.layerMask, c.queryTriggerInteraction);
+        auto all =
+            Physics::RaycastAll(c.from, c.direction, c.distance, c.layerMask, c.queryTriggerInteraction);
         for (size_t k = 0; k < 3; ++k) {
             const RaycastHit& h = three[i * 3 + k];
             if (k >= all.size()) {
@@ -146,7 +149,9 @@ TEST(JobSystem, RunsEveryIndexOnceAndLogsAFailingBatch) {
         JobHandle failing = Jobs::ScheduleParallelFor(10, 10, [](int i) {
             if (i == 3) throw std::runtime_error("batch broke");
         });
-        Jobs::ScheduleParallelFor(5, 1, [&after](int) { after++; }, failing).Complete();
+        Jobs::ScheduleParallelFor(
+            5, 1, [&after](int) { after++; }, failing)
+            .Complete();
         EXPECT_EQ(after.load(), 5);
         EXPECT_TRUE(Jobs::ScheduleParallelFor(0, 1, [](int) {}).IsCompleted() || inlineJobs == false);
     }

@@ -52,7 +52,11 @@ TEST_P(RaycastShapes, TheNearestHitGivesPointNormalDistanceAndCollider) {
 INSTANTIATE_TEST_SUITE_P(
     , RaycastShapes,
     ::testing::Values(
-        ShapeCase{"box", [](GameObject& g) { g.AddComponent<BoxCollider>().SetSize({2, 2, 2}); }, 9},
+        ShapeCase{"box",
+                  [](GameObject& g) {
+                      g.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+                  },
+                  9},
         ShapeCase{"box off centre",
                   [](GameObject& g) {
                       auto& b = g.AddComponent<BoxCollider>();
@@ -72,16 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
                       c.SetHeight(4);
                   },
                   8},
-        ShapeCase{"mesh", [](GameObject& g) { g.AddComponent<MeshCollider>().SetSharedMesh(WallFacingLeft()); }, 10},
-        ShapeCase{"convex mesh",
-                  [](GameObject& g) {
-                      auto& m = g.AddComponent<MeshCollider>();
-                      m.SetConvex(true);
-                      auto cube = std::make_shared<CollisionMesh>();
-                      for (int i = 0; i < 8; ++i) cube->vertices.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
-                      m.SetSharedMesh(cube);
-                  },
-                  8.99f}),
+        ShapeCase{"mesh",
+                  [](GameObject& g) { g.AddComponent<MeshCollider>().SetSharedMesh(WallFacingLeft()); }, 10},
+        ShapeCase{
+            "convex mesh",
+            [](GameObject& g) {
+                auto& m = g.AddComponent<MeshCollider>();
+                m.SetConvex(true);
+                auto cube = std::make_shared<CollisionMesh>();
+                for (int i = 0; i < 8; ++i)
+                    cube->vertices.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+                m.SetSharedMesh(cube);
+            },
+            8.99f}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -126,7 +133,8 @@ TEST_F(Raycasts, RaycastAllReportsEveryColliderOnceNearestFirst) {
     auto& a = Box("A", {0, 0, 0}, {1, 1, 1});
     auto& b = Box("B", {3, 0, 0}, {1, 1, 1});
     auto mesh = std::make_shared<CollisionMesh>();
-    mesh->vertices = {{6, -1, -1}, {6, 1, -1}, {6, 1, 1}, {6, -1, 1}, {7, -1, -1}, {7, 1, -1}, {7, 1, 1}, {7, -1, 1}};
+    mesh->vertices = {{6, -1, -1}, {6, 1, -1}, {6, 1, 1}, {6, -1, 1},
+                      {7, -1, -1}, {7, 1, -1}, {7, 1, 1}, {7, -1, 1}};
     mesh->triangles = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};  // two walls, both facing -x
     auto& c = MakeObject("C", {}).AddComponent<MeshCollider>();
     c.SetSharedMesh(mesh);

@@ -62,9 +62,15 @@ TEST_P(RestingShapes, EachShapeRestsWithItsBottomOnTheGround) {
         Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     auto& go = MakeObject("Falling", {0, 4, 0});
     switch (c.shape) {
-        case 0: go.AddComponent<BoxCollider>(); break;
-        case 1: go.AddComponent<SphereCollider>(); break;
-        case 2: go.AddComponent<CapsuleCollider>(); break;
+        case 0:
+            go.AddComponent<BoxCollider>();
+            break;
+        case 1:
+            go.AddComponent<SphereCollider>();
+            break;
+        case 2:
+            go.AddComponent<CapsuleCollider>();
+            break;
         default: {
             auto& mesh = go.AddComponent<MeshCollider>();
             mesh.SetConvex(true);
@@ -76,18 +82,17 @@ TEST_P(RestingShapes, EachShapeRestsWithItsBottomOnTheGround) {
     EXPECT_NEAR(go.transform().position().y, c.restingHeight, 0.04f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(, RestingShapes,
-                         ::testing::Values(RestCase{"box", 0, false, 0.5f}, RestCase{"sphere", 1, false, 0.5f},
-                                           RestCase{"capsule", 2, false, 1.0f},
-                                           RestCase{"convex mesh", 3, false, 0.51f},
-                                           RestCase{"box on a mesh", 0, true, 0.5f},
-                                           RestCase{"sphere on a mesh", 1, true, 0.5f}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , RestingShapes,
+    ::testing::Values(RestCase{"box", 0, false, 0.5f}, RestCase{"sphere", 1, false, 0.5f},
+                      RestCase{"capsule", 2, false, 1.0f}, RestCase{"convex mesh", 3, false, 0.51f},
+                      RestCase{"box on a mesh", 0, true, 0.5f}, RestCase{"sphere on a mesh", 1, true, 0.5f}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
 
 TEST_F(Bodies, NothingMovesWhileTheTimeScaleIsZero) {
     auto& body = BoxBody("Crate", {0, 5, 0});

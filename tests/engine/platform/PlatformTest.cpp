@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;

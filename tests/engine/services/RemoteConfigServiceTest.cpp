@@ -99,10 +99,12 @@ TEST_P(RemoteConfigTruth, ReadsTheUsualWordsInAnyCase) {
         EXPECT_THROW(value.AsBool(), std::invalid_argument);
 }
 INSTANTIATE_TEST_SUITE_P(, RemoteConfigTruth,
-                         ::testing::Values(TruthCase{"true", true}, TruthCase{"TRUE", true}, TruthCase{"1", true},
-                                           TruthCase{"yes", true}, TruthCase{"on", true}, TruthCase{"false", false},
-                                           TruthCase{"0", false}, TruthCase{"Off", false}, TruthCase{"", false},
-                                           TruthCase{"maybe", std::nullopt}, TruthCase{"2", std::nullopt}));
+                         ::testing::Values(TruthCase{"true", true}, TruthCase{"TRUE", true},
+                                           TruthCase{"1", true}, TruthCase{"yes", true},
+                                           TruthCase{"on", true}, TruthCase{"false", false},
+                                           TruthCase{"0", false}, TruthCase{"Off", false},
+                                           TruthCase{"", false}, TruthCase{"maybe", std::nullopt},
+                                           TruthCase{"2", std::nullopt}));
 
 TEST(RemoteConfigValue, ReadsWholeDecimalNumbersOnly) {
     EXPECT_EQ(RemoteConfigValue("90.9", {}).AsDouble(), 90.9);
@@ -119,7 +121,8 @@ TEST(RemoteConfigService, AFetchActivatesTheReplyOverTheDefaultsOnTheMainThreadA
     ConfigServer server;
     server.body = R"({"Name":"remote","Rate":12.5,"On":true,"Record":{"Price":5,"Currency":"Gold"}})";
     Completion defaults, fetch;
-    RemoteConfigService::SetDefaultsAsync(engine::Json::parse(R"({"Name":"default","Kept":3})"), defaults.Callback());
+    RemoteConfigService::SetDefaultsAsync(engine::Json::parse(R"({"Name":"default","Kept":3})"),
+                                          defaults.Callback());
     EXPECT_FALSE(defaults.result) << "completions come later";
     world.Step();
     ASSERT_TRUE(defaults.result && defaults.result->succeeded);
@@ -177,8 +180,9 @@ TEST_P(RemoteConfigBadReply, FailsTheFetchAndKeepsTheValuesActivatedBefore) {
     EXPECT_EQ(RemoteConfigService::AllValues()["A"].AsString(), "first");
 }
 INSTANTIATE_TEST_SUITE_P(, RemoteConfigBadReply,
-                         ::testing::Values(BadReplyCase{500, R"({"A":"second"})"}, BadReplyCase{404, "missing"},
-                                           BadReplyCase{200, "not json"}, BadReplyCase{200, R"(["A"])"}));
+                         ::testing::Values(BadReplyCase{500, R"({"A":"second"})"},
+                                           BadReplyCase{404, "missing"}, BadReplyCase{200, "not json"},
+                                           BadReplyCase{200, R"(["A"])"}));
 
 TEST(RemoteConfigService, NoServerFailsTheFetch) {
     engine::testing::TestWorld world;
@@ -212,7 +216,8 @@ TEST(RemoteConfigService, ASlowServerFailsTheFetchWhenItsTimeOutRunsOut) {
         ASSERT_TRUE(fetch.result) << fromSetting;
         EXPECT_FALSE(fetch.result->succeeded);
         EXPECT_NE(fetch.result->errorText.find("timed out"), std::string::npos) << fetch.result->errorText;
-        EXPECT_LT(waited, std::chrono::seconds(10)) << "the fetch ends at its time-out, not when the server answers";
+        EXPECT_LT(waited, std::chrono::seconds(10))
+            << "the fetch ends at its time-out, not when the server answers";
     }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
 #include "engine/testing/TestWorld.h"

@@ -18,12 +18,13 @@ TEST_P(CostTextForm, IsWrittenWithOneBlankAfterEachColonAndCommaAndReadsBack) {
 }
 INSTANTIATE_TEST_SUITE_P(
     , CostTextForm,
-    ::testing::Values(TextCase{Cost(1500, Currency::Money), R"({"Price": 1500, "Currency": "Money"})"},
-                      TextCase{Cost(25, Currency::Gold), R"({"Price": 25, "Currency": "Gold"})"},
-                      TextCase{Cost(0, Currency::Money), R"({"Price": 0, "Currency": "Money"})"},
-                      TextCase{Cost(-1000000, Currency::Gold), R"({"Price": -1000000, "Currency": "Gold"})"},
-                      TextCase{Cost(INT_MAX, Currency::Money), R"({"Price": 2147483647, "Currency": "Money"})"},
-                      TextCase{Cost(INT_MIN, Currency::Gold), R"({"Price": -2147483648, "Currency": "Gold"})"}));
+    ::testing::Values(
+        TextCase{Cost(1500, Currency::Money), R"({"Price": 1500, "Currency": "Money"})"},
+        TextCase{Cost(25, Currency::Gold), R"({"Price": 25, "Currency": "Gold"})"},
+        TextCase{Cost(0, Currency::Money), R"({"Price": 0, "Currency": "Money"})"},
+        TextCase{Cost(-1000000, Currency::Gold), R"({"Price": -1000000, "Currency": "Gold"})"},
+        TextCase{Cost(INT_MAX, Currency::Money), R"({"Price": 2147483647, "Currency": "Money"})"},
+        TextCase{Cost(INT_MIN, Currency::Gold), R"({"Price": -2147483648, "Currency": "Gold"})"}));
 
 TEST(CostText, ReadsTheCurrencyByNumberAndTheNameInAnyCase) {
     Cost cost;
@@ -34,8 +35,9 @@ TEST(CostText, ReadsTheCurrencyByNumberAndTheNameInAnyCase) {
 }
 
 TEST(CostText, RefusesTextsThatAreNotACostAndKeepsThePriceReadBeforeABadCurrency) {
-    for (const char* bad : {"not json", "[1, 2]", "12", R"({"Currency": "Gold"})", R"({"Price": 5})",
-                            R"({"Price": "lots", "Currency": "Gold"})", R"({"Price": 4294967296, "Currency": "Gold"})"}) {
+    for (const char* bad :
+         {"not json", "[1, 2]", "12", R"({"Currency": "Gold"})", R"({"Price": 5})",
+          R"({"Price": "lots", "Currency": "Gold"})", R"({"Price": 4294967296, "Currency": "Gold"})"}) {
         Cost cost(1, Currency::Money);
         EXPECT_ANY_THROW(cost.FromJson(bad)) << bad;
     }

@@ -44,11 +44,16 @@ struct Wallet : ::testing::Test {
             transaction = &root.AddComponent<CurrencyTransaction>();
             auto& window = world.scene().CreateObject("PurchaseRequestPopup");
             transaction->purchaseRequestPopup = &window;
-            transaction->purchaseRequestPopupCurrencyImage = &window.CreateChild("Icon").AddComponent<engine::ui::Image>();
-            transaction->purchaseRequestPopupCurrencyText = &window.CreateChild("Amount").AddComponent<engine::ui::Text>();
-            transaction->purchaseRequestPopupContentText = &window.CreateChild("Content").AddComponent<engine::ui::Text>();
-            transaction->purchaseRequestPopupYesButton = &window.CreateChild("Yes").AddComponent<engine::ui::Button>();
-            transaction->purchaseRequestPopupNoButton = &window.CreateChild("No").AddComponent<engine::ui::Button>();
+            transaction->purchaseRequestPopupCurrencyImage =
+                &window.CreateChild("Icon").AddComponent<engine::ui::Image>();
+            transaction->purchaseRequestPopupCurrencyText =
+                &window.CreateChild("Amount").AddComponent<engine::ui::Text>();
+            transaction->purchaseRequestPopupContentText =
+                &window.CreateChild("Content").AddComponent<engine::ui::Text>();
+            transaction->purchaseRequestPopupYesButton =
+                &window.CreateChild("Yes").AddComponent<engine::ui::Button>();
+            transaction->purchaseRequestPopupNoButton =
+                &window.CreateChild("No").AddComponent<engine::ui::Button>();
             transaction->cashCurrencyIcon = engine::ui::MakeSprite("CashIcon");
             transaction->goldCurrencyIcon = engine::ui::MakeSprite("GoldIcon");
         }
@@ -60,9 +65,10 @@ struct Wallet : ::testing::Test {
 
     Record& record() { return *SaveSystem::PlayerData(); }
     void Listen() {
-        CurrencyTransaction::OnCurrencyUpdate.Add(this, [this](int oldAmount, int newAmount, Currency currency) {
-            updates.emplace_back(oldAmount, newAmount, currency);
-        });
+        CurrencyTransaction::OnCurrencyUpdate.Add(this,
+                                                  [this](int oldAmount, int newAmount, Currency currency) {
+                                                      updates.emplace_back(oldAmount, newAmount, currency);
+                                                  });
     }
     void SetBalance(Currency currency, int amount) {
         if (currency == Currency::Gold)
@@ -71,7 +77,9 @@ struct Wallet : ::testing::Test {
             record().SetCash(amount);
     }
     int Balance(Currency currency) { return currency == Currency::Gold ? record().Gold() : record().Cash(); }
-    static std::vector<engine::Json> Sent(const std::string& name) { return AnalyticsLog::Events("app", name); }
+    static std::vector<engine::Json> Sent(const std::string& name) {
+        return AnalyticsLog::Events("app", name);
+    }
 };
 
 struct AmountCase {
@@ -83,11 +91,12 @@ TEST_P(AmountText, IsPlainBelowTenAndGroupedFromTen) {
     EXPECT_EQ(CurrencyTransaction::CurrencyAmountToString(GetParam().amount), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(, AmountText,
-                         ::testing::Values(AmountCase{7, "7"}, AmountCase{-3, "-3"}, AmountCase{9, "9"}, AmountCase{-9, "-9"},
-                                           AmountCase{0, "0"}, AmountCase{10, "10"}, AmountCase{-10, "-10"},
-                                           AmountCase{1234, "1,234"}, AmountCase{1500, "1,500"},
-                                           AmountCase{-25000, "-25,000"}, AmountCase{12345, "12,345"},
-                                           AmountCase{INT_MAX, "2,147,483,647"}, AmountCase{INT_MIN, "-2,147,483,648"}));
+                         ::testing::Values(AmountCase{7, "7"}, AmountCase{-3, "-3"}, AmountCase{9, "9"},
+                                           AmountCase{-9, "-9"}, AmountCase{0, "0"}, AmountCase{10, "10"},
+                                           AmountCase{-10, "-10"}, AmountCase{1234, "1,234"},
+                                           AmountCase{1500, "1,500"}, AmountCase{-25000, "-25,000"},
+                                           AmountCase{12345, "12,345"}, AmountCase{INT_MAX, "2,147,483,647"},
+                                           AmountCase{INT_MIN, "-2,147,483,648"}));
 
 class WalletOfEachCurrency : public Wallet, public ::testing::WithParamInterface<Currency> {};
 
@@ -137,7 +146,8 @@ TEST_P(WalletOfEachCurrency, ThereIsEnoughUpToTheWholeBalance) {
     SetBalance(GetParam(), 250);
     EXPECT_TRUE(CurrencyTransaction::IsThereEnoughCurrencyForTransaction(Cost(250, GetParam())));
     EXPECT_FALSE(CurrencyTransaction::IsThereEnoughCurrencyForTransaction(251, GetParam()));
-    EXPECT_TRUE(CurrencyTransaction::IsThereEnoughCurrencyForTransaction(INT_MIN, GetParam())) << "no wrap-around";
+    EXPECT_TRUE(CurrencyTransaction::IsThereEnoughCurrencyForTransaction(INT_MIN, GetParam()))
+        << "no wrap-around";
 }
 
 TEST_P(WalletOfEachCurrency, BalancesSaturateAtTheLimitsOfTheirRange) {
@@ -216,14 +226,17 @@ TEST_F(Wallet, TheCurrencyInterfaceShowsTheAmountAndTheIconOfTheCurrency) {
 TEST_F(Wallet, APurchaseThatCannotBePaidIsRefusedUntilThePlayerCancels) {
     record().SetGold(200);
     std::vector<bool> outcomes;
-    transaction->SendPurchaseRequest(Cost(300, Currency::Gold), [&](bool taken) { outcomes.push_back(taken); });
+    transaction->SendPurchaseRequest(Cost(300, Currency::Gold),
+                                     [&](bool taken) { outcomes.push_back(taken); });
     ASSERT_TRUE(transaction->purchaseRequestPopup->activeSelf());
     EXPECT_EQ(transaction->purchaseRequestPopupCurrencyText->text(), "300");
     EXPECT_EQ(transaction->purchaseRequestPopupCurrencyImage->sprite(), transaction->goldCurrencyIcon);
-    EXPECT_EQ(transaction->purchaseRequestPopupContentText->text(), LanguageManager::Instance()->GetValue("purchaseRequest"));
+    EXPECT_EQ(transaction->purchaseRequestPopupContentText->text(),
+              LanguageManager::Instance()->GetValue("purchaseRequest"));
 
     transaction->purchaseRequestPopupYesButton->Click();
-    EXPECT_EQ(transaction->purchaseRequestPopupContentText->text(), LanguageManager::Instance()->GetValue("notEnoughResources"));
+    EXPECT_EQ(transaction->purchaseRequestPopupContentText->text(),
+              LanguageManager::Instance()->GetValue("notEnoughResources"));
     EXPECT_EQ(transaction->purchaseRequestPopupContentText->text(), "You don't have enough resources.");
     EXPECT_TRUE(transaction->purchaseRequestPopup->activeSelf());
     EXPECT_TRUE(outcomes.empty());
@@ -257,5 +270,7 @@ TEST_F(Wallet, APurchaseThatCanBePaidTakesTheCostWhenConfirmed) {
     EXPECT_EQ(outcomes.size(), 1u);
 }
 
-TEST_F(Wallet, ThePopupStartsHidden) { EXPECT_FALSE(transaction->purchaseRequestPopup->activeSelf()); }
+TEST_F(Wallet, ThePopupStartsHidden) {
+    EXPECT_FALSE(transaction->purchaseRequestPopup->activeSelf());
+}
 }  // namespace

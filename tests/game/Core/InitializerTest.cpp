@@ -4,9 +4,10 @@
 
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
-#include "Scenes/GameScenes.h"
+#include "engine/platform/Screen.h"
 #include "engine/realtime/RealtimeSettings.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
@@ -22,7 +23,8 @@ TEST(Initializer, StartUpPreparesTheProcessAndHandsOverToTheSplash) {
     EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::NeverSleep);
     EXPECT_EQ(Initializer::OriginalScreenWidth, 1280);
     EXPECT_EQ(Initializer::OriginalScreenHeight, 720);
-    EXPECT_EQ(engine::realtime::RealtimeSettings::Instance()->appSettings->appIdRealtime, Initializer::RealtimeAppId());
+    EXPECT_EQ(engine::realtime::RealtimeSettings::Instance()->appSettings->appIdRealtime,
+              Initializer::RealtimeAppId());
     EXPECT_EQ(Initializer::RealtimeAppId().size(), 36u);
     world.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SplashScreen");
@@ -46,7 +48,8 @@ struct WithoutExpansionData {
     WithoutExpansionData() {
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(engine::Application::contentPath() / "Resources" / "Localization.txt",
-                                   folder / "Localization.txt", std::filesystem::copy_options::overwrite_existing);
+                                   folder / "Localization.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     ~WithoutExpansionData() { std::filesystem::remove_all(folder); }
 };

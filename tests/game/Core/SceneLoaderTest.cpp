@@ -38,7 +38,8 @@ struct Loader : ::testing::Test {
             modes = &gm.AddComponent<GameModeManager>();
             modes->isDontDestroyOnLoad = true;
         });
-        engine::SceneManager::Register("Map", 1, [](engine::Scene& scene) { scene.CreateObject("MapContent"); });
+        engine::SceneManager::Register("Map", 1,
+                                       [](engine::Scene& scene) { scene.CreateObject("MapContent"); });
         engine::SceneManager::Register("LoadingScene", 6, [](engine::Scene&) {});
         world.LoadScene("Home");
         language->Init();
@@ -55,7 +56,8 @@ TEST_F(Loader, ShowsTheMapArtAndNamesAndPassesThroughTheLoadingScene) {
     EXPECT_EQ(loader->varnholtLogo->color(), engine::Color(1, 1, 1, 1));
     EXPECT_EQ(loader->mapNameText->text(),
               language->GetValue("map") + ": <color=#FFD700>" + "MOUNTAIN" + "</color>");
-    EXPECT_EQ(loader->gameModeText->text(), language->GetValue("gameMode") + ": <color=#FFD700>DRIFT</color>");
+    EXPECT_EQ(loader->gameModeText->text(),
+              language->GetValue("gameMode") + ": <color=#FFD700>DRIFT</color>");
 
     bool sawLoadingScene = false;
     ASSERT_TRUE(world.RunUntil(
@@ -63,7 +65,8 @@ TEST_F(Loader, ShowsTheMapArtAndNamesAndPassesThroughTheLoadingScene) {
             if (SceneDeterminer::SceneType() == SceneType::LoadingScene &&
                 engine::SceneManager::GetActiveScene().name() == "LoadingScene")
                 sawLoadingScene = true;
-            return engine::SceneManager::GetActiveScene().name() == "Map" && !loader->loadingCanvas->activeSelf();
+            return engine::SceneManager::GetActiveScene().name() == "Map" &&
+                   !loader->loadingCanvas->activeSelf();
         },
         10));
     EXPECT_TRUE(sawLoadingScene);
@@ -88,7 +91,8 @@ TEST_F(Loader, ADevelopmentBuildDoesNotHoldAndPercentagesNeverPassAHundred) {
     loader->ChangeScene(1);
     ASSERT_TRUE(world.RunUntil(
         [&] {
-            if (shown.empty() || shown.back() != loader->loadingText->text()) shown.push_back(loader->loadingText->text());
+            if (shown.empty() || shown.back() != loader->loadingText->text())
+                shown.push_back(loader->loadingText->text());
             return !loader->loadingCanvas->activeSelf();
         },
         2));

@@ -14,8 +14,9 @@ using engine::services::AnalyticsLog;
 
 namespace {
 std::vector<DailyMissionsManager::Mission> RewardMissions() {
-    return {{MT::CollectDailyReward, {1}}, {MT::DoubleYourRewardByWatchingAVideo, {1}}, {MT::MakeMoney, {100000}},
-            {MT::LevelUp, {1}},           {MT::BuyANewCar, {1}},                        {MT::CompleteParkingLevels, {3}}};
+    return {{MT::CollectDailyReward, {1}}, {MT::DoubleYourRewardByWatchingAVideo, {1}},
+            {MT::MakeMoney, {100000}},     {MT::LevelUp, {1}},
+            {MT::BuyANewCar, {1}},         {MT::CompleteParkingLevels, {3}}};
 }
 }  // namespace
 
@@ -81,10 +82,11 @@ TEST(DailyRewardsCalendar, TodaysTileIsFramedAndBrightThePastDimmedAndTheFutureB
 }
 
 TEST(DailyRewardsCalendar, AnUnreadableServerTimeFallsBackToTheDevicesDate) {
-    DailySystemsMenu menu({.serverTime = "not a date at all",
-                           .storedDate = "2024-05-01",
-                           .counter = 3,
-                           .deviceNow = std::chrono::sys_days{std::chrono::year{2024} / 5 / 2} + std::chrono::hours{22}});
+    DailySystemsMenu menu(
+        {.serverTime = "not a date at all",
+         .storedDate = "2024-05-01",
+         .counter = 3,
+         .deviceNow = std::chrono::sys_days{std::chrono::year{2024} / 5 / 2} + std::chrono::hours{22}});
     // The device is three hours east of UTC: already the 3rd there.
     EXPECT_TRUE(menu.rewards->internetActive);
     EXPECT_EQ(menu.rewards->date, "2024-05-03");
@@ -94,7 +96,8 @@ TEST(DailyRewardsCalendar, AnUnreadableServerTimeFallsBackToTheDevicesDate) {
 
 TEST(DailyRewardsCalendar, WithoutTheDateNothingMovesAndTheTopBarButtonStaysOff) {
     engine::LogCapture log;
-    DailySystemsMenu menu({.storedDate = "2024-04-30", .counter = 3, .missionsOnline = false, .replyStatus = 500});
+    DailySystemsMenu menu(
+        {.storedDate = "2024-04-30", .counter = 3, .missionsOnline = false, .replyStatus = 500});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NETWORK ERROR!"));
     EXPECT_FALSE(menu.rewards->internetActive);
     EXPECT_EQ(menu.Daily().PlayedDayCountForRewards(), 3);
@@ -122,7 +125,8 @@ TEST(DailyRewardsCalendar, TheTopBarButtonWaitsForTheTutorialAndTheScreenForTheM
         EXPECT_TRUE(menu.rewards->isOpen);
     }
     bool tutorial = true;
-    DailySystemsMenu busy({.storedDate = "2024-04-20", .counter = 9, .tutorialActive = [&tutorial] { return tutorial; }});
+    DailySystemsMenu busy(
+        {.storedDate = "2024-04-20", .counter = 9, .tutorialActive = [&tutorial] { return tutorial; }});
     EXPECT_FALSE(busy.rewards->isOpen);
     tutorial = false;
     busy.Settle();
@@ -162,9 +166,11 @@ TEST(DailyRewardsClaim, PaysTodaysTileOnceDoubledByTheVideoAndAgainByTheSeason) 
         EXPECT_EQ(menu.Caption(), menu.Text("claimed")) << c.name;
         EXPECT_TRUE(menu.mainScreen->isOpen) << c.name;
         EXPECT_EQ(menu.MissionOf(MT::CollectDailyReward)->reachedValue, 1) << c.name;
-        EXPECT_EQ(menu.MissionOf(MT::DoubleYourRewardByWatchingAVideo)->reachedValue, c.video ? 1 : 0) << c.name;
+        EXPECT_EQ(menu.MissionOf(MT::DoubleYourRewardByWatchingAVideo)->reachedValue, c.video ? 1 : 0)
+            << c.name;
         EXPECT_EQ(menu.MissionOf(MT::MakeMoney)->reachedValue, c.paid) << c.name;
-        EXPECT_EQ(AnalyticsLog::Events("engine", "DoubleReward_DailyRewards").size(), c.video ? 1u : 0u) << c.name;
+        EXPECT_EQ(AnalyticsLog::Events("engine", "DoubleReward_DailyRewards").size(), c.video ? 1u : 0u)
+            << c.name;
 
         menu.panel->OnClickDailyRewardsButton();
         menu.Settle();
@@ -175,7 +181,8 @@ TEST(DailyRewardsClaim, PaysTodaysTileOnceDoubledByTheVideoAndAgainByTheSeason) 
 
 TEST(DailyRewardsClaim, AVideoNotEarnedOrNotPossibleClaimsNothing) {
     for (bool withAgent : {true, false}) {
-        DailySystemsMenu menu({.days = {{1, RewardDay(RewardType::Gold, 5, std::nullopt)}}, .adAgent = withAgent});
+        DailySystemsMenu menu(
+            {.days = {{1, RewardDay(RewardType::Gold, 5, std::nullopt)}}, .adAgent = withAgent});
         engine::Settings::Set("adRewardedVideoEarned", "false");
         menu.panel->OnClickDailyRewardsButton();
         menu.Settle();
@@ -186,7 +193,8 @@ TEST(DailyRewardsClaim, AVideoNotEarnedOrNotPossibleClaimsNothing) {
         EXPECT_TRUE(menu.rewards->isOpen) << withAgent;
         bool noticed = false;
         for (auto& notice : DialogSystem::Instance()->NotifyList)
-            if (notice && !notice->isUseable && notice->Content->text() == menu.Text("couldNotGetReward")) noticed = true;
+            if (notice && !notice->isUseable && notice->Content->text() == menu.Text("couldNotGetReward"))
+                noticed = true;
         EXPECT_TRUE(noticed) << withAgent;
         if (!withAgent) {
             EXPECT_EQ(AnalyticsLog::Events("engine", "game_debug_error_6").size(), 1u);

@@ -9,7 +9,7 @@
 #include "Native/GameServices.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
 #include "engine/testing/TestWorld.h"
@@ -81,8 +81,8 @@ TEST_P(CheckGameServicesID, TakesTwelveCharactersOrMoreWithoutThePlaceholder) {
     EXPECT_EQ(GameServices::CheckGameServicesID(GetParam().id), GetParam().valid);
     for (const std::string number : {"0", "1", "2"}) {
         const std::string line = "GameServicesLoginHelper.CheckGameServicesID" + number;
-        const bool expected = std::find(GetParam().errors.begin(), GetParam().errors.end(), number) !=
-                              GetParam().errors.end();
+        const bool expected =
+            std::find(GetParam().errors.begin(), GetParam().errors.end(), number) != GetParam().errors.end();
         EXPECT_EQ(log.Contains(engine::LogLevel::Error, line), expected) << line;
     }
 }
@@ -129,7 +129,8 @@ TEST_F(SignIn, AFailedAuthenticationGivesNothingAndLogsTheIdMasked) {
     EXPECT_FALSE(result.success);
     EXPECT_FALSE(result.id.has_value());
     EXPECT_FALSE(result.name.has_value());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameServices] success : False : " + LoginInfo::MaskID(kId)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[GameServices] success : False : " + LoginInfo::MaskID(kId)));
     EXPECT_FALSE(log.Contains(kId));
 }
 

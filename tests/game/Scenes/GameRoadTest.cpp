@@ -15,6 +15,7 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/http/HttpClient.h"
 #include "engine/kits/TextCase.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 
@@ -44,7 +45,8 @@ struct SavedFiles {
     SavedFiles() { fs::create_directories(folder); }
     ~SavedFiles() { fs::remove_all(folder); }
     void Keep(const fs::path& data) {
-        for (auto name : {"Data.json", "LoginInfo.json"}) fs::copy_file(data / name, folder / name, fs::copy_options::overwrite_existing);
+        for (auto name : {"Data.json", "LoginInfo.json"})
+            fs::copy_file(data / name, folder / name, fs::copy_options::overwrite_existing);
     }
     void Restore(const fs::path& data) {
         for (auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), data / e.path().filename());
@@ -114,19 +116,22 @@ TEST(GameRoad, AMapSceneAndBackGoThroughTheLoadingScreenWithTheMapsNames) {
     GameModeManager::Instance()->ChooseMap(GameModeManager::Map::RACETRACK);
     GameModeManager::Instance()->ChooseMode(GameModeManager::GameMode::TESTDRIVE);
     loader->ChangeScene("Map_RaceTrack");
-    ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "Map_RaceTrack"; }, 20));
+    ASSERT_TRUE(
+        world.RunUntil([] { return engine::SceneManager::GetActiveScene().name() == "Map_RaceTrack"; }, 20));
     EXPECT_EQ(SceneDeterminer::SceneType(), SceneType::Game);
     EXPECT_EQ(loader->backgroundImage->sprite(), loader->racetrackSprite);
     auto& language = *LanguageManager::Instance();
-    EXPECT_NE(loader->mapNameText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("racetrack"))),
-              std::string::npos);
+    EXPECT_NE(
+        loader->mapNameText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("racetrack"))),
+        std::string::npos);
     ASSERT_TRUE(world.RunUntil([&] { return !loader->isChanging(); }, 20));
 
     // Back to the menu: the loading screen still shows the map just left.
     loader->ChangeScene("MainMenu");
     EXPECT_EQ(loader->backgroundImage->sprite(), loader->racetrackSprite);
-    EXPECT_NE(loader->gameModeText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("testDrive"))),
-              std::string::npos);
+    EXPECT_NE(
+        loader->gameModeText->text().find(engine::kits::TextCase::ToUpper(language.GetValue("testDrive"))),
+        std::string::npos);
     ASSERT_TRUE(world.RunUntil([] { return InMainMenu(); }, 20));
 }
 
@@ -153,9 +158,11 @@ TEST(GameRoad, TheMainMenusSpendingConfirmationTakesThePriceWhenThePlayerSaysYes
     ASSERT_TRUE(Boot(world));
     PlayAsGuestAndSave(500);
     bool paid = false;
-    CurrencyTransaction::Instance()->SendPurchaseRequest(Cost(120, Currency::Money), [&](bool ok) { paid = ok; });
+    CurrencyTransaction::Instance()->SendPurchaseRequest(Cost(120, Currency::Money),
+                                                         [&](bool ok) { paid = ok; });
     world.Step();
-    auto& yes = world.Find<engine::ui::Button>("Canvas/CurrencyTransaction/PurchaseRequestPopup/Panel/YesButton");
+    auto& yes =
+        world.Find<engine::ui::Button>("Canvas/CurrencyTransaction/PurchaseRequestPopup/Panel/YesButton");
     EXPECT_TRUE(yes.Click());
     world.Step();
     EXPECT_TRUE(paid);

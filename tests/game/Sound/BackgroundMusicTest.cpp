@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Sound/BackgroundMusic.h"
 #include "Sound/MusicSwitchEvent.h"
-#include "Core/Initializer.h"
+#include "SystemsAndManagers/GameModeManager.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SettingsScreen.h"
-#include "SystemsAndManagers/GameModeManager.h"
-#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/TestWorld.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
 using engine::audio::AudioClip;
 using engine::audio::AudioSource;

@@ -2,8 +2,8 @@
 
 #include "Sound/InGameBackgroundMusic.h"
 #include "Sound/MusicSwitchEvent.h"
-#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/testing/TestWorld.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
 TEST(InGameBackgroundMusic, TheCityAmbienceFollowsTheMusicSwitch) {
     engine::Event<> musicSwitch;

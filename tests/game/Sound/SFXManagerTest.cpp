@@ -2,9 +2,9 @@
 
 #include "Core/Initializer.h"
 #include "Sound/SFXManager.h"
-#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/testing/TestWorld.h"
+#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
 using engine::audio::AudioClip;
 using engine::audio::AudioDevice;

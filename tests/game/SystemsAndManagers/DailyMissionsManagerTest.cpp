@@ -36,9 +36,12 @@ DateTime Local(year_month_day date, hours h, minutes m = minutes{0}, seconds s =
 
 // Six kinds with one target each: every day's draw holds exactly these.
 std::vector<Mission> SixKinds() {
-    return {{MT::MakeMoney, {5000}},     {MT::CompleteAParkingLevelInSeconds, {60}},
-            {MT::CompleteParkingLevels, {3}}, {MT::BuyANewCar, {1}},
-            {MT::LevelUp, {1}},          {MT::CollectDailyReward, {1}}};
+    return {{MT::MakeMoney, {5000}},
+            {MT::CompleteAParkingLevelInSeconds, {60}},
+            {MT::CompleteParkingLevels, {3}},
+            {MT::BuyANewCar, {1}},
+            {MT::LevelUp, {1}},
+            {MT::CollectDailyReward, {1}}};
 }
 
 // The missions manager of a running game, with a save record, its date server and a device three
@@ -165,7 +168,8 @@ TEST(DailyMissions, TheDayIsReadFromAUtcReplyAndFromAReplyWithAnOffset) {
         EXPECT_EQ(m.record->DailySystemsData()->TimeDifference(), c.offset) << c.reply;
         EXPECT_EQ(m.saves, 1) << c.reply;
         EXPECT_EQ(m.manager->nextDay, DateTime{floor<days>(c.today) + days{1}}) << c.reply;
-        EXPECT_NEAR(m.manager->timeRemaniningForNextDay, duration<float>(m.manager->nextDay - c.today).count(), 0.1)
+        EXPECT_NEAR(m.manager->timeRemaniningForNextDay,
+                    duration<float>(m.manager->nextDay - c.today).count(), 0.1)
             << c.reply;
     }
 }
@@ -210,15 +214,17 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
         ASSERT_EQ(json.size(), 6u);
         std::vector<std::string> keys;
         for (auto& [key, value] : json[0].items()) keys.push_back(key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"mission", "targetValue", "reachedValue", "collectedRewarded",
-                                                  "creationDate", "TargetValueForUI", "IsCompleted"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"mission", "targetValue", "reachedValue", "collectedRewarded",
+                                            "creationDate", "TargetValueForUI", "IsCompleted"}));
         EXPECT_EQ(json[0]["mission"]["missionType"], static_cast<int>(kinds[0]));
         EXPECT_TRUE(json[0]["mission"]["reward"].contains("Price"));
         EXPECT_EQ(json[0]["creationDate"], "01.05.2024 12:00:00");
         EXPECT_EQ(json[0]["reachedValue"], 1);
         saved = SaveSystem::SerializeData(*m.record);
     }
-    Missions again({.pool = DailySystemsWindows::MissionPool(), .record = SaveSystem::DeserializeData(saved)});
+    Missions again(
+        {.pool = DailySystemsWindows::MissionPool(), .record = SaveSystem::DeserializeData(saved)});
     again.Connect("2024-05-01T18:00:00Z");
     EXPECT_EQ(again.Kinds(), kinds);
     EXPECT_EQ(again.Of(kinds[0]).reachedValue, 1);
@@ -364,7 +370,8 @@ TEST(DailyMissions, APoolWithFewerKindsThanADayNeedsGivesWhatItHas) {
 }
 
 TEST(DailyMissions, AnUnreadableSavedTextGivesSixNewMissions) {
-    for (const std::string text : {"[{\"mission\":", "{\"not\":\"a list\"}", "[null, {\"mission\": null}]", "[]"}) {
+    for (const std::string text :
+         {"[{\"mission\":", "{\"not\":\"a list\"}", "[null, {\"mission\": null}]", "[]"}) {
         Missions m;
         m.record->DailySystemsData()->SetOldOrActiveMissionsJson(text);
         m.Connect("2024-05-01T09:00:00Z");

@@ -14,6 +14,7 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"

@@ -19,8 +19,9 @@ struct Choice {
     std::optional<std::string> savedAfter;
 };
 void PrintTo(const Choice& c, std::ostream* os) {
-    *os << "saved " << c.saved.value_or("(none)") << ", preference " << (c.preference.empty() ? "(none)" : c.preference)
-        << ", device " << engine::SystemLanguageName(c.device);
+    *os << "saved " << c.saved.value_or("(none)") << ", preference "
+        << (c.preference.empty() ? "(none)" : c.preference) << ", device "
+        << engine::SystemLanguageName(c.device);
 }
 class LanguageChoice : public ::testing::TestWithParam<Choice> {};
 }  // namespace
@@ -36,7 +37,8 @@ TEST_P(LanguageChoice, TheSaveWinsThenThePreferenceThenTheDeviceThenEnglish) {
     w.Manager().Init();
     EXPECT_EQ(w.Manager().selectedLanguage, c.chosen);
     EXPECT_EQ(record->SettingsData()->SelectedLanguage(), c.savedAfter);
-    EXPECT_EQ(engine::Prefs::GetString("SelectedLanguage"), c.preference) << "the preference is never written";
+    EXPECT_EQ(engine::Prefs::GetString("SelectedLanguage"), c.preference)
+        << "the preference is never written";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,7 +32,8 @@ TEST(LanguageLookup, ALanguageTheTableLacksFallsBackToEnglish) {
 }
 
 TEST(LanguageLookup, AnEntryWithoutTheTargetLanguageGivesNanEvenWithEnglish) {
-    LocalizationWorld world("Languages = 2\n(a)\nEnglish=>A\nTurkish=>A-tr\n(b)\nEnglish=>B\nEnglish=>B again\n");
+    LocalizationWorld world(
+        "Languages = 2\n(a)\nEnglish=>A\nTurkish=>A-tr\n(b)\nEnglish=>B\nEnglish=>B again\n");
     auto& manager = world.Manager();
     manager.Init();
     LogCapture log;
@@ -46,7 +47,9 @@ struct FormatCase {
     std::vector<std::string> args;
     const char* expected;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.value << "\" with " << c.args.size() << " arguments"; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.value << "\" with " << c.args.size() << " arguments";
+}
 class LanguageLookupFormatting : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(LanguageLookupFormatting, ArgumentsFillPlaceholdersAndBadOnesLeaveTheText) {
@@ -66,11 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Broken {\\nline", {"x"}, "Broken {\nline"}));
 
 TEST(LanguageLookup, WithArabicSelectedEveryLookupIsShapedWhateverItAsks) {
-    LocalizationWorld world("Languages = 2\n(hello)\nEnglish=>Hello\nArabic=>\u0645\u0631\u062D\u0628\u0627\n");
+    LocalizationWorld world(
+        "Languages = 2\n(hello)\nEnglish=>Hello\nArabic=>\u0645\u0631\u062D\u0628\u0627\n");
     auto& manager = world.Manager();
     manager.Init();
     manager.selectedLanguage = LanguageType::Arabic;
-    EXPECT_EQ(manager.GetValue("hello"), engine::kits::ArabicShaping::Shape("\u0645\u0631\u062D\u0628\u0627"));
+    EXPECT_EQ(manager.GetValue("hello"),
+              engine::kits::ArabicShaping::Shape("\u0645\u0631\u062D\u0628\u0627"));
     EXPECT_NE(manager.GetValue("hello"), "\u0645\u0631\u062D\u0628\u0627");
     manager.selectedLanguage = LanguageType::English;
     EXPECT_EQ(manager.GetValue("hello", LanguageType::Arabic), "\u0645\u0631\u062D\u0628\u0627");
@@ -90,7 +95,8 @@ TEST(LanguageChange, TheNotificationComesBeforeThePreferenceIsWritten) {
     manager.Init();
     std::vector<std::string> seen;
     LanguageManager::OnChangedLanguage.Add(&seen, [&] {
-        seen.push_back(LanguageTypeName(manager.selectedLanguage) + "/" + engine::Prefs::GetString("SelectedLanguage", "-"));
+        seen.push_back(LanguageTypeName(manager.selectedLanguage) + "/" +
+                       engine::Prefs::GetString("SelectedLanguage", "-"));
     });
     manager.ChangeLanguage(LanguageType::German);
     EXPECT_EQ(engine::Prefs::GetString("SelectedLanguage"), "German");

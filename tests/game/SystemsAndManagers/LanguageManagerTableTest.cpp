@@ -18,8 +18,9 @@ TEST(LocalizationTable, TheFixtureReadsBlockByBlockInItsOrder) {
     auto& manager = world.Manager();
     manager.LoadSystem();
     EXPECT_EQ(Keys(manager), (std::vector<std::string>{"play", "buyYourCar", "play", "reward", "twoLines"}));
-    EXPECT_EQ(manager.availableLanguages,
-              (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish, LanguageType::German}));
+    EXPECT_EQ(
+        manager.availableLanguages,
+        (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish, LanguageType::German}));
     // Language names ignore letter case and blanks; the value keeps everything after "=>".
     const auto& buy = manager.localizations[1].localizations;
     ASSERT_EQ(buy.size(), 3u);
@@ -34,7 +35,8 @@ TEST(LocalizationTable, TheFixtureReadsBlockByBlockInItsOrder) {
 }
 
 TEST(LocalizationTable, ATableSavedWithCrLfReadsAsWithLf) {
-    const std::string lf = "Languages = 2\n(ok)\nEnglish=>OK\nTurkish=>Tamam\n\n(no)\nEnglish=>No\nTurkish=>Hayır\n";
+    const std::string lf =
+        "Languages = 2\n(ok)\nEnglish=>OK\nTurkish=>Tamam\n\n(no)\nEnglish=>No\nTurkish=>Hayır\n";
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
 
@@ -67,15 +69,18 @@ TEST(LocalizationTable, ABadBlockIsDroppedAloneWithItsLogLine) {
 }
 
 TEST(LocalizationTable, AFailedFirstBlockLeavesTheLanguagesToTheNextGoodOne) {
-    LocalizationWorld world("Languages = 2\n(first)\nTurkish=>Bir\nnoArrow\n(second)\nEnglish=>Two\nTurkish=>İki\n");
+    LocalizationWorld world(
+        "Languages = 2\n(first)\nTurkish=>Bir\nnoArrow\n(second)\nEnglish=>Two\nTurkish=>İki\n");
     auto& manager = world.Manager();
     manager.LoadSystem();
     EXPECT_EQ(Keys(manager), (std::vector<std::string>{"second"}));
-    EXPECT_EQ(manager.availableLanguages, (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish}));
+    EXPECT_EQ(manager.availableLanguages,
+              (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish}));
 }
 
 TEST(LocalizationTable, ABlockCutShortByTheEndOfTheTextIsABadBlock) {
-    LocalizationWorld world("Languages = 3\n(first)\nEnglish=>One\nTurkish=>Bir\nGerman=>Eins\n(last)\nEnglish=>Last");
+    LocalizationWorld world(
+        "Languages = 3\n(first)\nEnglish=>One\nTurkish=>Bir\nGerman=>Eins\n(last)\nEnglish=>Last");
     auto& manager = world.Manager();
     LogCapture log;
     manager.LoadSystem();

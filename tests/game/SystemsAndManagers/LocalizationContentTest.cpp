@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "SystemsAndManagers/LanguageManager.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -36,10 +36,11 @@ TEST(LocalizationContent, TheGameTableReadsCleanlyInAllNineLanguages) {
     engine::LogCapture log;
     manager.LoadSystem();
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
-    EXPECT_EQ(manager.availableLanguages,
-              (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish, LanguageType::Russian,
-                                         LanguageType::German, LanguageType::French, LanguageType::Spanish,
-                                         LanguageType::Portuguese, LanguageType::Arabic, LanguageType::Hindi}));
+    EXPECT_EQ(
+        manager.availableLanguages,
+        (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish, LanguageType::Russian,
+                                   LanguageType::German, LanguageType::French, LanguageType::Spanish,
+                                   LanguageType::Portuguese, LanguageType::Arabic, LanguageType::Hindi}));
     std::set<std::string> ids;
     for (auto& entry : manager.localizations) {
         EXPECT_TRUE(ids.insert(entry.id).second) << "key written twice: " << entry.id;
@@ -59,8 +60,9 @@ TEST(LocalizationContent, EveryKeyTheCodeLooksUpHasATextInEveryLanguage) {
                                   [&](const LanguageManager::LanguageDataClass& e) { return e.id == key; });
         ASSERT_NE(entry, manager.localizations.end()) << "the table lacks the key " << key;
         for (LanguageType language : manager.availableLanguages) {
-            bool has = std::any_of(entry->localizations.begin(), entry->localizations.end(),
-                                   [&](const LanguageManager::LanguageValueClass& v) { return v.language == language; });
+            bool has = std::any_of(
+                entry->localizations.begin(), entry->localizations.end(),
+                [&](const LanguageManager::LanguageValueClass& v) { return v.language == language; });
             EXPECT_TRUE(has) << key << " has no " << LanguageTypeName(language) << " text";
         }
     }

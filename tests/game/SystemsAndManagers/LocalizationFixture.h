@@ -20,20 +20,23 @@ public:
         if (table.empty()) {
             folder_ = LocalizationFixtureFolder();
         } else {
-            folder_ = std::filesystem::temp_directory_path() /
-                      ("curbside-localization-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            folder_ =
+                std::filesystem::temp_directory_path() /
+                ("curbside-localization-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
             std::filesystem::create_directories(folder_);
             std::ofstream(folder_ / "Localization.txt", std::ios::binary) << table;
             owned_ = true;
         }
-        world = std::make_unique<engine::testing::TestWorld>(engine::testing::TestWorld::Options{.resources = folder_});
+        world = std::make_unique<engine::testing::TestWorld>(
+            engine::testing::TestWorld::Options{.resources = folder_});
     }
     ~LocalizationWorld() {
         world.reset();
         if (owned_) std::filesystem::remove_all(folder_);
     }
     LanguageManager& Manager() {
-        if (!manager_) manager_ = &world->scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
+        if (!manager_)
+            manager_ = &world->scene().CreateObject("LanguageManager").AddComponent<LanguageManager>();
         return *manager_;
     }
 
@@ -47,8 +50,8 @@ private:
 
 // A table of the nine languages with one block per key, each value "<key>:<language>".
 inline std::string NineLanguageTable(std::initializer_list<const char*> keys) {
-    static const char* names[] = {"English", "Turkish", "Russian", "German", "French",
-                                  "Spanish", "Portuguese", "Arabic", "Hindi"};
+    static const char* names[] = {"English", "Turkish",    "Russian", "German", "French",
+                                  "Spanish", "Portuguese", "Arabic",  "Hindi"};
     std::string table = "Languages = 9\n";
     for (const char* key : keys) {
         table += std::string("(") + key + ")\n";

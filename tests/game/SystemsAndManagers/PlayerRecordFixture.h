@@ -9,7 +9,9 @@
 
 class SaveSystemWithRecord : public SaveSystem {
 public:
-    void Give(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record) { playerData = std::move(record); }
+    void Give(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record) {
+        playerData = std::move(record);
+    }
 };
 
 inline std::shared_ptr<SaveSystemDataArchitecture::PlayerData> GivePlayerRecord(engine::Scene& scene) {

@@ -63,7 +63,8 @@ struct Promotions : ::testing::Test {
     static std::vector<std::string> TileTexts() {
         std::vector<std::string> texts;
         for (const auto& tile : PromoRewardedPopup::Instance()->instantiatedPromoRewardBehaviours)
-            if (tile && tile->gameObject().activeInHierarchy()) texts.push_back(tile->rewardValueText->text());
+            if (tile && tile->gameObject().activeInHierarchy())
+                texts.push_back(tile->rewardValueText->text());
         return texts;
     }
     std::vector<std::string> TakenPromos() const { return *game->Record()->OtherData()->TakenPromos(); }
@@ -113,7 +114,9 @@ TEST_F(Promotions, ACodeTheServerRefusesShowsItsReasonAndIsNotRecorded) {
     server.database->AddCodePromotion({"LATER", Reward(100, 0), std::nullopt, {"99.0.0"}});
     StartAsGuest();
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"NOPE", "PromoNotFound"}, {"GONE", "PromoSoldOut"}, {"LATER", "GameVersionNotSupportingForThisPromo"}};
+        {"NOPE", "PromoNotFound"},
+        {"GONE", "PromoSoldOut"},
+        {"LATER", "GameVersionNotSupportingForThisPromo"}};
     for (const auto& [code, key] : cases) {
         Apply(code);
         ASSERT_FALSE(game->Notices().empty()) << code;
@@ -173,7 +176,8 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
     StartAsGuest();
     auto countOf = [&](const std::string& id) {
         const auto& cars = *game->Record()->Cars();
-        return std::count_if(cars.begin(), cars.end(), [&](const auto& car) { return car && car->Id() == id; });
+        return std::count_if(cars.begin(), cars.end(),
+                             [&](const auto& car) { return car && car->Id() == id; });
     };
     const bool ownedTessaro = countOf("Tessaro") > 0;
     PromoReward reward;

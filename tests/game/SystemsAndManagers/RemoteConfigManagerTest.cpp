@@ -13,6 +13,7 @@
 #include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -113,7 +114,9 @@ struct RemoteConfig : ::testing::Test {
             30);
     }
 
-    bool LoggedError(const std::string& fragment) const { return log.Contains(engine::LogLevel::Error, fragment); }
+    bool LoggedError(const std::string& fragment) const {
+        return log.Contains(engine::LogLevel::Error, fragment);
+    }
 };
 
 RemoteData Changed(int initialGold) {
@@ -152,7 +155,8 @@ TEST_F(RemoteConfig, AFetchedOverrideIsAppliedCachedAndReadBackAtTheNextStartOff
             RemoteConfigService::WaitIdle();
             engine::TaskPool::WaitIdle();
             if (!manager->isLoaded) {
-                EXPECT_EQ(RemoteData::Instance().InitialGold(), 10) << "the data in use never changes under a reader";
+                EXPECT_EQ(RemoteData::Instance().InitialGold(), 10)
+                    << "the data in use never changes under a reader";
             }
             return manager->isLoaded || manager->isError;
         },
@@ -165,7 +169,8 @@ TEST_F(RemoteConfig, AFetchedOverrideIsAppliedCachedAndReadBackAtTheNextStartOff
     EXPECT_EQ(data.CarPrices()["Golf"], Cost(5, Currency::Gold));
     EXPECT_EQ(data.MultiplayerAdsTime(), 150.5f);
     EXPECT_TRUE(data.RamadanEventActive());
-    EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_3"], RemoteData::LevelRewardData(Cost(4000, Currency::Gold), 70));
+    EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_3"],
+              RemoteData::LevelRewardData(Cost(4000, Currency::Gold), 70));
     EXPECT_EQ(data.CustomizationPrices()["Wheel7"], Cost(6000, Currency::Money));
     EXPECT_EQ(*keptRow, Cost(21000, Currency::Money)) << "a row kept by a reader is not changed by the load";
     EXPECT_EQ(log.Count("Cost.FromJson"), 1) << "the unreadable wheel is one error line";
@@ -233,12 +238,13 @@ TEST_P(RemoteConfigBadCache, LeavesTheDefaults) {
     EXPECT_EQ(RemoteData::Instance().InitialGold(), 10);
     EXPECT_FALSE(log.Contains("RemoteConfigManager")) << "nothing of the manager's own is logged";
 }
-INSTANTIATE_TEST_SUITE_P(, RemoteConfigBadCache,
-                         ::testing::Values(BadCache{"Empty", false, ""}, BadCache{"NotEnciphered", false, "garbage!"},
-                                           BadCache{"Refused", false, "-"}, BadCache{"NotJson", true, "not json"},
-                                           BadCache{"WrongKind", true, R"({"InitialGold":12,"InitialMoney":"lots"})"},
-                                           BadCache{"EmptyText", true, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , RemoteConfigBadCache,
+    ::testing::Values(BadCache{"Empty", false, ""}, BadCache{"NotEnciphered", false, "garbage!"},
+                      BadCache{"Refused", false, "-"}, BadCache{"NotJson", true, "not json"},
+                      BadCache{"WrongKind", true, R"({"InitialGold":12,"InitialMoney":"lots"})"},
+                      BadCache{"EmptyText", true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteConfig, AFailingFetchEndsInTheErrorFlagWithTheCachedValues) {
     WriteCache(Json(Changed(99)).dump());

@@ -12,14 +12,19 @@ using Json = engine::Json;
 using AchieveType = RemoteData::UnlockFeatureData::AchieveType;
 using RewardType = RemoteData::DailyRewardDay::RewardType;
 
-Cost M(int price) { return Cost(price, Currency::Money); }
-Cost G(int price) { return Cost(price, Currency::Gold); }
+Cost M(int price) {
+    return Cost(price, Currency::Money);
+}
+Cost G(int price) {
+    return Cost(price, Currency::Gold);
+}
 
 // The fetched map a service would hand over: every value as the text the service keeps.
 engine::services::RemoteConfigValues AsFetched(const Json& values) {
     engine::services::RemoteConfigValues out;
     for (auto& [key, value] : values.items())
-        out[key] = engine::services::RemoteConfigValue::FromJson(value, engine::services::RemoteConfigValue::Source::Remote);
+        out[key] = engine::services::RemoteConfigValue::FromJson(
+            value, engine::services::RemoteConfigValue::Source::Remote);
     return out;
 }
 
@@ -52,19 +57,56 @@ TEST(RemoteDataDefaults, SwitchesBalancesAndAdvertisingPace) {
 
 TEST(RemoteDataDefaults, CarPricesInCatalogueOrder) {
     const std::vector<std::pair<std::string, Cost>> expected = {
-        {"AE86_Hachiroku", G(100)},   {"AMG_GT", G(600)},           {"Arteon", M(73500)},       {"AUDI_RS7", M(450000)},
-        {"AudiR8", M(1050000)},       {"BMW_i8", G(750)},           {"BMW_M3_E36", M(120000)},  {"C63AMG", M(260000)},
-        {"Camaro", M(225000)},        {"Challenger", M(300000)},    {"Charger", M(110000)},     {"Chiron", G(10000)},
-        {"CivicSedan", M(33500)},     {"CivicTypeR", G(350)},       {"CLA", M(110000)},         {"CorvetteC3", G(300)},
-        {"CorvetteC7", G(1500)},      {"EgeaHB", M(30000)},         {"Escalade", M(148000)},    {"f360", M(650000)},
-        {"Gle", M(108000)},           {"Golf", M(21000)},           {"GTR", M(800000)},         {"Hakosuka", M(30000)},
-        {"Laferrari", G(4500)},       {"m4", M(125000)},            {"m8", M(490000)},          {"McLaren", G(2500)},
-        {"Megane", M(31000)},         {"Mercedes190E_evo2", M(70000)}, {"MercedesA180", M(20000)}, {"MercedesMaybach", G(1000)},
-        {"Minicooper", M(40000)},     {"Mustang_Premium", G(1000)}, {"Old_Porsche_911", G(1350)}, {"Panamera", M(410000)},
-        {"PorscheCayenne", G(850)},   {"Regera", G(6000)},          {"RX7", G(280)},            {"S5", M(200000)},
-        {"s600", M(142000)},          {"Scirocco", M(28500)},       {"Seat", M(21000)},         {"SubaruBRZ", M(76000)},
-        {"SupraMK5", M(336000)},      {"TeslaModelX", G(700)},      {"Tofas", M(25000)},        {"Vogue", G(600)},
-        {"Vulcan", G(3200)},          {"XC90", M(127000)},
+        {"AE86_Hachiroku", G(100)},
+        {"AMG_GT", G(600)},
+        {"Arteon", M(73500)},
+        {"AUDI_RS7", M(450000)},
+        {"AudiR8", M(1050000)},
+        {"BMW_i8", G(750)},
+        {"BMW_M3_E36", M(120000)},
+        {"C63AMG", M(260000)},
+        {"Camaro", M(225000)},
+        {"Challenger", M(300000)},
+        {"Charger", M(110000)},
+        {"Chiron", G(10000)},
+        {"CivicSedan", M(33500)},
+        {"CivicTypeR", G(350)},
+        {"CLA", M(110000)},
+        {"CorvetteC3", G(300)},
+        {"CorvetteC7", G(1500)},
+        {"EgeaHB", M(30000)},
+        {"Escalade", M(148000)},
+        {"f360", M(650000)},
+        {"Gle", M(108000)},
+        {"Golf", M(21000)},
+        {"GTR", M(800000)},
+        {"Hakosuka", M(30000)},
+        {"Laferrari", G(4500)},
+        {"m4", M(125000)},
+        {"m8", M(490000)},
+        {"McLaren", G(2500)},
+        {"Megane", M(31000)},
+        {"Mercedes190E_evo2", M(70000)},
+        {"MercedesA180", M(20000)},
+        {"MercedesMaybach", G(1000)},
+        {"Minicooper", M(40000)},
+        {"Mustang_Premium", G(1000)},
+        {"Old_Porsche_911", G(1350)},
+        {"Panamera", M(410000)},
+        {"PorscheCayenne", G(850)},
+        {"Regera", G(6000)},
+        {"RX7", G(280)},
+        {"S5", M(200000)},
+        {"s600", M(142000)},
+        {"Scirocco", M(28500)},
+        {"Seat", M(21000)},
+        {"SubaruBRZ", M(76000)},
+        {"SupraMK5", M(336000)},
+        {"TeslaModelX", G(700)},
+        {"Tofas", M(25000)},
+        {"Vogue", G(600)},
+        {"Vulcan", G(3200)},
+        {"XC90", M(127000)},
     };
     RemoteData data;
     ASSERT_EQ(data.CarPrices().size(), 50u);
@@ -80,22 +122,35 @@ TEST(RemoteDataDefaults, CarPricesInCatalogueOrder) {
 
 TEST(RemoteDataDefaults, CustomizationPricesInMenuOrder) {
     // Decal prices s0..s43, written out one by one.
-    const int decals[44] = {1500, 500,  500,  750,  750,  750,  500,  750,  1500, 1500, 1500, 1500, 1500, 1500, 1500,
-                            1500, 1500, 1500, 1500, 1500, 1500, 1500, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000,
-                            2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 500,  2000, 2000, 2000, 50};
+    const int decals[44] = {1500, 500,  500,  750,  750,  750,  500,  750,  1500, 1500, 1500,
+                            1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500,
+                            2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000,
+                            2000, 2000, 2000, 2000, 2000, 2000, 500,  2000, 2000, 2000, 50};
     std::vector<std::pair<std::string, Cost>> expected = {{"BodyPaintColor", M(3000)}};
-    for (int s = 0; s < 44; ++s) expected.push_back({"Decal_s" + std::to_string(s), s == 43 ? G(50) : M(decals[s])});
+    for (int s = 0; s < 44; ++s)
+        expected.push_back({"Decal_s" + std::to_string(s), s == 43 ? G(50) : M(decals[s])});
     expected.push_back({"GlassPaintColor", M(4000)});
     expected.push_back({"NeonLightColor", M(5000)});
     for (int w = 0; w < 52; ++w) expected.push_back({"Wheel" + std::to_string(w), M(w < 3 ? 4000 : 6000)});
     for (int s = 0; s < 22; ++s) expected.push_back({"Spoiler" + std::to_string(s), M(4000)});
-    for (auto& row : std::vector<std::pair<std::string, Cost>>{
-             {"EngineStage1", M(30000)}, {"EngineStage2", M(75000)}, {"EngineStage3", M(120000)},
-             {"EngineStage4", M(200000)}, {"EngineStage5", M(350000)}, {"EngineStage6", G(500)},
-             {"Gearbox1", M(10000)}, {"Gearbox2", M(20000)}, {"Gearbox3", M(35000)},
-             {"Brakes1", M(5000)}, {"Brakes2", M(7500)}, {"Brakes3", M(10000)}, {"Brakes4", M(15000)},
-             {"UpgradeExhaust", M(25000)}, {"UpgradeTurbo", M(10000)},
-             {"DrivetrainFWD", M(5000)}, {"DrivetrainRWD", M(15000)}, {"DrivetrainAWD", M(40000)}})
+    for (auto& row : std::vector<std::pair<std::string, Cost>>{{"EngineStage1", M(30000)},
+                                                               {"EngineStage2", M(75000)},
+                                                               {"EngineStage3", M(120000)},
+                                                               {"EngineStage4", M(200000)},
+                                                               {"EngineStage5", M(350000)},
+                                                               {"EngineStage6", G(500)},
+                                                               {"Gearbox1", M(10000)},
+                                                               {"Gearbox2", M(20000)},
+                                                               {"Gearbox3", M(35000)},
+                                                               {"Brakes1", M(5000)},
+                                                               {"Brakes2", M(7500)},
+                                                               {"Brakes3", M(10000)},
+                                                               {"Brakes4", M(15000)},
+                                                               {"UpgradeExhaust", M(25000)},
+                                                               {"UpgradeTurbo", M(10000)},
+                                                               {"DrivetrainFWD", M(5000)},
+                                                               {"DrivetrainRWD", M(15000)},
+                                                               {"DrivetrainAWD", M(40000)}})
         expected.push_back(row);
     ASSERT_EQ(expected.size(), 139u);
 
@@ -111,22 +166,42 @@ TEST(RemoteDataDefaults, CustomizationPricesInMenuOrder) {
 
 TEST(RemoteDataDefaults, FreeRewardsAndDailyMissionRewards) {
     RemoteData data;
-    EXPECT_EQ(KeysOf(data.FreeRewards()), (std::vector<std::string>{"WatchVideoReward", "InstagramReward", "YoutubeReward",
-                                                                      "DiscordReward", "FacebookReward", "TiktokReward"}));
+    EXPECT_EQ(KeysOf(data.FreeRewards()),
+              (std::vector<std::string>{"WatchVideoReward", "InstagramReward", "YoutubeReward",
+                                        "DiscordReward", "FacebookReward", "TiktokReward"}));
     for (auto& [key, row] : data.FreeRewards()) EXPECT_EQ(*row, M(10000)) << key;
 
     const std::vector<std::pair<std::string, Cost>> missions = {
-        {"CompleteParkingLevels", M(2000)}, {"MakeScoreInDriftMode", M(4000)}, {"CreateARoomForMultiplayerMode", G(2)},
-        {"BuyANewCar", G(5)}, {"ChangeColorOfYourCar", M(3000)}, {"ChangeWheelOfYourCar", M(5000)},
-        {"BuyANewSpoilerForYourCar", M(3000)}, {"CollectDailyReward", G(1)}, {"CompleteAParkingLevelInSeconds", M(2500)},
-        {"MakeMoneyByWatchingAVideo", G(3)}, {"JoinARoomInMultiplayerMode", M(2500)},
-        {"JoinARoomThatIncludingMountainMapInMultiplayer", G(3)}, {"MakeMoney", G(3)}, {"CompleteDriftLevels", M(2500)},
-        {"CompleteEventsInFreeDriveMode", M(5000)}, {"DriveKmInFreeRideModeInCityMap", M(4000)}, {"LevelUp", G(5)},
-        {"DoubleYourRewardByWatchingAVideo", G(3)}, {"ChangeSpoilerOfYourCar", M(3000)},
-        {"CompleteALevelWithoutCrashing", G(2)}, {"CompleteCheckpointLevels", M(3000)}, {"PaintYourCarWithASkin", G(3)},
-        {"FollowUsOnSocialMedia", M(3000)}, {"PaintYourCarToChromeColor", M(6000)}, {"PaintYourCarToMatteColor", M(4000)},
-        {"CompleteParkourLevels", M(4500)}, {"CompleteTimeLevels", M(4000)}, {"CompleteMountainParkingLevels", M(3000)},
-        {"DriveKmInFreeRideModeInMountainMap", G(3)}, {"SpendTimeInMultiplayerMode", G(5)},
+        {"CompleteParkingLevels", M(2000)},
+        {"MakeScoreInDriftMode", M(4000)},
+        {"CreateARoomForMultiplayerMode", G(2)},
+        {"BuyANewCar", G(5)},
+        {"ChangeColorOfYourCar", M(3000)},
+        {"ChangeWheelOfYourCar", M(5000)},
+        {"BuyANewSpoilerForYourCar", M(3000)},
+        {"CollectDailyReward", G(1)},
+        {"CompleteAParkingLevelInSeconds", M(2500)},
+        {"MakeMoneyByWatchingAVideo", G(3)},
+        {"JoinARoomInMultiplayerMode", M(2500)},
+        {"JoinARoomThatIncludingMountainMapInMultiplayer", G(3)},
+        {"MakeMoney", G(3)},
+        {"CompleteDriftLevels", M(2500)},
+        {"CompleteEventsInFreeDriveMode", M(5000)},
+        {"DriveKmInFreeRideModeInCityMap", M(4000)},
+        {"LevelUp", G(5)},
+        {"DoubleYourRewardByWatchingAVideo", G(3)},
+        {"ChangeSpoilerOfYourCar", M(3000)},
+        {"CompleteALevelWithoutCrashing", G(2)},
+        {"CompleteCheckpointLevels", M(3000)},
+        {"PaintYourCarWithASkin", G(3)},
+        {"FollowUsOnSocialMedia", M(3000)},
+        {"PaintYourCarToChromeColor", M(6000)},
+        {"PaintYourCarToMatteColor", M(4000)},
+        {"CompleteParkourLevels", M(4500)},
+        {"CompleteTimeLevels", M(4000)},
+        {"CompleteMountainParkingLevels", M(3000)},
+        {"DriveKmInFreeRideModeInMountainMap", G(3)},
+        {"SpendTimeInMultiplayerMode", G(5)},
     };
     ASSERT_EQ(data.DailyMissionRewards().size(), missions.size());
     size_t i = 0;
@@ -140,20 +215,23 @@ TEST(RemoteDataDefaults, FreeRewardsAndDailyMissionRewards) {
 
 TEST(RemoteDataDefaults, TheThirtyDayCalendarGivesNoCar) {
     const std::pair<RewardType, int> days[30] = {
-        {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},  {RewardType::Gold, 5},
-        {RewardType::Cash, 7500},  {RewardType::Cash, 10000}, {RewardType::Gold, 10},    {RewardType::Cash, 12500},
-        {RewardType::Cash, 15000}, {RewardType::Gold, 15},    {RewardType::Cash, 20000}, {RewardType::Gold, 20},
-        {RewardType::Cash, 22500}, {RewardType::Cash, 24000}, {RewardType::Cash, 26000}, {RewardType::Cash, 25000},
-        {RewardType::Cash, 25000}, {RewardType::Gold, 25},    {RewardType::Cash, 27500}, {RewardType::Cash, 30000},
-        {RewardType::Cash, 32500}, {RewardType::Gold, 30},    {RewardType::Cash, 35000}, {RewardType::Cash, 37500},
-        {RewardType::Cash, 40000}, {RewardType::Gold, 40},    {RewardType::Cash, 45000}, {RewardType::Gold, 50},
-        {RewardType::Cash, 50000}, {RewardType::Cash, 75000}};
+        {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},
+        {RewardType::Gold, 5},     {RewardType::Cash, 7500},  {RewardType::Cash, 10000},
+        {RewardType::Gold, 10},    {RewardType::Cash, 12500}, {RewardType::Cash, 15000},
+        {RewardType::Gold, 15},    {RewardType::Cash, 20000}, {RewardType::Gold, 20},
+        {RewardType::Cash, 22500}, {RewardType::Cash, 24000}, {RewardType::Cash, 26000},
+        {RewardType::Cash, 25000}, {RewardType::Cash, 25000}, {RewardType::Gold, 25},
+        {RewardType::Cash, 27500}, {RewardType::Cash, 30000}, {RewardType::Cash, 32500},
+        {RewardType::Gold, 30},    {RewardType::Cash, 35000}, {RewardType::Cash, 37500},
+        {RewardType::Cash, 40000}, {RewardType::Gold, 40},    {RewardType::Cash, 45000},
+        {RewardType::Gold, 50},    {RewardType::Cash, 50000}, {RewardType::Cash, 75000}};
     RemoteData data;
     ASSERT_EQ(data.DailyRewards().size(), 30u);
     int day = 1;
     for (auto& [key, row] : data.DailyRewards()) {
         EXPECT_EQ(key, day);
-        EXPECT_EQ(*row, RemoteData::DailyRewardDay(days[day - 1].first, days[day - 1].second, std::nullopt)) << day;
+        EXPECT_EQ(*row, RemoteData::DailyRewardDay(days[day - 1].first, days[day - 1].second, std::nullopt))
+            << day;
         ++day;
     }
     EXPECT_LT(data.DailyRewards()[16].RewardAmount, data.DailyRewards()[15].RewardAmount);
@@ -174,9 +252,9 @@ TEST(RemoteDataDefaults, ParkingAndDriftLevelRewardsFollowTheirRules) {
         const char* key;
         int money, exp;
     };
-    for (auto t : {Telling{"ParkingLevel_1", 1000, 50}, Telling{"ParkingLevel_2", 1100, 53}, Telling{"ParkingLevel_4", 1300, 58},
-                   Telling{"ParkingLevel_42", 5100, 153}, Telling{"ParkingLevel_43", 3100, 155},
-                   Telling{"ParkingLevel_100", 5950, 298}})
+    for (auto t : {Telling{"ParkingLevel_1", 1000, 50}, Telling{"ParkingLevel_2", 1100, 53},
+                   Telling{"ParkingLevel_4", 1300, 58}, Telling{"ParkingLevel_42", 5100, 153},
+                   Telling{"ParkingLevel_43", 3100, 155}, Telling{"ParkingLevel_100", 5950, 298}})
         EXPECT_EQ(data.ParkingLevelRewards()[t.key], RemoteData::LevelRewardData(M(t.money), t.exp)) << t.key;
 
     ASSERT_EQ(data.DriftLevelRewards().size(), 20u);
@@ -191,14 +269,25 @@ TEST(RemoteDataDefaults, ParkingAndDriftLevelRewardsFollowTheirRules) {
 
 TEST(RemoteDataDefaults, EventRewards) {
     std::vector<std::pair<std::string, RemoteData::LevelRewardData>> expected;
-    for (auto [kmh, money] : std::vector<std::pair<int, int>>{{90, 1000}, {140, 1500}, {150, 1600}, {170, 1700}, {180, 2000},
-                                                              {200, 3000}, {220, 3400}, {250, 3800}, {300, 4200}})
+    for (auto [kmh, money] : std::vector<std::pair<int, int>>{{90, 1000},
+                                                              {140, 1500},
+                                                              {150, 1600},
+                                                              {170, 1700},
+                                                              {180, 2000},
+                                                              {200, 3000},
+                                                              {220, 3400},
+                                                              {250, 3800},
+                                                              {300, 4200}})
         expected.push_back({"SpeedCheckEvent_" + std::to_string(kmh) + "KMH", {M(money), 0}});
-    const int parkour[29] = {3500, 3750, 4000, 4250, 4500, 4750, 5000, 5250, 3000, 3250, 5750, 6000, 6250, 6500, 6750,
-                             7000, 7250, 7500, 7750, 8000, 8250, 8500, 8750, 9000, 9250, 9500, 9750, 10000, 10250};
-    for (int n = 1; n <= 29; ++n) expected.push_back({"ParkourEvent_" + std::to_string(n), {M(parkour[n - 1]), 50}});
-    for (int n = 1; n <= 16; ++n) expected.push_back({"CheckpointEvent_" + std::to_string(n), {M(2500 + 250 * (n - 1)), 50}});
-    for (int n = 1; n <= 15; ++n) expected.push_back({"TimeEvent_" + std::to_string(n), {M(2500 + 250 * (n - 1)), 50}});
+    const int parkour[29] = {3500, 3750, 4000, 4250, 4500, 4750, 5000, 5250,  3000, 3250,
+                             5750, 6000, 6250, 6500, 6750, 7000, 7250, 7500,  7750, 8000,
+                             8250, 8500, 8750, 9000, 9250, 9500, 9750, 10000, 10250};
+    for (int n = 1; n <= 29; ++n)
+        expected.push_back({"ParkourEvent_" + std::to_string(n), {M(parkour[n - 1]), 50}});
+    for (int n = 1; n <= 16; ++n)
+        expected.push_back({"CheckpointEvent_" + std::to_string(n), {M(2500 + 250 * (n - 1)), 50}});
+    for (int n = 1; n <= 15; ++n)
+        expected.push_back({"TimeEvent_" + std::to_string(n), {M(2500 + 250 * (n - 1)), 50}});
 
     RemoteData data;
     ASSERT_EQ(data.EventLevelRewards().size(), 69u);
@@ -212,13 +301,20 @@ TEST(RemoteDataDefaults, EventRewards) {
 
 TEST(RemoteDataDefaults, UnlockRulesHaveNoPrice) {
     const std::vector<std::tuple<std::string, AchieveType, int>> expected = {
-        {"UnlockBodyPaint", AchieveType::ByReachLevel, 2},    {"UnlockDecals", AchieveType::ByReachLevel, 3},
-        {"UnlockGlassPaint", AchieveType::ByReachLevel, 3},   {"UnlockNeonShadow", AchieveType::ByReachLevel, 3},
-        {"UnlockWheels", AchieveType::ByReachLevel, 3},       {"UnlockSpoilers", AchieveType::ByReachLevel, 4},
-        {"UnlockSuspansions", AchieveType::ByReachLevel, 4},  {"UnlockEngine", AchieveType::ByReachLevel, 4},
-        {"UnlockGearbox", AchieveType::ByReachLevel, 6},      {"UnlockBrakes", AchieveType::ByReachLevel, 5},
-        {"UnlockTurboAndExhaust", AchieveType::ByReachLevel, 5}, {"UnlockDrivetrain", AchieveType::ByReachLevel, 5},
-        {"UnlockDriftLevels", AchieveType::ByReachLevel, 4},  {"UnlockFreeDrive", AchieveType::ByWatchingVideo, 0},
+        {"UnlockBodyPaint", AchieveType::ByReachLevel, 2},
+        {"UnlockDecals", AchieveType::ByReachLevel, 3},
+        {"UnlockGlassPaint", AchieveType::ByReachLevel, 3},
+        {"UnlockNeonShadow", AchieveType::ByReachLevel, 3},
+        {"UnlockWheels", AchieveType::ByReachLevel, 3},
+        {"UnlockSpoilers", AchieveType::ByReachLevel, 4},
+        {"UnlockSuspansions", AchieveType::ByReachLevel, 4},
+        {"UnlockEngine", AchieveType::ByReachLevel, 4},
+        {"UnlockGearbox", AchieveType::ByReachLevel, 6},
+        {"UnlockBrakes", AchieveType::ByReachLevel, 5},
+        {"UnlockTurboAndExhaust", AchieveType::ByReachLevel, 5},
+        {"UnlockDrivetrain", AchieveType::ByReachLevel, 5},
+        {"UnlockDriftLevels", AchieveType::ByReachLevel, 4},
+        {"UnlockFreeDrive", AchieveType::ByWatchingVideo, 0},
         {"UnlockMultiplayer", AchieveType::ByReachLevel, 3},
     };
     RemoteData data;
@@ -233,15 +329,20 @@ TEST(RemoteDataDefaults, UnlockRulesHaveNoPrice) {
 
 TEST(RemoteDataRecords, AreWrittenAsCompactObjectsWithEnumerationsByName) {
     RemoteData data;
-    EXPECT_EQ(Json(data.DailyRewards()[1]).dump(), R"({"RewardCurrency":"Cash","RewardAmount":1000,"CarName":null})");
-    EXPECT_EQ(Json(data.ParkingLevelRewards()["ParkingLevel_1"]).dump(), R"({"Reward":{"Price":1000,"Currency":"Money"},"ExpReward":50})");
+    EXPECT_EQ(Json(data.DailyRewards()[1]).dump(),
+              R"({"RewardCurrency":"Cash","RewardAmount":1000,"CarName":null})");
+    EXPECT_EQ(Json(data.ParkingLevelRewards()["ParkingLevel_1"]).dump(),
+              R"({"Reward":{"Price":1000,"Currency":"Money"},"ExpReward":50})");
     EXPECT_EQ(Json(data.UnlockFeatures()["UnlockBodyPaint"]).dump(),
               R"({"AchieveMethod":"ByReachLevel","NecessaryLevel":2,"NecessaryPrice":null})");
     EXPECT_EQ(Json(RemoteData::LevelRewardData()).dump(), R"({"Reward":null,"ExpReward":0})");
-    EXPECT_EQ(Json(RemoteData::DailyRewardDay(RewardType::Car, 1, "Golf")).dump(), R"({"RewardCurrency":"Car","RewardAmount":1,"CarName":"Golf"})");
+    EXPECT_EQ(Json(RemoteData::DailyRewardDay(RewardType::Car, 1, "Golf")).dump(),
+              R"({"RewardCurrency":"Car","RewardAmount":1,"CarName":"Golf"})");
 
     RemoteData::UnlockFeatureData paid;
-    from_json(Json::parse(R"({"AchieveMethod":"ByPayPrice","NecessaryPrice":{"Price":"500","Currency":"Gold"}})"), paid);
+    from_json(
+        Json::parse(R"({"AchieveMethod":"ByPayPrice","NecessaryPrice":{"Price":"500","Currency":"Gold"}})"),
+        paid);
     EXPECT_EQ(paid, RemoteData::UnlockFeatureData(AchieveType::ByPayPrice, 0, G(500)));
 }
 
@@ -268,7 +369,8 @@ TEST(RemoteDataRows, AReaderChangesADeepCopyMadeThroughTheSaveJson) {
     EXPECT_EQ(copy, data.ParkingLevelRewards()["ParkingLevel_2"]);
     copy.Reward->price /= 2;
     EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_2"].Reward, M(1100));
-    EXPECT_EQ(Extensions::SerializeSaveSystemObject(data.ChangeNamePrice()), R"({"Price":20,"Currency":"Gold"})");
+    EXPECT_EQ(Extensions::SerializeSaveSystemObject(data.ChangeNamePrice()),
+              R"({"Price":20,"Currency":"Gold"})");
     EXPECT_EQ(SaveRecordJson::Write(Currency::Gold, JsonValueConverterForSaveValues()), "Gold")
         << "records of other parts write a currency by name";
     EXPECT_EQ(SaveRecordJson::Write(RewardType::Car, JsonValueConverterForSaveValues()), "Car");
@@ -282,12 +384,18 @@ TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
     std::vector<std::string> keys;
     for (auto& [key, value] : values.items()) keys.push_back(key);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 404u);
-    const std::vector<std::string> singles = {"RamadanEventActive", "EasterEventActive", "ShowBannerInFreeMode",
-                                              "ShowInterstitialWhenFirstActionHappened", "CanShowInterstitialEveryXSeconds",
-                                              "ShowInterstitialEveryXSeconds", "CanShowInterstitialEveryCompletingXParkingLevels",
+    const std::vector<std::string> singles = {"RamadanEventActive",
+                                              "EasterEventActive",
+                                              "ShowBannerInFreeMode",
+                                              "ShowInterstitialWhenFirstActionHappened",
+                                              "CanShowInterstitialEveryXSeconds",
+                                              "ShowInterstitialEveryXSeconds",
+                                              "CanShowInterstitialEveryCompletingXParkingLevels",
                                               "ShowInterstitialEveryCompletingXParkingLevels",
                                               "CanShowInterstitialEveryCompletingXDriftLevels",
-                                              "ShowInterstitialEveryCompletingXDriftLevels", "InitialMoney", "InitialGold"};
+                                              "ShowInterstitialEveryCompletingXDriftLevels",
+                                              "InitialMoney",
+                                              "InitialGold"};
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 12), singles);
     EXPECT_EQ(keys[12], "AE86_Hachiroku");
     EXPECT_EQ(keys[62], "BodyPaintColor");
@@ -300,7 +408,8 @@ TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
     EXPECT_EQ(keys[368], "DriftLevel_1");
     EXPECT_EQ(keys[388], "UnlockBodyPaint");
     EXPECT_EQ(keys[403], "MultiplayerAdsTime");
-    for (auto& key : keys) EXPECT_EQ(key.find("Event_"), std::string::npos) << "event rewards are not handed over: " << key;
+    for (auto& key : keys)
+        EXPECT_EQ(key.find("Event_"), std::string::npos) << "event rewards are not handed over: " << key;
 
     EXPECT_EQ(values["RamadanEventActive"], false);
     EXPECT_EQ(values["ShowBannerInFreeMode"], true);
@@ -318,7 +427,8 @@ TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
     EXPECT_EQ(values["LevelUp"], R"({"Price": 5, "Currency": "Gold"})");
     EXPECT_EQ(values["ParkingLevel_43"], R"({"Reward":{"Price":3100,"Currency":"Money"},"ExpReward":155})");
     EXPECT_EQ(values["DriftLevel_20"], R"({"Reward":{"Price":5800,"Currency":"Money"},"ExpReward":155})");
-    EXPECT_EQ(values["UnlockFreeDrive"], R"({"AchieveMethod":"ByWatchingVideo","NecessaryLevel":0,"NecessaryPrice":null})");
+    EXPECT_EQ(values["UnlockFreeDrive"],
+              R"({"AchieveMethod":"ByWatchingVideo","NecessaryLevel":0,"NecessaryPrice":null})");
     EXPECT_TRUE(values["MultiplayerAdsTime"].is_number_float());
     EXPECT_EQ(values["MultiplayerAdsTime"], 240.0);
 }
@@ -328,9 +438,11 @@ TEST(RemoteDataValues, EveryTableRowIsHandedOverAsItsText) {
     data.SetShowInterstitialEveryXSeconds(90.9f);
     Json values = data.GetValues();
     EXPECT_EQ(values["ShowInterstitialEveryXSeconds"], 90) << "truncated toward zero";
-    for (auto* table : {&data.CarPrices(), &data.CustomizationPrices(), &data.FreeRewards(), &data.DailyMissionRewards()})
+    for (auto* table :
+         {&data.CarPrices(), &data.CustomizationPrices(), &data.FreeRewards(), &data.DailyMissionRewards()})
         for (auto& [key, row] : *table) EXPECT_EQ(values[key], row->ToJson()) << key;
-    for (auto& [day, row] : data.DailyRewards()) EXPECT_EQ(values["Day_" + std::to_string(day)], Json(*row).dump());
+    for (auto& [day, row] : data.DailyRewards())
+        EXPECT_EQ(values["Day_" + std::to_string(day)], Json(*row).dump());
     for (auto* table : {&data.ParkingLevelRewards(), &data.DriftLevelRewards()})
         for (auto& [key, row] : *table) EXPECT_EQ(values[key], Json(*row).dump()) << key;
     for (auto& [key, row] : data.UnlockFeatures()) EXPECT_EQ(values[key], Json(*row).dump()) << key;
@@ -338,13 +450,21 @@ TEST(RemoteDataValues, EveryTableRowIsHandedOverAsItsText) {
 
 TEST(RemoteDataCache, TextCarriesTheAdsTimeTwiceAndTablesAsObjects) {
     std::string text = Json(RemoteData()).dump();
-    EXPECT_EQ(text.rfind(R"({"multiplayerAdsTime":240.0,"RamadanEventActive":false,"EasterEventActive":false,)", 0), 0u) << text.substr(0, 120);
+    EXPECT_EQ(
+        text.rfind(R"({"multiplayerAdsTime":240.0,"RamadanEventActive":false,"EasterEventActive":false,)", 0),
+        0u)
+        << text.substr(0, 120);
     EXPECT_NE(text.find(R"("ShowInterstitialEveryXSeconds":120.0,)"), std::string::npos);
-    EXPECT_NE(text.find(R"("CarPrices":{"AE86_Hachiroku":{"Price":100,"Currency":"Gold"},)"), std::string::npos);
-    EXPECT_NE(text.find(R"("DailyRewards":{"1":{"RewardCurrency":"Cash","RewardAmount":1000,"CarName":null},)"), std::string::npos);
-    EXPECT_NE(text.find(R"("ChangeNamePrice":{"Price":20,"Currency":"Gold"},)"), std::string::npos);
-    EXPECT_NE(text.find(R"("EventLevelRewards":{"SpeedCheckEvent_90KMH":{"Reward":{"Price":1000,"Currency":"Money"},"ExpReward":0},)"),
+    EXPECT_NE(text.find(R"("CarPrices":{"AE86_Hachiroku":{"Price":100,"Currency":"Gold"},)"),
               std::string::npos);
+    EXPECT_NE(
+        text.find(R"("DailyRewards":{"1":{"RewardCurrency":"Cash","RewardAmount":1000,"CarName":null},)"),
+        std::string::npos);
+    EXPECT_NE(text.find(R"("ChangeNamePrice":{"Price":20,"Currency":"Gold"},)"), std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"("EventLevelRewards":{"SpeedCheckEvent_90KMH":{"Reward":{"Price":1000,"Currency":"Money"},"ExpReward":0},)"),
+        std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 28), R"(,"MultiplayerAdsTime":240.0})");
 }
 
@@ -371,8 +491,9 @@ TEST(RemoteDataCache, ReadingLaysTheTextOverTheDefaults) {
     EXPECT_EQ(read.DailyRewards()[3], RemoteData::DailyRewardDay(RewardType::Gold, 9, std::nullopt));
     EXPECT_EQ(read.ChangeNamePrice(), G(30));
 
-    for (const char* bad : {R"([1])", R"({"InitialGold":"many"})", R"({"CarPrices":[1]})", R"({"CarPrices":{"Golf":null}})",
-                            R"({"DailyRewards":{"x":{}}})", R"({"RamadanEventActive":{}})", R"({"MultiplayerAdsTime":"NaN"})"})
+    for (const char* bad :
+         {R"([1])", R"({"InitialGold":"many"})", R"({"CarPrices":[1]})", R"({"CarPrices":{"Golf":null}})",
+          R"({"DailyRewards":{"x":{}}})", R"({"RamadanEventActive":{}})", R"({"MultiplayerAdsTime":"NaN"})"})
         EXPECT_ANY_THROW(Json::parse(bad).get<RemoteData>()) << bad;
 }
 
@@ -414,7 +535,8 @@ TEST(RemoteDataFetch, NumbersAreTruncatedOrRoundedToFloatAsEachKeyWants) {
 TEST(RemoteDataFetch, AnUnreadableWheelEndsItsTableAtThatRowAndLaterStepsStillApply) {
     RemoteData data;
     Json values = data.GetValues();
-    for (auto& [key, row] : data.CustomizationPrices()) values[key] = Cost(row->price + 1, Currency::Gold).ToJson();
+    for (auto& [key, row] : data.CustomizationPrices())
+        values[key] = Cost(row->price + 1, Currency::Gold).ToJson();
     values["Wheel7"] = "not json";
     values["WatchVideoReward"] = G(77).ToJson();
     values["InitialGold"] = 99;
@@ -455,7 +577,8 @@ TEST(RemoteDataFetch, RecordTablesAreReplacedOnlyWhenEveryRowReads) {
     values["Day_5"] = R"({"RewardCurrency":"Diamond"})";
     values["ParkingLevel_1"] = R"({"Reward":{"Price":"1500","Currency":"Gold"},"ExpReward":60.5})";
     values["DriftLevel_1"] = "null";
-    values["UnlockFreeDrive"] = R"({"AchieveMethod":"ByPayPrice","NecessaryLevel":0,"NecessaryPrice":{"Price":5,"Currency":"Gold"}})";
+    values["UnlockFreeDrive"] =
+        R"({"AchieveMethod":"ByPayPrice","NecessaryLevel":0,"NecessaryPrice":{"Price":5,"Currency":"Gold"}})";
     values.erase("UnlockMultiplayer");
     values["MultiplayerAdsTime"] = 100;
     auto fetched = AsFetched(values);
@@ -463,8 +586,10 @@ TEST(RemoteDataFetch, RecordTablesAreReplacedOnlyWhenEveryRowReads) {
     data.OnFetchData(&fetched);
 
     RemoteData defaults;
-    for (int day = 1; day <= 30; ++day) EXPECT_EQ(data.DailyRewards()[day], defaults.DailyRewards()[day]) << "all 30 days stay";
-    EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_1"], RemoteData::LevelRewardData(G(1500), 60)) << "ties to even";
+    for (int day = 1; day <= 30; ++day)
+        EXPECT_EQ(data.DailyRewards()[day], defaults.DailyRewards()[day]) << "all 30 days stay";
+    EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_1"], RemoteData::LevelRewardData(G(1500), 60))
+        << "ties to even";
     EXPECT_EQ(data.DriftLevelRewards()["DriftLevel_1"], defaults.DriftLevelRewards()["DriftLevel_1"]);
     EXPECT_EQ(data.UnlockFeatures()["UnlockFreeDrive"], defaults.UnlockFeatures()["UnlockFreeDrive"])
         << "a missing key keeps the whole table";

@@ -43,8 +43,9 @@ TEST(TimeModelForJson, ReadsTheServerTimeKeepingItsZone) {
 
 TEST(TimeModelForJson, TextsThatAreNoDateAreNotRead) {
     engine::testing::TestWorld world;
-    for (const std::string text : {"", "now", "2024-13-01T00:00:00Z", "2024-02-30", "2024-05-01T24:00:00Z",
-                                   "2024-05-01T12:34:56Q", "2024-05-01T12:34:56+25:00", "1714566896", "2024/05/01"})
+    for (const std::string text :
+         {"", "now", "2024-13-01T00:00:00Z", "2024-02-30", "2024-05-01T24:00:00Z", "2024-05-01T12:34:56Q",
+          "2024-05-01T12:34:56+25:00", "1714566896", "2024/05/01"})
         EXPECT_FALSE(TimeModelForJson::ReadDateTime(text)) << text;
 }
 
@@ -77,7 +78,8 @@ TEST(TimeModelForJson, AReplyCountsOnlyWhenItCameWholeAndReadsAsTheRecord) {
     timedOut.errorKind = engine::http::HttpErrorKind::TimeOut;
     timedOut.errorText = "Timeout was reached";
     EXPECT_FALSE(TimeModelForJson::FromReply(timedOut));
-    for (const std::string body : {"", "<html>busy</html>", "[1,2]", "{\"id\":", "{\"currentDateTime\":{}}"}) {
+    for (const std::string body :
+         {"", "<html>busy</html>", "[1,2]", "{\"id\":", "{\"currentDateTime\":{}}"}) {
         auto bad = ok;
         bad.body = body;
         EXPECT_FALSE(TimeModelForJson::FromReply(bad)) << body;

@@ -13,7 +13,7 @@
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"

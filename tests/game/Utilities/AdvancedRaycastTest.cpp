@@ -111,7 +111,8 @@ TEST_P(AdvancedRayMisses, ARayThatHitsNothingGivesItsLengthAndFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, AdvancedRayMisses,
-                         ::testing::Values(MissCase{"empty scene", -1, 8}, MissCase{"wall beyond the length", 7, 8},
+                         ::testing::Values(MissCase{"empty scene", -1, 8},
+                                           MissCase{"wall beyond the length", 7, 8},
                                            MissCase{"wall on a masked-out layer", 2, 9}),
                          [](const auto& info) {
                              std::string n = info.param.name;

@@ -10,10 +10,10 @@
 
 #include "Utilities/EncryptionAndDecryption.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TaskPool.h"
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
-#include "engine/platform/Settings.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -158,7 +158,8 @@ TEST_F(Cipher, CutOffPaddingAndBlanksAreAccepted) {
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(enciphered.substr(0, 86)), plain);
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(enciphered.substr(0, 87)), plain);
     std::string blanks = " ";
-    blanks += enciphered.substr(0, 10) + " \r\n" + enciphered.substr(10, 20) + "\t" + enciphered.substr(30) + "\n";
+    blanks +=
+        enciphered.substr(0, 10) + " \r\n" + enciphered.substr(10, 20) + "\t" + enciphered.substr(30) + "\n";
     EXPECT_EQ(EncryptionAndDecryption::Decrypt(blanks), plain);
 }
 

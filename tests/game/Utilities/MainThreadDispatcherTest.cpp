@@ -22,7 +22,8 @@ struct Dispatcher : ::testing::Test {
 TEST_F(Dispatcher, ABurstFromAWorkerRunsInTheNextFrameInQueueOrder) {
     std::vector<int> order;
     std::thread worker([&] {
-        for (int i = 0; i < 10; ++i) MainThreadDispatcher::Instance()->Enqueue([&order, i] { order.push_back(i); });
+        for (int i = 0; i < 10; ++i)
+            MainThreadDispatcher::Instance()->Enqueue([&order, i] { order.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(order.empty());

@@ -4,6 +4,7 @@
 #include "Utilities/NetworkBehaviourSingletonComponent.h"
 #include "Utilities/ScriptableObjectSingletonComponent.h"
 #include "Utilities/SingletonComponent.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "Utilities/ResourcesObject.h"
 #include "Utilities/SerializableTwoDimensionArray.h"
 #include "Utilities/SystemBootTime.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/TestWorld.h"
 
 struct UpTimeCase {

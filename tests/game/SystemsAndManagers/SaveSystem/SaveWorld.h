@@ -19,9 +19,9 @@
 #include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TaskPool.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
 

@@ -29,9 +29,9 @@
 #include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TaskPool.h"
 #include "engine/http/HttpClient.h"
-#include "engine/platform/Settings.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -77,7 +77,8 @@ struct AccountMenuWorld {
     web::testing::TestServer& server;
     SaveSystem* save = nullptr;
 
-    AccountMenuWorld(ServerLog& serverLog, web::testing::TestServer& webServer) : log(serverLog), server(webServer) {
+    AccountMenuWorld(ServerLog& serverLog, web::testing::TestServer& webServer)
+        : log(serverLog), server(webServer) {
         engine::Settings::Set("webServerBaseUrl", server.server->BaseUrl());
         engine::Settings::Set("dailyRewardsDateHost", "http://127.0.0.1:" + std::to_string(server.port));
         RegisterGameScenes();
@@ -129,7 +130,9 @@ struct AccountMenuWorld {
         field.Type(text);
     }
 
-    static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> Record() { return SaveSystem::PlayerData(); }
+    static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> Record() {
+        return SaveSystem::PlayerData();
+    }
     LoginInfo::LoginMethod Method() const { return save->loginInfo->loginMethod; }
     // The key's text in the player's language; a key missing from the table fails the test.
     static std::string Localized(const std::string& key) {

@@ -16,10 +16,17 @@
 
 namespace {
 // The keys the account popups look up in code (their labels are found in the scene).
-const std::set<std::string> kKeysLookedUp = {
-    "thereWasEnErrorWhileLoggingIn", "warning", "aProfileFoundWithThisName", "yes", "no",
-    "youHaveAlreadyTakenThisPromotion", "connectionError", "unknownError", "PromoNotFound", "PromoSoldOut",
-    "GameVersionNotSupportingForThisPromo"};
+const std::set<std::string> kKeysLookedUp = {"thereWasEnErrorWhileLoggingIn",
+                                             "warning",
+                                             "aProfileFoundWithThisName",
+                                             "yes",
+                                             "no",
+                                             "youHaveAlreadyTakenThisPromotion",
+                                             "connectionError",
+                                             "unknownError",
+                                             "PromoNotFound",
+                                             "PromoSoldOut",
+                                             "GameVersionNotSupportingForThisPromo"};
 }  // namespace
 
 TEST(AccountWindowTexts, EveryTextOfTheAccountPopupsIsInTheTableInAllNineLanguages) {
@@ -28,7 +35,8 @@ TEST(AccountWindowTexts, EveryTextOfTheAccountPopupsIsInTheTableInAllNineLanguag
     Initializer::Initialized = true;
     {
         engine::DeferAwake wakeOnceWired;
-        world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>().isDontDestroyOnLoad = true;
+        world.scene().CreateObject("LanguageManager").AddComponent<LanguageManager>().isDontDestroyOnLoad =
+            true;
     }
     world.LoadScene(GameScenes::MainMenu);
     world.Step();
@@ -38,9 +46,9 @@ TEST(AccountWindowTexts, EveryTextOfTheAccountPopupsIsInTheTableInAllNineLanguag
 
     std::set<std::string> keys = kKeysLookedUp;
     std::vector<SwitchTextWithLanguage*> labels;
-    for (engine::GameObject* popup : {&CloudSyncPopup::Instance()->gameObject(),
-                                      &EnterPromotionCodePopup::Instance()->gameObject(),
-                                      &PromoRewardedPopup::Instance()->gameObject()})
+    for (engine::GameObject* popup :
+         {&CloudSyncPopup::Instance()->gameObject(), &EnterPromotionCodePopup::Instance()->gameObject(),
+          &PromoRewardedPopup::Instance()->gameObject()})
         for (SwitchTextWithLanguage* label : popup->GetComponentsInChildren<SwitchTextWithLanguage>(true)) {
             keys.insert(label->id);
             labels.push_back(label);
@@ -54,6 +62,7 @@ TEST(AccountWindowTexts, EveryTextOfTheAccountPopupsIsInTheTableInAllNineLanguag
             EXPECT_NE(language.GetValue(key, type), "NAN") << key << " in " << LanguageTypeName(type);
     }
     // The labels of the popup open now show their texts.
-    for (SwitchTextWithLanguage* label : CloudSyncPopup::Instance()->gameObject().GetComponentsInChildren<SwitchTextWithLanguage>())
+    for (SwitchTextWithLanguage* label :
+         CloudSyncPopup::Instance()->gameObject().GetComponentsInChildren<SwitchTextWithLanguage>())
         EXPECT_EQ(label->text->text(), language.GetValue(label->id)) << label->id;
 }

@@ -49,11 +49,21 @@ struct CloudSync : ::testing::Test {
         server.database->Sync(id, packets);
     }
     static std::vector<web::Database::Packet> ValidRecord(const std::string& name, int gold) {
-        return {{"Username", name},         {"Gold", std::to_string(gold)}, {"Cash", "40"},
-                {"UserLevel", "3"},         {"TestDriveCars", "[]"},        {"AppVersionHistory", "[\"0.9\"]"},
-                {"Cars", "[]"},             {"ExpData", "{}"},              {"SettingsData", "{}"},
-                {"TutorialData", "{}"},     {"LevelSystemData", "{}"},      {"DailySystemsData", "{}"},
-                {"EventSystemData", "{}"},  {"NetworkData", "{}"},          {"OtherData", "{\"PlayedBefore\":true}"}};
+        return {{"Username", name},
+                {"Gold", std::to_string(gold)},
+                {"Cash", "40"},
+                {"UserLevel", "3"},
+                {"TestDriveCars", "[]"},
+                {"AppVersionHistory", "[\"0.9\"]"},
+                {"Cars", "[]"},
+                {"ExpData", "{}"},
+                {"SettingsData", "{}"},
+                {"TutorialData", "{}"},
+                {"LevelSystemData", "{}"},
+                {"DailySystemsData", "{}"},
+                {"EventSystemData", "{}"},
+                {"NetworkData", "{}"},
+                {"OtherData", "{\"PlayedBefore\":true}"}};
     }
 };
 
@@ -231,7 +241,8 @@ TEST_F(CloudSync, WithoutANetworkTheGameServicesAreNotEvenAsked) {
 }
 
 // A stored record whose lists or sections do not read: one of the wrong shape, one that is no JSON.
-class UnreadableServerRecord : public CloudSync, public ::testing::WithParamInterface<web::Database::Packet> {};
+class UnreadableServerRecord : public CloudSync,
+                               public ::testing::WithParamInterface<web::Database::Packet> {};
 
 TEST_P(UnreadableServerRecord, LeavesThePlayerLoggedOutAndTheAccountsRecordUntouched) {
     auto stored = ValidRecord("Ana Driver", 50);
@@ -341,8 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Sixteen_Letters!", "Sixteen_Letters!"},
                       NameCase{"TwentyCharacterName!", "TwentyCharacterN"},
                       // Two bytes a letter: cut after the sixteenth letter, not the sixteenth byte.
-                      NameCase{"ÇağlarŞükrüÖzgürİçli", "ÇağlarŞükrüÖzgü"
-                                                       "r"},
+                      NameCase{"ÇağlarŞükrüÖzgürİçli",
+                               "ÇağlarŞükrüÖzgü"
+                               "r"},
                       // A letter with a combining accent counts once and is never split.
                       NameCase{"Ame\u0301lie Ame\u0301lie Ame\u0301lie", "Ame\u0301lie Ame\u0301lie Am"},
                       NameCase{Repeat("e\u0301", 20), Repeat("e\u0301", 16)},

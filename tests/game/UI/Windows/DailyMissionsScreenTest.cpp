@@ -6,8 +6,8 @@ using MT = DailyMissionsManager::MissionType;
 
 namespace {
 std::vector<DailyMissionsManager::Mission> ScreenMissions() {
-    return {{MT::LevelUp, {1}},       {MT::CompleteAParkingLevelInSeconds, {60}}, {MT::MakeMoney, {100000}},
-            {MT::BuyANewCar, {1}},    {MT::CompleteParkingLevels, {3}},           {MT::CollectDailyReward, {1}}};
+    return {{MT::LevelUp, {1}},    {MT::CompleteAParkingLevelInSeconds, {60}}, {MT::MakeMoney, {100000}},
+            {MT::BuyANewCar, {1}}, {MT::CompleteParkingLevels, {3}},           {MT::CollectDailyReward, {1}}};
 }
 
 DailyMissionBehaviour& RowOf(DailySystemsMenu& menu, MT type) {
@@ -83,8 +83,11 @@ TEST(DailyMissionsScreen, ClaimingPaysTheRewardOnceTicksTheBoxAndClearsTheBadge)
 }
 
 TEST(DailyMissionsScreen, TheCountdownShowsHoursMinutesAndSecondsOfTheDay) {
-    for (auto [seconds, text] : std::vector<std::pair<float, std::string>>{
-             {3723.4f, "01:02:03"}, {-5, "00:00:00"}, {86400, "00:00:00"}, {86399.5f, "23:59:59"}, {59, "00:00:59"}})
+    for (auto [seconds, text] : std::vector<std::pair<float, std::string>>{{3723.4f, "01:02:03"},
+                                                                           {-5, "00:00:00"},
+                                                                           {86400, "00:00:00"},
+                                                                           {86399.5f, "23:59:59"},
+                                                                           {59, "00:00:59"}})
         EXPECT_EQ(DailyMissionsScreen::RemainingTimeText(seconds), text) << seconds;
 
     DailySystemsMenu menu({.pool = ScreenMissions()});
@@ -104,13 +107,14 @@ TEST(DailyMissionsScreen, TheSameKindsRefreshTheRowsAndOtherKindsReuseThemInOrde
     EXPECT_EQ(before.front(), menu.missionsScreen->spawnableMissionPrefab.get());
 
     menu.missions->AddValue(MT::CompleteParkingLevels, 2);
-    EXPECT_EQ(RowOf(menu, MT::CompleteParkingLevels).missionText->text().substr(
-                  RowOf(menu, MT::CompleteParkingLevels).missionText->text().size() - 5),
+    EXPECT_EQ(RowOf(menu, MT::CompleteParkingLevels)
+                  .missionText->text()
+                  .substr(RowOf(menu, MT::CompleteParkingLevels).missionText->text().size() - 5),
               "(2/3)");
 
-    menu.missions->missions = {{MT::ChangeWheelOfYourCar, {2}}, {MT::LevelUp, {1}}, {MT::BuyANewSpoilerForYourCar, {1}},
-                               {MT::JoinARoomInMultiplayerMode, {1}}, {MT::CompleteDriftLevels, {2}},
-                               {MT::FollowUsOnSocialMedia, {1}}};
+    menu.missions->missions = {{MT::ChangeWheelOfYourCar, {2}},     {MT::LevelUp, {1}},
+                               {MT::BuyANewSpoilerForYourCar, {1}}, {MT::JoinARoomInMultiplayerMode, {1}},
+                               {MT::CompleteDriftLevels, {2}},      {MT::FollowUsOnSocialMedia, {1}}};
     menu.missions->LoadMissions(DateTime{std::chrono::local_days{std::chrono::year{2024} / 5 / 2}});
     ASSERT_EQ(rows.size(), 6u);
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,10 +1,10 @@
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
-#include "engine/platform/Settings.h"
 
 #ifndef CURBSIDE_CONTENT_DIR
 #define CURBSIDE_CONTENT_DIR "content"
@@ -50,7 +50,9 @@ std::filesystem::path Application::persistentDataPath() {
     return s.dataPath;
 }
 
-void Application::SetPersistentDataPath(const std::filesystem::path& path) { S().dataPath = path; }
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    S().dataPath = path;
+}
 
 std::filesystem::path Application::contentPath() {
     auto& s = S();
@@ -63,31 +65,49 @@ std::filesystem::path Application::contentPath() {
     return s.contentPath;
 }
 
-void Application::SetContentPath(const std::filesystem::path& path) { S().contentPath = path; }
+void Application::SetContentPath(const std::filesystem::path& path) {
+    S().contentPath = path;
+}
 
-std::string Application::identifier() { return Settings::GetString("applicationIdentifier", "com.curbside.game"); }
+std::string Application::identifier() {
+    return Settings::GetString("applicationIdentifier", "com.curbside.game");
+}
 
-std::string Application::version() { return CURBSIDE_VERSION; }
+std::string Application::version() {
+    return CURBSIDE_VERSION;
+}
 
-bool Application::isDevelopmentBuild() { return S().development; }
-void Application::SetDevelopmentBuild(bool value) { S().development = value; }
+bool Application::isDevelopmentBuild() {
+    return S().development;
+}
+void Application::SetDevelopmentBuild(bool value) {
+    S().development = value;
+}
 
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
 
 void Application::Quit() {
     Log::Info("Application.Quit");
     S().quit = true;
 }
 
-bool Application::quitRequested() { return S().quit; }
+bool Application::quitRequested() {
+    return S().quit;
+}
 
 void Application::OpenURL(const std::string& url) {
     Log::Info("Application.OpenURL: " + url);
     S().urls.push_back(url);
 }
 
-const std::vector<std::string>& Application::openedUrls() { return S().urls; }
+const std::vector<std::string>& Application::openedUrls() {
+    return S().urls;
+}
 
 void Application::RaiseFocus(bool hasFocus) {
     World::ForEachActive([&](Component& c) {
@@ -102,7 +122,8 @@ void Application::RaisePause(bool paused) {
 }
 
 void Application::RaiseQuit() {
-    World::ForEachActive([](Component& c) { World::SafeCall(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    World::ForEachActive(
+        [](Component& c) { World::SafeCall(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
 }
 
 void Application::Reset() {

@@ -1,6 +1,6 @@
-#include "engine/physics/JobHandle.h"
+#include "engine/core/JobHandle.h"
 
-#include "engine/physics/JobState.h"
+#include "engine/core/JobState.h"
 
 namespace engine {
 
@@ -8,7 +8,9 @@ void JobHandle::Complete() const {
     if (state_) state_->Wait();
 }
 
-bool JobHandle::IsCompleted() const { return !state_ || state_->Done(); }
+bool JobHandle::IsCompleted() const {
+    return !state_ || state_->Done();
+}
 
 JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b) {
     auto state = std::make_shared<jobs_detail::JobState>(2);

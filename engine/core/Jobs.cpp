@@ -1,4 +1,4 @@
-#include "engine/physics/Jobs.h"
+#include "engine/core/Jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/JobState.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/TaskPool.h"
-#include "engine/physics/JobState.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,8 @@ void RunBatch(const std::function<void(int)>& work, int begin, int end) {
 }
 }  // namespace
 
-JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void(int)> work, JobHandle dependsOn) {
+JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void(int)> work,
+                                    JobHandle dependsOn) {
     count = std::max(count, 0);
     batchSize = std::max(batchSize, 1);
     int batches = std::max(1, (count + batchSize - 1) / batchSize);
@@ -56,7 +57,9 @@ JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void
     return JobHandle(state);
 }
 
-bool Jobs::runInline() { return inlineJobs.load(); }
+bool Jobs::runInline() {
+    return inlineJobs.load();
+}
 
 void Jobs::SetRunInline(bool value) {
     inlineJobs.store(value);

@@ -1,4 +1,4 @@
-#include "engine/platform/Settings.h"
+#include "engine/core/Settings.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -24,8 +24,8 @@ State& S() {
     return s;
 }
 
-void ReadFile(const std::filesystem::path& path, std::map<std::string, std::string>& into) {
-    auto text = Files::ReadAll(path);
+void ReadSettingsFile(const std::filesystem::path& path, std::map<std::string, std::string>& into) {
+    auto text = ReadFile(path);
     if (!text) return;
     try {
         auto j = nlohmann::json::parse(*text);
@@ -43,8 +43,8 @@ std::optional<std::string> Lookup(const std::string& key) {
     if (const char* env = std::getenv(Settings::EnvironmentName(key).c_str())) return std::string(env);
     if (!s.loaded) {
         s.loaded = true;
-        ReadFile(Application::contentPath() / "settings.json", s.files);
-        ReadFile(Application::persistentDataPath() / "settings.json", s.files);
+        ReadSettingsFile(Application::contentPath() / "settings.json", s.files);
+        ReadSettingsFile(Application::persistentDataPath() / "settings.json", s.files);
     }
     if (auto it = s.files.find(key); it != s.files.end()) return it->second;
     return std::nullopt;
@@ -97,7 +97,9 @@ double Settings::GetDouble(const std::string& key, double fallback) {
     }
 }
 
-bool Settings::Has(const std::string& key) { return Lookup(key).has_value(); }
+bool Settings::Has(const std::string& key) {
+    return Lookup(key).has_value();
+}
 
 void Settings::Set(const std::string& key, const std::string& value) {
     std::lock_guard lock(S().mutex);

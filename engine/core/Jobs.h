@@ -3,7 +3,7 @@
 // thread that schedules it. Jobs are scheduled from the main thread.
 #include <functional>
 
-#include "engine/physics/JobHandle.h"
+#include "engine/core/JobHandle.h"
 
 namespace engine {
 
