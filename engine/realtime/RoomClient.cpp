@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -49,6 +50,13 @@ std::optional<Properties> Changed(const Properties& current, const Properties& c
     pr::ApplyChanges(next, changes);
     if (!Fits(next)) return std::nullopt;
     return next;
+}
+
+// "20", "2.5": seconds as a person writes them.
+std::string Seconds(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 bool Transitional(ClientState s) {
@@ -767,7 +775,7 @@ struct RoomClient::Impl {
         if (state == ClientState::Disconnecting && (finishPending || Now() > deadline)) Finish(cause);
         if (Transitional(state) && Now() > deadline) {
             Log::Error(std::string("Realtime: the client was ") + ToString(state) + " for longer than " +
-                       std::to_string(timeout) + " s");
+                       Seconds(timeout) + " s");
             Finish(DisconnectCause::ClientTimeout);
         }
         if (welcomed && state != ClientState::Disconnecting && !pingOutstanding &&

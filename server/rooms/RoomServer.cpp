@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -49,6 +50,13 @@ std::string AddressText(const ENetAddress& address) {
     char ip[64] = {};
     if (enet_address_get_host_ip(&address, ip, sizeof ip) != 0) return "?";
     return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+// "10", "2.5": seconds as a person writes them.
+std::string Seconds(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -202,7 +210,7 @@ struct RoomServer::Impl {
                 late.push_back(peer);
         for (ENetPeer* peer : late) {
             Log("closed " + sessions[peer]->address + ": no Hello within " +
-                std::to_string(options.helloTimeoutSeconds) + " s");
+                Seconds(options.helloTimeoutSeconds) + " s");
             OnDisconnect(peer);
             enet_peer_disconnect_now(peer, kClosedByServer);
         }
