@@ -2,6 +2,7 @@
 
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
+#include "Native/LocalNotificationManager.h"
 #include "Network/GameNetworkManager.h"
 #include "Network/NetworkEventListener.h"
 #include "Scenes/DailySystemsWindows.h"
@@ -61,6 +62,7 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<GameModeManager>(scene, "GameModeManager");
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
+    Persistent<LocalNotificationManager>(scene, "LocalNotificationManager");
     Persistent<NetworkEventListener>(scene, "NetworkEventListener");
     Persistent<GameNetworkManager>(scene, "GameNetworkManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
