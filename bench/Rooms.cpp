@@ -245,11 +245,12 @@ void BM_RoomServerStreams(benchmark::State& state) {
     Seated seated(count);
     BareRelay bare;
     Players barePlayers(bare.port(), count);
-    for (int i = 0; i < 1000 && !barePlayers.AllConnected(); ++i) {
+    for (int i = 0; i < 100000 && !barePlayers.AllConnected(); ++i) {
         enet_host_flush(barePlayers.host);
         bare.Service();
         barePlayers.Drain();
     }
+    if (!barePlayers.AllConnected()) throw std::runtime_error("the bare relay's players could not connect");
     barePlayers.KeepEveryPacket();
 
     std::vector<pr::Packet> streams, rawStreams;
@@ -259,6 +260,7 @@ void BM_RoomServerStreams(benchmark::State& state) {
     double serverSeconds = 0, bareSeconds = 0;
     std::uint64_t rounds = 0;
     const std::uint64_t relayedBefore = seated.players.received;
+    const std::uint64_t bareRelayedBefore = barePlayers.received;
     for (auto _ : state) {
         const double spent = Round(seated.players, streams, [&] { seated.server.Service(0); });
         bareSeconds += Round(barePlayers, streams, [&] { bare.Service(); });
@@ -271,8 +273,11 @@ void BM_RoomServerStreams(benchmark::State& state) {
     // One round is a tenth of a second of the rooms' traffic.
     state.counters["players_per_core"] = count / (perRound * kStreamsPerSecond);
     state.counters["bare_relay_ratio"] = serverSeconds / bareSeconds;
-    state.counters["delivered"] = static_cast<double>(seated.players.received - relayedBefore) /
-                                  (static_cast<double>(rounds) * count * (kPlayersPerRoom - 1));
+    // The share of the relayed packets that reached the players (unreliable packets may be lost).
+    const double expected = static_cast<double>(rounds) * count * (kPlayersPerRoom - 1);
+    state.counters["delivered"] = static_cast<double>(seated.players.received - relayedBefore) / expected;
+    state.counters["bare_delivered"] =
+        static_cast<double>(barePlayers.received - bareRelayedBefore) / expected;
 }
 
 BENCHMARK(BM_RoomServerStreams)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "Network/GameNetworkManager.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "Core/SceneDeterminer.h"
