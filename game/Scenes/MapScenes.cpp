@@ -1,3 +1,4 @@
+#include "Scenes/DrivingObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SoundObjects.h"
 #include "SystemsAndManagers/InGameManager.h"
@@ -7,6 +8,7 @@
 namespace {
 void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
     scene.CreateObject("InGameManager").AddComponent<InGameManager>();
+    AddDrivingObjects(scene);
     AddSoundEffects(scene);
     AddMenuMusic(scene);  // plays in drift games only
     if (cityAmbience) AddCityAmbience(scene);
