@@ -1,6 +1,7 @@
 // curbside: the game. Runs the engine loop on the real clock from the start-up scene.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <iostream>
 #include <thread>
@@ -13,6 +14,14 @@
 #include "engine/platform/Prefs.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
+
+namespace {
+// Ctrl-C or a termination request leaves the game the way quitting does.
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Curbside: a car-driving game"};
@@ -67,10 +76,12 @@ int main(int argc, char** argv) {
         }
     };
 
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
-    while (!engine::Application::quitRequested()) {
+    while (!engine::Application::quitRequested() && !stopRequested) {
         int fps = engine::Application::targetFrameRate();
         auto frame = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
         auto now = Clock::now();

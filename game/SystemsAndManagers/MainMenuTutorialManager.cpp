@@ -1,5 +1,6 @@
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -15,10 +16,6 @@ constexpr float kPauseAfterMessage = 0.5f;
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();
     return language ? language->GetValue(key) : "NAN";
-}
-
-void SendEvent(const std::string& name) {
-    if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent(name);
 }
 
 bool SameName(const engine::Ref<engine::GameObject>& object, const engine::GameObject& panel) {
@@ -37,7 +34,7 @@ void MainMenuTutorialManager::Awake() {
 
 void MainMenuTutorialManager::StartTutorial() {
     if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(false);
-    SendEvent("MainTutorial_Started");
+    PluginCenter::Send(AnalyticsEvents::MainTutorial_Started);
     isTutorialActive = true;
     engine::Ref<MainMenuTutorialManager> self(this);
     ShowInstructor("welcomeNewDriver", [self] {
@@ -114,7 +111,7 @@ void MainMenuTutorialManager::PointAtTheDriveButton() {
             if (self->arrowPointerForLevel1) self->arrowPointerForLevel1->SetActive(true);
         });
 
-    SendEvent("MainTutorial_Completed");
+    PluginCenter::Send(AnalyticsEvents::MainTutorial_Completed);
     if (auto data = SaveSystem::PlayerData()) data->TutorialData()->SetTutorialCompleted(true);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
@@ -25,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/services/SignInService.h"
 
 namespace {
 
@@ -74,10 +76,6 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
-}
-
-void SendEvent(const std::string& name, const std::pair<std::string, std::string>& parameter = {}) {
-    if (PluginCenter* hub = PluginCenter::Instance()) hub->SendEvent(name, parameter);
 }
 
 }  // namespace
@@ -288,8 +286,9 @@ SaveSystem::LoadOutcome SaveSystem::ReadRecordText(const std::string& text, bool
         const std::string flag = fromWeb ? "True" : "False";
         const std::string failure = e.what();
         engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + text + " || " + flag);
-        SendEvent("NewDataIsResettedBecauseOfException1_" + flag);
-        SendEvent("NewDataIsResettedBecauseOfException1WithException_" + flag, {"Exception", failure});
+        PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException1(fromWeb));
+        PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException1WithException(fromWeb),
+                           {AnalyticsEvents::Exception, failure});
         return LoadOutcome::Failed;
     }
 }
@@ -306,8 +305,10 @@ void SaveSystem::LoadDataFromLocal() {
         if (!text) {
             const std::string failure = "Could not read " + path.string();
             engine::Log::Error("NewDataIsResetted0 : " + failure);
-            SendEvent("NewDataIsResettedBecauseOfException0", {"Exception", failure});
-            SendEvent("NewDataIsResettedBecauseOfException0WithException", {"Exception", failure});
+            PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException0,
+                               {AnalyticsEvents::Exception, failure});
+            PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException0WithException,
+                               {AnalyticsEvents::Exception, failure});
             KeepAside(path, false);
         } else if (ReadRecordText(*text, false) == LoadOutcome::Failed) {
             KeepAside(path, false);
@@ -588,7 +589,8 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
 
 void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
     const std::string number = std::to_string(taskNumber);
-    SendEvent("TaskError_" + number);
+    // Task completions run on workers; the event is sent from the main thread.
+    RunOnMainThread([taskNumber] { PluginCenter::Send(AnalyticsEvents::TaskError(taskNumber)); });
     std::string method = "-";
     std::string id = "-";
     {
@@ -644,6 +646,10 @@ void SaveSystem::Start() {
                                           [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
     subscribed_ = true;
     IsInstanceCreatedForOneTime = true;
+}
+
+void SaveSystem::ActivateSignInClient() {
+    if (auto signIn = engine::services::SignInService::Agent()) signIn->Activate(true);
 }
 
 void SaveSystem::OnSceneLoaded() {

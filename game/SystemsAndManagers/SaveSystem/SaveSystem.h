@@ -164,7 +164,8 @@ private:
     void StartSync(SyncCallback callback, const std::string& authID,
                    std::shared_ptr<const engine::Json> recordJson);
     void OnSceneLoaded();
-    void ActivateSignInClient() {}
+    // Makes the platform's game-services sign-in ready for GameServices, with its debug log.
+    void ActivateSignInClient();
 
     static std::filesystem::path DataFile();
     static std::filesystem::path LoginFile();

@@ -5,6 +5,7 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Native/ADSManager.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
@@ -86,7 +87,8 @@ engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
         co_return;
     }
     internetActive = true;
-    DateTime today = DailyMissionsManager::TodayFromServerTime(*reply, 16);
+    DateTime today =
+        DailyMissionsManager::TodayFromServerTime(*reply, AnalyticsEvents::RewardsDateUnreadable);
     date = DateText(floor<days>(today));
     auto record = SaveSystem::PlayerData();
     if (record && record->TutorialData()->TutorialCompleted())
@@ -254,7 +256,7 @@ void DailyRewardsScreen::OnClickDoubleReward() {
             DialogSystem::Notify(Localized("couldNotGetReward"));
             return;
         }
-        if (auto* hub = PluginCenter::Instance()) hub->SendEvent("DoubleReward_DailyRewards");
+        PluginCenter::Send(AnalyticsEvents::DoubleReward_DailyRewards);
         self->CollectReward(true);
         if (auto* missions = DailyMissionsManager::Instance())
             missions->AddValue(DailyMissionsManager::MissionType::DoubleYourRewardByWatchingAVideo, 1);
