@@ -88,6 +88,23 @@ const std::vector<std::shared_ptr<engine::Material>>& CarCustomizationApplier::B
     return bodyMaterial.GetMaterials();
 }
 
+void CarCustomizationApplier::ApplyAll(const CarCustomizationPackData& data, std::function<void()> callback) {
+    using Extensions::ToColorFromHex;
+    ApplyCarPaint(data.carPaintSmothness, data.carPaintMetallic, ToColorFromHex(data.carPaintColor));
+    ApplyGlassPaint(ToColorFromHex(data.glassPaintColor));
+    ApplyNeonLight(ToColorFromHex(data.neonLightColor));
+    ApplyWheel(data.wheelId, ToColorFromHex(data.wheelColor));
+    ApplySpoiler(data.spoilerId, ToColorFromHex(data.spoilerColor));
+    ApplyCamber(data.frontCamber, data.rearCamber);
+    ApplySuspensions(data.frontSuspensionDistance, data.rearSuspensionDistance, data.frontSpringForce,
+                     data.rearSpringForce, data.frontDamper, data.rearDamper);
+    ApplyEngineUpgrade(data.engineUpgradeStage, data.turboUpgradeStage, data.exhaustUpgradeStage);
+    ApplyGearBoxUpgrade(data.gearBoxUpgradeStage, data.finalDriveRatio, data.gearShiftingThreshold);
+    ApplyBrakesUpgrade(data.brakesUpgradeStage);
+    ApplyDrivetrain(data.drivetrain);
+    ApplyDecals(data.stickers, nullptr, std::move(callback));
+}
+
 // ---- Paint, wheels and spoilers
 
 void CarCustomizationApplier::ApplyCarPaint(float smoothness, float metallic, engine::Color color) {
