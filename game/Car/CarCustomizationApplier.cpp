@@ -42,8 +42,13 @@ void SetPickerColor(MaterialPickerForRenderer& picker, engine::Color color) {
 // Whether the garage's sticker editor is open: the car then keeps its painting components.
 bool StickerEditorOpen() {
     if (SceneDeterminer::SceneType() != SceneType::MainMenu) return false;
-    GarageScreen* garage = GarageScreen::Instance();
-    return garage && garage->isOpen && garage->currentTuningMenu == GarageScreen::TuningMenuType::DecalPaint;
+    // Looked for without ScreenBase::Instance, which throws when the scene has no garage.
+    const ScreenManager* screens = ScreenManager::Instance();
+    if (!screens) return false;
+    for (const auto& screen : screens->screens)
+        if (auto* garage = dynamic_cast<GarageScreen*>(screen.get()))
+            return garage->isOpen && garage->currentTuningMenu == GarageScreen::TuningMenuType::DecalPaint;
+    return false;
 }
 
 std::shared_ptr<engine::CollisionMesh> CollisionMeshOf(const engine::Mesh& mesh) {

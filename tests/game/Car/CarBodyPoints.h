@@ -1,12 +1,11 @@
 #pragma once
 // Places on a car's painted body for sticker tests: a ray in the body's space finds the body and
 // the texture coordinates there, from the mesh alone.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "Car/CarCustomizationApplier.h"
 #include "engine/math/Quaternion.h"
@@ -70,8 +69,8 @@ struct CarBody {
         const engine::Vector3 origin{side * 10, bounds.min().y + bounds.size.y * 0.25f,
                                      bounds.center.z + along * bounds.size.z / 3};
         auto hit = Cast(origin, {-side, 0, 0});
-        EXPECT_TRUE(hit) << "no painted body at the side";
-        return hit.value_or(BodyPoint{});
+        if (!hit) throw std::runtime_error("no painted body at the side");
+        return *hit;
     }
     // A sticker looking into the body at a side.
     static engine::Quaternion Facing(float side) { return engine::Quaternion::LookRotation({-side, 0, 0}); }

@@ -98,6 +98,11 @@ TEST_F(StickerBaking, BakesWaitingForAnInactiveCarRunInOrderOnceItIsEnabledEachC
 
     car->SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"0 shown", "1 shown", "2 shown"}));
+    // Each bake painted the car's one live texture, not the ones of earlier bakes still waiting to go.
+    int decals = 0;
+    for (const auto& draw : engine::kits::PaintManager::Get().drawLog())
+        decals += draw.kind == engine::kits::PaintDraw::Kind::Decal;
+    EXPECT_EQ(decals, 3);
     EXPECT_TRUE(applier->applyDecalOrders.empty());
     EXPECT_FALSE(applier->applyingDecals);
     EXPECT_TRUE(Shows(0, kBlue));
