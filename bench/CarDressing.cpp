@@ -28,20 +28,7 @@
 
 namespace {
 using engine::Vector3;
-using SaveSystemDataArchitecture::CarSticker;
 using StickerList = CarCustomizationApplier::StickerList;
-
-std::shared_ptr<CarSticker> Sticker(const std::string& id, const BodyPoint& at, float side,
-                                    engine::Color color) {
-    auto s = std::make_shared<CarSticker>();
-    s->SetId(id);
-    s->SetPosition(std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(at.point));
-    s->SetRotation(
-        std::make_shared<SaveSystemDataArchitecture::SerializableQuaternion>(CarBody::Facing(side)));
-    s->SetScale(std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(Vector3{0.5f, 0.5f, 0.5f}));
-    s->SetColor(std::make_shared<SaveSystemDataArchitecture::SerializableColor>(color));
-    return s;
-}
 
 void BM_StickerBake(benchmark::State& state) {
     engine::testing::TestWorld world;
@@ -52,16 +39,14 @@ void BM_StickerBake(benchmark::State& state) {
     auto stickers = std::make_shared<StickerList>();
     for (int i = 0; i < 8; ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;
-        stickers->push_back(Sticker("s" + std::to_string(1 + i),
-                                    body.Side(side, -0.8f + 0.4f * static_cast<float>(i / 2)), side,
-                                    {0.2f, 0.4f, 1, 1}));
+        const BodyPoint at = body.Side(side, -0.8f + 0.4f * static_cast<float>(i / 2));
+        stickers->push_back(MakeSticker("s" + std::to_string(1 + i), at.point, CarBody::Facing(side), 0.5f,
+                                        {0.2f, 0.4f, 1, 1}));
     }
     for (float side : {1.0f, -1.0f}) {
-        auto text = Sticker("s0", body.Side(side, 0.9f), side, {1, 0, 0, 1});
-        text->SetIsText(true);
-        text->SetText("CURBSIDE");
-        text->SetFontId("f0");
-        stickers->push_back(text);
+        stickers->push_back(WithText(
+            MakeSticker("s0", body.Side(side, 0.9f).point, CarBody::Facing(side), 0.5f, {1, 0, 0, 1}),
+            "CURBSIDE"));
     }
     for (auto _ : state) {
         applier.ApplyDecals(stickers, nullptr, nullptr);
