@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction {
     UseGlobal,  // as Physics::queriesHitTriggers() says
@@ -48,6 +50,10 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
                         LayerMask layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As Raycast, passing through the colliders that move with `ignoreBody` (a vehicle's wheels look
+    // past their own car).
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                        LayerMask layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody);
     // Every collider the ray meets, one hit each, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         Vector3 origin, Vector3 direction, float maxDistance = Infinity,

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
-engine::VehicleController* CarBehaviour::CarController() {
-    if (!carController) carController = GetComponent<engine::VehicleController>();
+VehicleController* CarBehaviour::CarController() {
+    if (!carController) carController = GetComponent<VehicleController>();
     return carController.get();
 }

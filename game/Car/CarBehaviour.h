@@ -3,9 +3,9 @@
 
 #include "Car/CarInfo.h"
 #include "Car/MaterialPickerForRenderer.h"
+#include "Car/VehicleController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/vehicle/VehicleController.h"
 
 // The game's face of a loaded car object.
 class CarBehaviour : public engine::Component {
@@ -20,8 +20,8 @@ public:
     engine::Ref<engine::Transform> positionOfIdCard;
 
     // The car's vehicle controller, looked up on the car object once and kept.
-    engine::VehicleController* CarController();
+    VehicleController* CarController();
 
 private:
-    engine::Ref<engine::VehicleController> carController;
+    engine::Ref<VehicleController> carController;
 };

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "Car/CarBehaviour.h"
+#include "Car/CarCollisionAndTriggerManager.h"
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
 #include "Car/ModelTemplate.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
+#include "Car/VehicleController.h"
 #include "Car/WheelDatabase.h"
 #include "Car/WheelPrefab.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +17,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
-#include "engine/vehicle/VehicleController.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) 
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
-    root.AddComponent<engine::VehicleController>();
+    root.AddComponent<VehicleController>();
     auto& behaviour = root.AddComponent<CarBehaviour>();
     behaviour.carInfo = engine::Resources::Load<CarInfo>(car.value("carInfo", std::string()));
     if (!behaviour.carInfo) engine::Log::Error("CarTemplates: no car information for " + model.path());
@@ -42,6 +43,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     applier.glassMaterial = CarTemplates::ReadPicker(car.at("glassMaterial"), root);
     applier.neonLightMaterial = CarTemplates::ReadPicker(car.at("neonLightMaterial"), root);
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
+    root.AddComponent<CarCollisionAndTriggerManager>();
 }
 
 void WireWheel(const ModelTemplate& model, engine::GameObject& root) {
@@ -71,6 +73,7 @@ void RegisterModel(const std::string& path, Wiring wire) {
 }  // namespace
 
 void CarTemplates::EnsureRegistered() {
+    CarCustomizationApplier::RegisterStickerTemplates();
     if (const CarDatabase* cars = CarDatabase::Instance())
         for (const auto& car : cars->cars) RegisterModel(car.ResourcesURL(), WireCar);
     if (const WheelDatabase* wheels = WheelDatabase::Instance())

@@ -1,0 +1,13 @@
+#include "Game/WorldEndPanel.h"
+
+#include "Car/CarCollisionAndTriggerManager.h"
+
+void WorldEndPanel::SubscribeCarTriggerManager(CarCollisionAndTriggerManager& triggerManager) {
+    triggerManager.onExitMapBorders.Add(this, [this](engine::Transform* t) { Open(t); });
+}
+
+void WorldEndPanel::UnsubscribeCarTriggerManager(CarCollisionAndTriggerManager& triggerManager) {
+    triggerManager.onExitMapBorders.Remove(this);
+}
+
+void WorldEndPanel::Open(engine::Transform*) {}
