@@ -85,6 +85,26 @@ bool MobileDriveButtonsBase::isRegistered() const {
     return manager_ && manager_->driveControls.get() == this;
 }
 
+void MobileDriveButtonsBase::ApplySteeringMode() {
+    using Kind = VehicleSettings::MobileController;
+    Kind kind = VehicleSettings::Instance().mobileController;
+    appliedMode_ = kind;
+    bool buttons = kind == Kind::TouchScreen;
+    bool wheel = kind == Kind::SteeringWheel || kind == Kind::Joystick;
+    if (leftButton) leftButton->gameObject().SetActive(buttons);
+    if (rightButton) rightButton->gameObject().SetActive(buttons);
+    if (steeringWheel) steeringWheel->gameObject().SetActive(wheel);
+}
+
+void MobileDriveButtonsBase::Start() {
+    started_ = true;
+    ApplySteeringMode();
+}
+
+void MobileDriveButtonsBase::Update() {
+    if (started_ && VehicleSettings::Instance().mobileController != appliedMode_) ApplySteeringMode();
+}
+
 void MobileDriveButtonsBase::OnEnable() {
     auto& manager = VehicleSceneManager::Ensure();
     if (manager.RegisterDriveControls(*this)) manager_ = &manager;

@@ -53,12 +53,21 @@ public:
     // Whether these are the scene's drive controls (the one instance).
     bool isRegistered() const;
 
+    // Shows the steering controls of the steering mode the settings choose (the touch buttons, or
+    // the steering wheel or joystick; none for tilt) and hides the others. The controls do so when
+    // they start and whenever the setting changes.
+    void ApplySteeringMode();
+
+    void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Ref<VehicleSceneManager> manager_;
+    bool started_ = false;
+    VehicleSettings::MobileController appliedMode_ = VehicleSettings::MobileController::TouchScreen;
 };
 
 }  // namespace engine

@@ -541,7 +541,8 @@ void VehicleControllerBase::Drift() {
 void VehicleControllerBase::Assists(float /*dt*/) {
     const auto& preset = behavior();
     float steerShare = Mathf::Clamp01(speed / highSpeedSteerAngleAtSpeed);
-    currentSteerAngle_ = Mathf::Lerp(preset.steerAngle, preset.highSpeedSteerAngle, steerShare);
+    currentSteerAngle_ = Mathf::Lerp(steerAngle * preset.steerAngleMultiplier,
+                                     highSpeedSteerAngle * preset.highSpeedSteerAngleMultiplier, steerShare);
 
     // Counter-steering: steer into the slide by the preset's share of its angle.
     counterSteerInput = 0;

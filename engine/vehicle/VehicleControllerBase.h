@@ -116,6 +116,10 @@ public:
     // ESP's yaw-rate tolerance (degrees per second) and brake share on the corrected wheel.
     float ESPThreshold = 4.0f;
     float ESPStrength = 0.8f;
+    // Largest steering angle of the front wheels standing still and at high speed (degrees), as
+    // the handling preset scales them.
+    float steerAngle = 40.0f;
+    float highSpeedSteerAngle = 12.0f;
     // The steering input also steers against slides, by the preset's counter-steering factor.
     bool useCounterSteering = true;
     // Seconds the steering takes from centre to full lock.

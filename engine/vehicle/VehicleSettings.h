@@ -23,9 +23,9 @@ public:
         float rearSlideGrip = 1.0f;
         // Multiplier of the tyres' grip along their rolling direction.
         float forwardGrip = 1.0f;
-        // Largest steering angle of the front wheels standing still and at high speed (degrees).
-        float steerAngle = 40.0f;
-        float highSpeedSteerAngle = 12.0f;
+        // Multipliers of the car's steering angles standing still and at high speed.
+        float steerAngleMultiplier = 1.0f;
+        float highSpeedSteerAngleMultiplier = 1.0f;
         // Share of the slide angle steered against while counter-steering (0..1).
         float counterSteeringFactor = 0.5f;
         // How strongly the steering helper keeps the car on its heading (0..1).

@@ -13,8 +13,10 @@
 #include "engine/core/Transform.h"
 #include "engine/kits/DecalPainter.h"
 #include "engine/kits/DecalText.h"
+#include "engine/kits/EngineSoundSynth.h"
 #include "engine/kits/Paintable.h"
 #include "engine/kits/PaintedTexture.h"
+#include "engine/kits/TurboSound.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -109,6 +111,20 @@ public:
     // "FWD", "RWD" or "AWD"; any other text drives the front wheels.
     void ApplyDrivetrain(const std::string& drivetrain);
 
+    // Upgrades. Each starts from the car's factory values, so applying the same stages again gives
+    // the same car. Stages beyond a list's end add nothing further; zero or negative ones nothing.
+    // The template path of the turbo sound made for the car's engine sound.
+    std::string turboSoundPrefab;
+    // The engine stage a car has from the factory, by its factory torque.
+    static int GenerateDefaultEngineState(float defaultEngineTorque);
+    void ApplyEngineUpgrade(int engineStage, int turboStage, int exhaustStage);
+    void ApplyGearBoxUpgrade(int stage, float finalDriveRatio, float gearShiftingThreshold);
+    void ApplyBrakesUpgrade(int stage);
+    // The engine sound among the car's children, looked up once (none when the car has none).
+    engine::kits::EngineSoundSynth* EngineSound();
+    // The turbo sound, made once from turboSoundPrefab under the engine sound's object.
+    engine::kits::TurboSound* TurboSound();
+
     // Bakes the stickers into the body's texture, leaving out every sticker whose id is that of
     // `dontIncludeThisSticker`; the callback runs when the bake is done (also when there was nothing
     // to do). While the car is inactive or baking, the request waits its turn.
@@ -149,6 +165,10 @@ private:
     void FinishBake(Bake& bake);
 
     engine::Ref<::CarBehaviour> carBehaviour;
+    bool checkedEngineSound = false;
+    engine::Ref<engine::kits::EngineSoundSynth> engineSound;
+    bool checkedTurboSound = false;
+    engine::Ref<engine::kits::TurboSound> turboSound;
     bool collidersFound_ = false;
     bool runningOrders_ = false;
 };

@@ -6,6 +6,7 @@
 #include "Car/CarCollisionAndTriggerManager.h"
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
+#include "Car/CarVehicleParts.h"
 #include "Car/ModelTemplate.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
@@ -29,7 +30,6 @@ engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) 
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
-    root.AddComponent<VehicleController>();
     auto& behaviour = root.AddComponent<CarBehaviour>();
     behaviour.carInfo = engine::Resources::Load<CarInfo>(car.value("carInfo", std::string()));
     if (!behaviour.carInfo) engine::Log::Error("CarTemplates: no car information for " + model.path());
@@ -43,6 +43,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     applier.glassMaterial = CarTemplates::ReadPicker(car.at("glassMaterial"), root);
     applier.neonLightMaterial = CarTemplates::ReadPicker(car.at("neonLightMaterial"), root);
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
+    CarVehicleParts::Wire(car, root);
     root.AddComponent<CarCollisionAndTriggerManager>();
 }
 

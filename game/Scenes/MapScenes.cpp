@@ -1,5 +1,6 @@
 #include "Native/InGameAdManager.h"
 #include "Native/MultiplayerAdManager.h"
+#include "Scenes/DrivingObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SoundObjects.h"
@@ -22,6 +23,7 @@ void AddMultiplayerAdManager(engine::Scene& scene) {
 
 void BuildMapScene(engine::Scene& scene, bool cityAmbience) {
     scene.CreateObject("InGameManager").AddComponent<InGameManager>();
+    AddDrivingObjects(scene);
     AddSoundEffects(scene);
     AddMenuMusic(scene);  // plays in drift games only
     if (cityAmbience) AddCityAmbience(scene);
