@@ -109,11 +109,16 @@ TEST_P(EveryMap, TrafficLanesRunClearOnRoadsAndOpenLanesEndInATurnerFacingTheirO
         const auto& start = map.lanes[static_cast<size_t>(lane.opposite)].points.front();
         EXPECT_LT(std::hypot(end.x - start.x, end.z - start.z), 10.0f) << lane.name;
     }
-    // No turner stands on a loop lane: it would turn ring traffic round.
+    // A turner stands only over the end of the lane it turns round: anywhere else it would turn
+    // passing traffic round.
     for (const auto& lane : map.lanes) {
-        if (!lane.loop) continue;
-        for (const auto& p : lane.points)
-            EXPECT_EQ(map.TurnerAt(p + mapgen::Vector3{0, 1, 0}), nullptr) << lane.name;
+        bool inside = false;
+        for (size_t i = 0; i < lane.points.size(); ++i) {
+            const bool here = map.TurnerAt(lane.points[i] + mapgen::Vector3{0, 1, 0}) != nullptr;
+            EXPECT_TRUE(!inside || here) << lane.name << " leaves a turner at " << i;
+            inside = inside || here;
+            EXPECT_TRUE(!here || !lane.loop) << lane.name << " point " << i;
+        }
     }
 }
 

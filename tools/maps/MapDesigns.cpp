@@ -122,7 +122,8 @@ std::vector<Vector3> RectangleLane(float h, float y, bool anticlockwise) {
     return out;
 }
 
-// A turner box round the end of an open lane, along its last heading.
+// A turner box round the end of an open lane, along its last heading: narrow enough to catch only
+// the cars arriving on that lane, not those leaving on the opposite one.
 Box TurnerAtEnd(const std::string& name, const std::vector<Vector3>& lane, float width, float length) {
     const Vector3 end = lane.back();
     const Vector3 f = Heading(lane, lane.size() - 1, false);
@@ -188,8 +189,8 @@ MapModel CityMap() {
     const int first = static_cast<int>(m.lanes.size());
     m.lanes.push_back({"SpurEast", east, false, first + 1});
     m.lanes.push_back({"SpurWest", west, false, first});
-    m.turners.push_back(TurnerAtEnd("SpurEndTurner", east, 16, 10));
-    m.turners.push_back(TurnerAtEnd("SpurStartTurner", west, 16, 8));
+    m.turners.push_back(TurnerAtEnd("SpurEndTurner", east, 6, 10));
+    m.turners.push_back(TurnerAtEnd("SpurStartTurner", west, 6, 8));
     m.parents = kParents;
     return m;
 }
@@ -302,8 +303,8 @@ MapModel MountainMap() {
     std::reverse(down.begin(), down.end());
     m.lanes.push_back({"Uphill", up, false, 1});
     m.lanes.push_back({"Downhill", down, false, 0});
-    m.turners.push_back(TurnerAtEnd("SummitTurner", up, 14, 10));
-    m.turners.push_back(TurnerAtEnd("ValleyTurner", down, 14, 10));
+    m.turners.push_back(TurnerAtEnd("SummitTurner", up, 5, 10));
+    m.turners.push_back(TurnerAtEnd("ValleyTurner", down, 5, 10));
 
     auto poseOnLane = [&](size_t i) {
         const Vector3 f = Heading(up, i, false);
