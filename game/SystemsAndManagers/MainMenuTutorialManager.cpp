@@ -38,7 +38,11 @@ void MainMenuTutorialManager::StartTutorial() {
     isTutorialActive = true;
     engine::Ref<MainMenuTutorialManager> self(this);
     ShowInstructor("welcomeNewDriver", [self] {
-        if (self && self->garageButtonActivator) self->OpenActivator(self->garageButtonActivator.get());
+        if (!self) return;
+        if (self->garageButton)
+            self->OpenActivator(self->garageButtonActivator.get());
+        else
+            self->BuyCarOnTutorial();  // no garage to buy in: on to the career
     });
 }
 
@@ -88,8 +92,12 @@ void MainMenuTutorialManager::BuyCarOnTutorial() {
 }
 
 void MainMenuTutorialManager::PointAtTheDriveButton() {
-    if (backButton) backButton->onClick.Invoke();
-    OpenActivator(driveButtonActivator.get());
+    // Leaves the garage (a menu without one was never in it).
+    if (backButton && garageButton) backButton->onClick.Invoke();
+    if (driveButton)
+        OpenActivator(driveButtonActivator.get());
+    else
+        DisableActivators();
     if (instructor) instructor->SetActive(false);
     MoveUnderTutorial(driveButton);
 
@@ -113,6 +121,11 @@ void MainMenuTutorialManager::PointAtTheDriveButton() {
 
     PluginCenter::Send(AnalyticsEvents::MainTutorial_Completed);
     if (auto data = SaveSystem::PlayerData()) data->TutorialData()->SetTutorialCompleted(true);
+    if (!driveButton) {
+        // Nothing left to point at: the menu is the player's again.
+        if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(true);
+        if (backButton) backButton->SetInteractable(true);
+    }
 }
 
 void MainMenuTutorialManager::DisableActivators() {

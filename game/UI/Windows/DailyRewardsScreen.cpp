@@ -15,6 +15,7 @@
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "SystemsAndManagers/TimeModelForJson.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/MainScreen.h"
@@ -169,8 +170,7 @@ void DailyRewardsScreen::ArrangeDayUIs() {
 void DailyRewardsScreen::EnableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(true);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claim"));
+        SetCollectCaption("claim");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(true);
 }
@@ -178,10 +178,17 @@ void DailyRewardsScreen::EnableClaimButton() {
 void DailyRewardsScreen::DisableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(false);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claimed"));
+        SetCollectCaption("claimed");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(false);
+}
+
+void DailyRewardsScreen::SetCollectCaption(const std::string& key) {
+    auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true);
+    if (!caption) return;
+    caption->SetText(Localized(key));
+    // A caption that follows the language keeps the new key through a change of language.
+    if (auto* follower = caption->GetComponent<SwitchTextWithLanguage>()) follower->id = key;
 }
 
 void DailyRewardsScreen::SetDayCountText(int dayCount) {
