@@ -16,6 +16,19 @@
 namespace {
 using GameMode = GameModeManager::GameMode;
 
+// Counts one more of the car's colliders at `key`; true for the first.
+bool Arrive(std::unordered_map<int, int>& counts, int key) {
+    return ++counts[key] == 1;
+}
+// Counts one less; true when the last one has left.
+bool Leave(std::unordered_map<int, int>& counts, int key) {
+    auto it = counts.find(key);
+    if (it == counts.end()) return false;
+    if (--it->second > 0) return false;
+    counts.erase(it);
+    return true;
+}
+
 bool InMode(GameMode mode) {
     const GameModeManager* modes = GameModeManager::Instance();
     return modes && modes->GetActiveMode() == mode;
@@ -83,13 +96,19 @@ bool CarCollisionAndTriggerManager::EventAreasOpen() {
 }
 
 void CarCollisionAndTriggerManager::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.collider || !Arrive(touching_, collision.collider->GetInstanceID())) return;
     if (!InMode(GameMode::PARKING)) return;
     const std::string& tag = collision.gameObject().tag();
     if (tag == kCrashIgnoreTag || tag == kTrafficCarTag || tag == kTrafficTurnerTag) return;
     onCrashForParkingMode.Invoke(tag);
 }
 
+void CarCollisionAndTriggerManager::OnCollisionExit(const engine::Collision& collision) {
+    if (collision.collider) Leave(touching_, collision.collider->GetInstanceID());
+}
+
 void CarCollisionAndTriggerManager::OnTriggerEnter(engine::Collider& other) {
+    if (!Arrive(inside_, other.GetInstanceID())) return;
     const engine::GameObject& object = other.gameObject();
     if (object.CompareTag(kMapBorderTag)) {
         if (!InMode(GameMode::MULTIPLAYER) || IsLocalPlayerCar()) onExitMapBorders.Invoke(nullptr);
@@ -110,6 +129,7 @@ void CarCollisionAndTriggerManager::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CarCollisionAndTriggerManager::OnTriggerExit(engine::Collider& other) {
+    if (!Leave(inside_, other.GetInstanceID())) return;
     if (other.gameObject().CompareTag(kEventSystemTag) && EventAreasOpen()) onExitEventArea.Invoke();
 }
 

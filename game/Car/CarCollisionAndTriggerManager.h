@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
@@ -15,6 +16,9 @@ struct Collision;
 // Each event goes out through one list that the map scene's partners fill and empty themselves: the
 // car subscribes the partners present when it starts and unsubscribes them when it is destroyed. In
 // the main menu the component switches itself off, so nothing it notices reaches anyone.
+//
+// The car is one object however many colliders it has: touching an object or entering a trigger
+// counts when the first of the car's colliders meets it, leaving a trigger when the last one leaves.
 class CarCollisionAndTriggerManager : public engine::Component {
 public:
     // The map tags the car knows.
@@ -57,6 +61,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
@@ -65,4 +70,8 @@ private:
     bool IsLocalPlayerCar() const;
     // Free drive away from the race track, where the event areas are open.
     static bool EventAreasOpen();
+    // How many of the car's colliders touch each object's collider, and are inside each trigger
+    // (by instance id).
+    std::unordered_map<int, int> touching_;
+    std::unordered_map<int, int> inside_;
 };

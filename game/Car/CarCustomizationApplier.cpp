@@ -13,6 +13,7 @@
 #include "Car/WheelDatabase.h"
 #include "Core/SceneDeterminer.h"
 #include "UI/Windows/GarageScreen.h"
+#include "UI/Windows/ScreenManager.h"
 #include "Utilities/Extensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -7,6 +7,8 @@
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
 #include "Car/CarVehicleParts.h"
+#include "Car/CreatePlane.h"
+#include "Car/FakeProjector.h"
 #include "Car/ModelTemplate.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -26,6 +29,33 @@ using Wiring = void (*)(const ModelTemplate&, engine::GameObject&);
 engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) {
     if (path.empty()) return &root.transform();
     return root.transform().Find(path);
+}
+
+// The car's shadow: a grid as large as the body's footprint, dropped onto the ground below the car.
+void AddShadow(engine::GameObject& root) {
+    engine::Transform* body = root.transform().Find("Body");
+    auto* bodyMesh = body ? body->gameObject().GetComponent<engine::MeshFilter>() : nullptr;
+    if (!bodyMesh || !bodyMesh->sharedMesh()) return;
+    const engine::Bounds& bounds = bodyMesh->sharedMesh()->bounds();
+    auto& shadow = root.CreateChild("Shadow");
+    // The rays start just above the ground under the body and reach 1.5 m down.
+    shadow.transform().SetLocalPosition({bounds.center.x, 0.1f, bounds.center.z});
+    shadow.transform().SetLocalScale({1, 1.5f, 1});
+    constexpr int kAcross = 4, kAlong = 8;
+    auto mesh =
+        CreatePlane::CreateMesh(kAcross, kAlong, bounds.size.x, bounds.size.z,
+                                CreatePlane::AnchorPoint::Center, CreatePlane::Orientation::Horizontal);
+    auto& filter = shadow.AddComponent<engine::MeshFilter>();
+    filter.SetSharedMesh(mesh);
+    shadow.AddComponent<engine::MeshRenderer>();
+    auto& projector = shadow.AddComponent<FakeProjector>();
+    projector.xVertexCount = kAcross + 1;
+    projector.yVertexCount = kAlong + 1;
+    projector.detectVertexChanges = true;
+    projector.raycastPivotPointsLocal = mesh->vertices();
+    projector.meshFilter = &filter;
+    projector.material = std::make_shared<engine::Material>("Car Shadow");
+    projector.material->SetColor(engine::Material::kColor, {0, 0, 0, 0.5f});
 }
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
@@ -45,6 +75,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
     CarVehicleParts::Wire(car, root);
     root.AddComponent<CarCollisionAndTriggerManager>();
+    AddShadow(root);
 }
 
 void WireWheel(const ModelTemplate& model, engine::GameObject& root) {

@@ -27,6 +27,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/Car/CarBodyPoints.h"
 
 namespace {
 using engine::Color;
@@ -56,64 +57,6 @@ std::shared_ptr<CarSticker> TextSticker(const std::string& text, Vector3 positio
     s->SetFontId(fontId);
     return s;
 }
-
-// Where a ray in the body's space meets the painted body, and the texture place there.
-struct BodyPoint {
-    Vector3 point;
-    Vector2 uv;
-};
-
-// One place on each side of a car's body, half way along and a quarter up, where a sticker goes.
-struct CarBody {
-    engine::Renderer* renderer = nullptr;
-    std::shared_ptr<engine::Mesh> mesh;
-    int paintSlot = 0;
-
-    explicit CarBody(CarCustomizationApplier& applier) {
-        renderer = applier.bodyMaterial.Renderer();
-        mesh = renderer->GetComponent<engine::MeshFilter>()->sharedMesh();
-        paintSlot = applier.bodyMaterial.MaterialIndexes().front();
-    }
-
-    // The nearest hit of the ray on the mesh; it must be on the painted slot.
-    std::optional<BodyPoint> Cast(Vector3 origin, Vector3 direction) const {
-        float best = std::numeric_limits<float>::max();
-        int bestSlot = -1;
-        BodyPoint out;
-        const auto& v = mesh->vertices();
-        const auto& uv = mesh->uv();
-        for (int slot = 0; slot < mesh->subMeshCount(); ++slot) {
-            const auto& t = mesh->GetTriangles(slot);
-            for (size_t i = 0; i + 2 < t.size(); i += 3) {
-                const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
-                const Vector3 e1 = b - a, e2 = c - a, p = Vector3::Cross(direction, e2);
-                const float det = Vector3::Dot(e1, p);
-                if (std::abs(det) < 1e-9f) continue;
-                const Vector3 s = origin - a;
-                const float u = Vector3::Dot(s, p) / det;
-                const Vector3 q = Vector3::Cross(s, e1);
-                const float w = Vector3::Dot(direction, q) / det;
-                const float d = Vector3::Dot(e2, q) / det;
-                if (u < 0 || w < 0 || u + w > 1 || d <= 0 || d >= best) continue;
-                best = d;
-                bestSlot = slot;
-                out.point = origin + direction * d;
-                out.uv = uv[t[i]] * (1 - u - w) + uv[t[i + 1]] * u + uv[t[i + 2]] * w;
-            }
-        }
-        if (bestSlot != paintSlot) return std::nullopt;
-        return out;
-    }
-    BodyPoint Side(float side) const {
-        const auto& bounds = mesh->bounds();
-        const Vector3 origin{side * 10, bounds.min().y + bounds.size.y * 0.25f, bounds.center.z};
-        auto hit = Cast(origin, {-side, 0, 0});
-        EXPECT_TRUE(hit) << "no painted body at the side";
-        return hit.value_or(BodyPoint{});
-    }
-    // A sticker looking into the body at a side.
-    static engine::Quaternion Facing(float side) { return engine::Quaternion::LookRotation({-side, 0, 0}); }
-};
 
 Color32 Pixel(const engine::Texture2D& texture, Vector2 uv) {
     return texture.GetPixel32(static_cast<int>(uv.x * texture.width()),
@@ -262,5 +205,77 @@ TEST(CarDressing, EveryCatalogueCarIsDressedFromASnapshotAndItsStickersShowInThe
         EXPECT_FALSE(applier.Paintable());
         engine::Destroy(car);
         world.Step();
+    }
+}
+
+TEST(CarDressing, WheelSetsAndSpoilersAreBuiltOncePerCarAndSwitchedAfterwards) {
+    engine::testing::TestWorld world;
+    engine::GameObject& car = CarDatabase::Instance()->Instantiate("Golf");
+    auto& applier = *car.GetComponent<CarCustomizationApplier>();
+    ASSERT_TRUE(applier.spoilersParent);
+    const std::string a = WheelId(1), b = WheelId(2);
+    auto shown = [&](size_t group) {
+        auto& g = applier.wheelPool[group];
+        return g.fl->gameObject().activeSelf() && g.fr->gameObject().activeSelf() &&
+               g.rl->gameObject().activeSelf() && g.rr->gameObject().activeSelf();
+    };
+
+    applier.ApplyWheel(a, kRed);
+    WheelPrefab* first = applier.wheelPool[0].fl.get();
+    applier.ApplyWheel(a, kBlue);  // the same set again only recolours
+    ASSERT_EQ(applier.wheelPool.size(), 1u);
+    EXPECT_EQ(applier.wheelPool[0].fl.get(), first);
+    EXPECT_EQ(Drawn(applier.wheelPool[0].rr->rimMaterial), kBlue);
+
+    applier.ApplyWheel(b, kRed);
+    applier.ApplyWheel(a, kRed);
+    ASSERT_EQ(applier.wheelPool.size(), 2u);
+    EXPECT_EQ(applier.currentWheelIndex, 0);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(applier.wheelPool[1].fl->gameObject().activeSelf());
+    EXPECT_EQ(applier.wheelPool[0].fl.get(), first);
+
+    // A wheel the catalogue does not hold, the empty id included, changes nothing.
+    for (const std::string unknown : {"wheel99", ""}) {
+        applier.ApplyWheel(unknown, kBlue);
+        EXPECT_EQ(applier.wheelPool.size(), 2u);
+        EXPECT_EQ(applier.currentWheelIndex, 0);
+        EXPECT_TRUE(shown(0));
+        EXPECT_EQ(Drawn(applier.wheelPool[0].fl->rimMaterial), kRed);
+    }
+
+    const std::string spoiler = SpoilerId(3);
+    applier.ApplySpoiler(spoiler, kRed);
+    ASSERT_EQ(applier.spoilerPool.size(), 1u);
+    SpoilerPrefab* built = applier.spoilerPool[0].get();
+    for (const std::string hide : {"NONE", "", "spoiler99"}) {
+        applier.ApplySpoiler(spoiler, kRed);
+        EXPECT_TRUE(built->gameObject().activeSelf());
+        applier.ApplySpoiler(hide, kBlue);
+        EXPECT_FALSE(built->gameObject().activeSelf()) << hide;
+        EXPECT_EQ(applier.spoilerPool.size(), 1u) << "nothing is built for " << hide;
+        EXPECT_EQ(Drawn(built->spoilerMaterial), kRed) << "nothing is coloured for " << hide;
+    }
+
+    // A car without a spoiler mount ignores every spoiler, even a known one.
+    engine::GameObject& limousine = CarDatabase::Instance()->Instantiate("MercedesMaybach");
+    auto& noMount = *limousine.GetComponent<CarCustomizationApplier>();
+    ASSERT_FALSE(noMount.spoilersParent);
+    noMount.ApplySpoiler(spoiler, kRed);
+    EXPECT_TRUE(noMount.spoilerPool.empty());
+}
+
+TEST(CarDressing, TheDrivetrainTextChoosesTheDrivenWheelsAndAnythingElseDrivesTheFront) {
+    engine::testing::TestWorld world;
+    engine::GameObject& car = CarDatabase::Instance()->Instantiate("Golf");
+    auto& applier = *car.GetComponent<CarCustomizationApplier>();
+    auto& controller = *car.GetComponent<VehicleController>();
+    using WheelType = engine::VehicleControllerBase::WheelType;
+    const std::pair<const char*, WheelType> cases[] = {{"RWD", WheelType::RWD}, {"FWD", WheelType::FWD},
+                                                       {"AWD", WheelType::AWD}, {"awd", WheelType::FWD},
+                                                       {"RWD", WheelType::RWD}, {"", WheelType::FWD}};
+    for (auto [text, expected] : cases) {
+        applier.ApplyDrivetrain(text);
+        EXPECT_EQ(controller.wheelTypeChoise, expected) << text;
     }
 }
