@@ -93,7 +93,9 @@ TEST(VehicleControllerBase, ShiftsTakeTheirDelayWithoutDrive) {
     HoldUntil(
         world, car, kFullGas,
         [&] {
-            if (car.changingGear) EXPECT_EQ(car.engineTorqueNow(), 0) << "drive during the shift";
+            if (car.changingGear) {
+                EXPECT_EQ(car.engineTorqueNow(), 0) << "drive during the shift";
+            }
             shifting += kStep;
             return !car.changingGear;
         },
@@ -214,7 +216,9 @@ TEST_P(DriveTypes, TheEngineDrivesTheWheelsOfTheDriveType) {
     EXPECT_EQ(front > 0, c.front);
     EXPECT_EQ(rear > 0, c.rear);
     EXPECT_EQ(car.frontRightWheel->wheelCollider().motorTorque, front) << "left and right alike";
-    if (c.front && c.rear) EXPECT_NEAR(rear / front, c.rearShare, 1e-3f);
+    if (c.front && c.rear) {
+        EXPECT_NEAR(rear / front, c.rearShare, 1e-3f);
+    }
     EXPECT_GT(car.speed, 1) << "and the car moves";
 }
 
