@@ -10,4 +10,16 @@ void WorldEndPanel::UnsubscribeCarTriggerManager(CarCollisionAndTriggerManager& 
     triggerManager.onExitMapBorders.Remove(this);
 }
 
-void WorldEndPanel::Open(engine::Transform*) {}
+void WorldEndPanel::Open(engine::Transform*) {
+    if (content) content->SetActive(true);
+    StartRoutine(HideLater());
+}
+
+void WorldEndPanel::Close() {
+    if (content) content->SetActive(false);
+}
+
+engine::Routine WorldEndPanel::HideLater() {
+    co_await engine::WaitForSeconds{kShowSeconds};
+    Close();
+}
