@@ -13,6 +13,7 @@
 #include "SystemsAndManagers/InGameManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
+#include "UI/Game/MobileDriveButtons.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/CreditsScreen.h"
 #include "UI/Windows/MainScreen.h"
@@ -176,10 +177,16 @@ TEST_F(SettingsPlay, ControlsAreStoredShownAndDriveTheLocalCar) {
             EXPECT_EQ(Selected(std::string("ControlsPage/") + other), other == std::string(choice.button))
                 << other;
     }
-    ASSERT_TRUE(Click("ControlsPage/NormalGasButton"));
-    EXPECT_EQ(game.Saved().GasPedalType(), Prefs::GasPedal::Normal);
-    EXPECT_TRUE(Selected("ControlsPage/NormalGasButton"));
-    EXPECT_TRUE(Deselected("ControlsPage/GradualGasButton"));
+    // The drive controls show the gas control of the kind chosen.
+    auto& drive = *MobileDriveButtons::Instance();
+    for (bool normal : {true, false}) {
+        ASSERT_TRUE(Click(normal ? "ControlsPage/NormalGasButton" : "ControlsPage/GradualGasButton"));
+        EXPECT_EQ(game.Saved().GasPedalType(), normal ? Prefs::GasPedal::Normal : Prefs::GasPedal::Gradual);
+        EXPECT_EQ(drive.normalGasPedalButton->gameObject().activeSelf(), normal);
+        EXPECT_EQ(drive.gradualGasPedalSlider->gameObject().activeSelf(), !normal);
+        EXPECT_EQ(Selected("ControlsPage/NormalGasButton"), normal);
+        EXPECT_EQ(Selected("ControlsPage/GradualGasButton"), !normal);
+    }
 
     // Drift handling locks the assists until it is switched off again.
     const bool absBefore = game.Saved().AbsOn();
