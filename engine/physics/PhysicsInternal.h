@@ -2,11 +2,14 @@
 // Inside engine/physics only: Bullet conversions, poses, and the Bullet side of colliders and bodies.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/JobHandle.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -155,6 +158,24 @@ bool LayersCollide(std::uint32_t layersA, std::uint32_t layersB);
 // on at least one side (a non-kinematic one unless a trigger is involved).
 bool CollidersMayTouch(const Collider& a, const Collider& b);
 bool QueriesHitTriggers();
+
+// What physics keeps for a run: the settings every world follows, the worlds of the loaded scenes
+// and the batched raycasts still reading them.
+struct PhysicsState : Facility {
+    PhysicsState();
+    ~PhysicsState() override;
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    // collides[l] holds the layers that layer l collides with.
+    std::array<std::uint32_t, 32> collides;
+
+    std::vector<std::unique_ptr<PhysicsWorld>> worlds;
+    std::vector<JobHandle> queries;
+};
+inline PhysicsState& Shared() {
+    return Runtime::Current().Get<PhysicsState>();
+}
 
 // Reaches the Bullet side of the components.
 struct Access {

@@ -12,10 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JobHandle.h"
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -30,14 +28,8 @@ constexpr float kContactOffset = 0.01f;
 constexpr int kGroup = 1;
 constexpr int kMask = -1;
 
-struct Registry {
-    std::vector<std::unique_ptr<PhysicsWorld>> worlds;
-    std::vector<JobHandle> queries;
-    bool registered = false;
-};
-Registry& R() {
-    static Registry r;
-    return r;
+PhysicsState& R() {
+    return Shared();
 }
 
 ObjectInfo* InfoOf(const btCollisionObject* o) {
@@ -220,19 +212,21 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::EnsureRegistered() {
-    auto& r = R();
-    if (r.registered) return;
-    r.registered = true;
-    Loop::AddHook(LoopPhase::FixedStep, "engine.physics", [] { StepAll(Time::fixedDeltaTime()); });
-    StaticResets::Add("engine.physics", [] { Physics::Reset(); });
+namespace physics_detail {
+PhysicsState::PhysicsState() {
+    collides.fill(~0u);
     gCompoundChildShapePairCallback = ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
 }
 
+PhysicsState::~PhysicsState() {
+    for (auto& h : queries) h.Complete();
+    worlds.clear();
+}
+}  // namespace physics_detail
+
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     if (PhysicsWorld* w = Find(scene)) return *w;
-    EnsureRegistered();
     WaitForQueries();
     R().worlds.push_back(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(scene.handle())));
     return *R().worlds.back();
@@ -256,12 +250,6 @@ void PhysicsWorld::DropUnloadedWorlds() {
     auto& worlds = R().worlds;
     std::erase_if(worlds,
                   [&](const std::unique_ptr<PhysicsWorld>& w) { return !loaded.count(w->sceneHandle_); });
-}
-
-void PhysicsWorld::DropAll() {
-    WaitForQueries();
-    R().worlds.clear();
-    R().registered = false;
 }
 
 void PhysicsWorld::WaitForQueries() {

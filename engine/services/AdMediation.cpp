@@ -2,30 +2,35 @@
 
 #include <mutex>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/LocalAdMediation.h"
 
 namespace engine::services {
 namespace {
-std::mutex mutex;
-std::shared_ptr<AdMediation>& Current() {
-    static std::shared_ptr<AdMediation> agent = std::make_shared<LocalAdMediation>();
-    return agent;
+struct AdAgent : Facility {
+    std::mutex mutex;
+    std::shared_ptr<AdMediation> agent = std::make_shared<LocalAdMediation>();
+};
+
+AdAgent& S() {
+    return Runtime::Current().Get<AdAgent>();
 }
-const bool registered = [] {
-    StaticResets::Add("engine.services.AdMediation", [] { AdMediation::Reset(); });
-    return true;
-}();
 }  // namespace
 
+void AdMediation::AddTo(Runtime& runtime) {
+    runtime.Add<AdAgent>();
+}
+
 std::shared_ptr<AdMediation> AdMediation::Agent() {
-    std::lock_guard lock(mutex);
-    return Current();
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.agent;
 }
 
 void AdMediation::SetAgent(std::shared_ptr<AdMediation> agent) {
-    std::lock_guard lock(mutex);
-    Current() = std::move(agent);
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.agent = std::move(agent);
 }
 
 void AdMediation::Reset() {

@@ -7,6 +7,10 @@
 
 #include "engine/core/Event.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 class AdMediation {
@@ -34,6 +38,8 @@ public:
     static void SetAgent(std::shared_ptr<AdMediation> agent);
     // A fresh local agent.
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

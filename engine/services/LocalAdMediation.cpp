@@ -1,7 +1,7 @@
 #include "engine/services/LocalAdMediation.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Settings.h"
 
 namespace engine::services {
@@ -16,7 +16,7 @@ void LocalAdMediation::ShowRewardedVideo() {
     const bool available = Settings::GetBool("adRewardedVideoAvailable", true);
     const bool earned = Settings::GetBool("adRewardedVideoEarned", true);
     std::weak_ptr<LocalAdMediation> weak = weak_from_this();
-    Loop::Post([weak, available, earned] {
+    MainThread::Post([weak, available, earned] {
         auto self = weak.lock();
         if (!self) return;
         if (!available) {

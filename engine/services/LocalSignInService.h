@@ -38,7 +38,6 @@ private:
     mutable std::mutex mutex_;
     LocalUser user_;
     std::vector<std::string> requests_;
-    std::uint64_t nextRequest_ = 0;
 };
 
 }  // namespace engine::services

@@ -2,30 +2,35 @@
 
 #include <mutex>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/LocalSignInService.h"
 
 namespace engine::services {
 namespace {
-std::mutex mutex;
-std::shared_ptr<SignInService>& Current() {
-    static std::shared_ptr<SignInService> agent = std::make_shared<LocalSignInService>();
-    return agent;
+struct SignInAgent : Facility {
+    std::mutex mutex;
+    std::shared_ptr<SignInService> agent = std::make_shared<LocalSignInService>();
+};
+
+SignInAgent& S() {
+    return Runtime::Current().Get<SignInAgent>();
 }
-const bool registered = [] {
-    StaticResets::Add("engine.services.SignInService", [] { SignInService::Reset(); });
-    return true;
-}();
 }  // namespace
 
+void SignInService::AddTo(Runtime& runtime) {
+    runtime.Add<SignInAgent>();
+}
+
 std::shared_ptr<SignInService> SignInService::Agent() {
-    std::lock_guard lock(mutex);
-    return Current();
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.agent;
 }
 
 void SignInService::SetAgent(std::shared_ptr<SignInService> agent) {
-    std::lock_guard lock(mutex);
-    Current() = std::move(agent);
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.agent = std::move(agent);
 }
 
 void SignInService::Reset() {

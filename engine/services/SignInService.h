@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 class SignInService {
@@ -33,6 +37,8 @@ public:
     static void SetAgent(std::shared_ptr<SignInService> agent);
     // A fresh local agent.
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeLocal.h"
 
 class MusicSwitchEvent {
 public:
-    static inline std::function<engine::Event<>*()> find;
-    static engine::Event<>* Find() { return find ? find() : nullptr; }
+    static inline engine::RuntimeLocal<std::function<engine::Event<>*()>> find;
+    static engine::Event<>* Find();
 };

@@ -5,34 +5,43 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
-#include "engine/core/StaticResets.h"
-
-namespace {
-const bool registered = [] {
-    DailySystemsHooks::Reset();
-    engine::StaticResets::Add("DailySystemsHooks", [] { DailySystemsHooks::Reset(); });
-    return true;
-}();
-}  // namespace
 
 bool DailySystemsHooks::CanWritePlayerState() {
     return Initializer::Initialized && SaveSystem::Exists() && Logined() && HasLoginMethod();
 }
 
-void DailySystemsHooks::Reset() {
-    // The game's own answers; tests replace single hooks.
-    logined = [] {
-        SaveSystem* save = SaveSystem::Instance();
-        return save && save->logined.load();
-    };
-    loginMethod = [] {
-        SaveSystem* save = SaveSystem::Instance();
-        return save && save->loginInfo ? static_cast<int>(save->loginInfo->loginMethod) : 0;
-    };
-    asyncSave = [] { SaveSystem::AsyncSave(); };
-    asyncSaveLocal = [] { SaveSystem::AsyncSaveLocal({}, false); };
-    unlockCar = [](const std::string& carId) {
-        if (auto data = SaveSystem::PlayerData()) SaveSystemExtensions::UnlockCar(data->Cars(), carId);
-    };
-    isTutorialActive = nullptr;
+bool DailySystemsHooks::Logined() {
+    return *logined ? (*logined)() : OwnLogined();
+}
+int DailySystemsHooks::LoginMethod() {
+    return *loginMethod ? (*loginMethod)() : OwnLoginMethod();
+}
+void DailySystemsHooks::AsyncSave() {
+    if (*asyncSave)
+        (*asyncSave)();
+    else
+        SaveSystem::AsyncSave();
+}
+void DailySystemsHooks::AsyncSaveLocal() {
+    if (*asyncSaveLocal)
+        (*asyncSaveLocal)();
+    else
+        SaveSystem::AsyncSaveLocal({}, false);
+}
+void DailySystemsHooks::UnlockCar(const std::string& carId) {
+    if (*unlockCar)
+        (*unlockCar)(carId);
+    else if (auto data = SaveSystem::PlayerData())
+        SaveSystemExtensions::UnlockCar(data->Cars(), carId);
+}
+bool DailySystemsHooks::OwnLogined() {
+    SaveSystem* save = SaveSystem::Instance();
+    return save && save->logined.load();
+}
+int DailySystemsHooks::OwnLoginMethod() {
+    SaveSystem* save = SaveSystem::Instance();
+    return save && save->loginInfo ? static_cast<int>(save->loginInfo->loginMethod) : 0;
+}
+bool DailySystemsHooks::IsTutorialActive() {
+    return *isTutorialActive && (*isTutorialActive)();
 }

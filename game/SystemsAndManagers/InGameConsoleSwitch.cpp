@@ -2,19 +2,12 @@
 
 #include "SystemsAndManagers/DebugSettings.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/World.h"
 #include "engine/kits/DebugConsole.h"
 
 namespace {
 // The key the switch's handler is registered under in the scene-loaded notifications.
 const int kOwner = 0;
-
-const bool registered = [] {
-    engine::StaticResets::Add("InGameConsoleSwitch",
-                              [] { engine::SceneManager::sceneLoaded.Remove(&kOwner); });
-    return true;
-}();
 }  // namespace
 
 void InGameConsoleSwitch::Initialize() {

@@ -9,6 +9,7 @@
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThread.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LocalAdMediation.h"
 #include "engine/testing/TestWorld.h"
@@ -24,7 +25,7 @@ public:
     bool IsRewardedVideoAvailable() override { return true; }
     void ShowRewardedVideo() override {
         ++shown;
-        engine::Loop::Post([this] { onRewardedVideoAdClosed.Invoke(); });
+        engine::MainThread::Post([this] { onRewardedVideoAdClosed.Invoke(); });
     }
     int shown = 0;
 };
@@ -34,9 +35,13 @@ struct Ads {
     ADSManager* ads = nullptr;
     std::vector<bool> answers;
 
-    explicit Ads(std::shared_ptr<AdMediation> agent = AdMediation::Agent()) {
-        RegisterWindowTemplates();
+    Ads() { Build(); }
+    explicit Ads(std::shared_ptr<AdMediation> agent) {
         AdMediation::SetAgent(std::move(agent));
+        Build();
+    }
+    void Build() {
+        RegisterWindowTemplates();
         world.scene().CreateObject("PluginCenter").AddComponent<PluginCenter>();
         ads = &world.scene().CreateObject("ADSManager").AddComponent<ADSManager>();
         world.Step();
@@ -80,7 +85,7 @@ TEST(ADSManager, AVideoWatchedWithoutItsRewardOrFailingToShowAnswersFalse) {
     struct Failing : AdMediation {
         bool IsRewardedVideoAvailable() override { return true; }
         void ShowRewardedVideo() override {
-            engine::Loop::Post([this] { onRewardedVideoAdShowFailed.Invoke(Error{"", 7}); });
+            engine::MainThread::Post([this] { onRewardedVideoAdShowFailed.Invoke(Error{"", 7}); });
         }
     };
     Ads b(std::make_shared<Failing>());

@@ -50,7 +50,8 @@ struct Missions {
     struct Options {
         bool loggedIn = true;
         std::vector<Mission> pool = SixKinds();
-        std::shared_ptr<PlayerData> record{};
+        // The serialised record a previous run saved; a fresh record when empty.
+        std::string savedRecord{};
     };
 
     engine::testing::TestWorld world;
@@ -74,7 +75,8 @@ struct Missions {
             scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
             scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
             auto& save = scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
-            record = o.record ? o.record : std::make_shared<PlayerData>();
+            record = o.savedRecord.empty() ? std::make_shared<PlayerData>()
+                                           : SaveSystem::DeserializeData(o.savedRecord);
             save.Give(record);
             manager = &DailySystemsWindows::AddDailyMissionsManager(scene);
             manager->missions = o.pool;
@@ -223,8 +225,7 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
         EXPECT_EQ(json[0]["reachedValue"], 1);
         saved = SaveSystem::SerializeData(*m.record);
     }
-    Missions again(
-        {.pool = DailySystemsWindows::MissionPool(), .record = SaveSystem::DeserializeData(saved)});
+    Missions again({.pool = DailySystemsWindows::MissionPool(), .savedRecord = saved});
     again.Connect("2024-05-01T18:00:00Z");
     EXPECT_EQ(again.Kinds(), kinds);
     EXPECT_EQ(again.Of(kinds[0]).reachedValue, 1);

@@ -260,11 +260,13 @@ TEST(UserLevelSystem, HasLevelAndTheRankOfTheSavedLevel) {
 }
 
 TEST(UserLevelSystem, WithoutALoggedInPlayerTheRankIsThatOfLevelOne) {
-    LevelScene::Options o;
-    o.withSaveSystem = false;
-    LevelScene nobody(o);
-    EXPECT_EQ(nobody.levels->UserRank(), Rank::Beginner);
-    EXPECT_FALSE(nobody.levels->HasLevel(1));
+    {
+        LevelScene::Options o;
+        o.withSaveSystem = false;
+        LevelScene nobody(o);
+        EXPECT_EQ(nobody.levels->UserRank(), Rank::Beginner);
+        EXPECT_FALSE(nobody.levels->HasLevel(1));
+    }
 
     LevelScene::Options out;
     out.loggedIn = false;
