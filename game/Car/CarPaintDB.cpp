@@ -25,13 +25,17 @@ engine::Vector2 ReadPair(const engine::Json& j, const char* key, engine::Vector2
 void from_json(const engine::Json& j, CarPaintDecalItem& item) {
     item.id = j.value("id", item.id);
     item.carPaintUIItemType = static_cast<CarPaintUIItemType>(j.value("carPaintUIItemType", 0));
-    item.sprite = j.value("sprite", item.sprite);
+    if (auto path = j.value("sprite", std::string()); !path.empty())
+        item.sprite = engine::ui::LoadSprite(path);
     item.selectSetColorWhite = j.value("selectSetColorWhite", item.selectSetColorWhite);
 }
 
 void from_json(const engine::Json& j, FontItem& item) {
     item.id = j.value("id", item.id);
-    item.font = j.value("font", item.font);
+    // Read directly: this runs inside the catalogue's own load, which holds the resource cache.
+    if (auto path = j.value("font", std::string()); !path.empty())
+        if (auto font = engine::Resources::LoadJson(path))
+            item.font = std::make_shared<engine::ui::Font>(font->get<engine::ui::Font>());
 }
 
 void from_json(const engine::Json& j, CarPaintDB& db) {

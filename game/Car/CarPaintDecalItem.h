@@ -3,14 +3,16 @@
 
 #include "Car/CarPaintUIItemType.h"
 #include "engine/core/Json.h"
+#include "engine/ui/Sprite.h"
 
 // One sticker of the paint and sticker catalogue.
 class CarPaintDecalItem {
 public:
     std::string id = "s";
     CarPaintUIItemType carPaintUIItemType = CarPaintUIItemType::Sprite;
-    // Resource path of the sticker's picture (for the text entry, its button picture).
-    std::string sprite;
+    // The sticker's picture (for the text entry, its button picture); none when the row names no
+    // picture the resources hold.
+    engine::ui::SpriteHandle sprite;
     bool selectSetColorWhite = false;
 };
 

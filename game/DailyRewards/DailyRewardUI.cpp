@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Car/CarDatabase.h"
 #include "Core/CurrencyTransaction.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -13,6 +14,13 @@
 #include "engine/core/Transform.h"
 
 namespace {
+// The icon of a catalogue car; none for a car the catalogue does not know or without an icon.
+engine::ui::SpriteHandle CarIcon(const std::string& carId) {
+    const CarDatabase* catalogue = CarDatabase::Instance();
+    auto info = catalogue ? catalogue->GetCarInfo(carId) : nullptr;
+    return info ? info->carIcon : nullptr;
+}
+
 int Counter() {
     auto record = SaveSystem::PlayerData();
     return record ? record->DailySystemsData()->PlayedDayCountForRewards() : 0;
@@ -58,7 +66,7 @@ void DailyRewardUI::SetReferences() {
     using Type = RemoteData::DailyRewardDay::RewardType;
     switch (Reward().RewardCurrency) {
         case Type::Car:
-            // The car's own icon comes with the car catalogue's objects.
+            if (rewardImage) rewardImage->SetSprite(CarIcon(Reward().CarName.value_or("")));
             if (rewardAmountText) rewardAmountText->SetColor(dailyRewardsScreen->normalTextColor);
             break;
         case Type::Cash:

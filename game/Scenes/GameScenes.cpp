@@ -1,5 +1,6 @@
 #include "Scenes/GameScenes.h"
 
+#include "Car/CarTemplates.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
@@ -9,6 +10,7 @@ void RegisterGameScenes() {
     using engine::SceneManager;
     RegisterWindowTemplates();
     DailySystemsWindows::RegisterTemplates();
+    CarTemplates::EnsureRegistered();
     SceneManager::Register("Startup", GameScenes::Startup, BuildStartupScene);
     SceneManager::Register("SplashScreen", GameScenes::SplashScreen, BuildSplashScene);
     SceneManager::Register("MainMenu", GameScenes::MainMenu, BuildMainMenuScene);

@@ -22,7 +22,13 @@ void PromoRewardBehaviour::SetCar(const std::string& carId) {
     const CarDatabase* catalogue = CarDatabase::Instance();
     if (!catalogue || catalogue->GetIndexById(carId) < 0) return;
     if (rewardValueText) rewardValueText->SetText("1");
-    // The icon is authored on the car object's information, which the catalogue's car templates
-    // do not carry yet: the tile shows the count alone.
-    if (rewardImage) rewardImage->SetEnabled(false);
+    if (!rewardImage) return;
+    // The icon of the car's information, as the car's template carries it.
+    auto info = catalogue->GetCarInfo(carId);
+    if (info && info->carIcon) {
+        rewardImage->SetEnabled(true);
+        rewardImage->SetSprite(info->carIcon);
+    } else {
+        rewardImage->SetEnabled(false);
+    }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "Car/CarDatabase.h"
 #include "Car/CarDefaultSettingsManager.h"
 #include "Core/SceneDeterminer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
@@ -29,6 +30,9 @@ constexpr std::array<std::string_view, 3> kDrivetrainIds{"FWD", "RWD", "AWD"};
 bool IsWithdrawnCar(const std::optional<std::string>& carId) {
     if (!carId || carId->empty()) return true;
     const std::string& id = *carId;
+    // A car the catalogue sells is never withdrawn, whatever its id looks like.
+    if (const CarDatabase* catalogue = CarDatabase::Instance(); catalogue && catalogue->GetIndexById(id) >= 0)
+        return false;
     if (std::find(kWithdrawnIds.begin(), kWithdrawnIds.end(), id) != kWithdrawnIds.end()) return true;
     return std::any_of(kWithdrawnIdParts.begin(), kWithdrawnIdParts.end(),
                        [&](std::string_view part) { return id.find(part) != std::string::npos; });

@@ -206,16 +206,20 @@ TEST(DailyRewardsClaim, AVideoNotEarnedOrNotPossibleClaimsNothing) {
 }
 
 TEST(DailyRewardsClaim, ACarTileUnlocksTheCarOnceEvenThroughTheVideo) {
-    DailySystemsMenu menu({.days = {{1, RewardDay(RewardType::Car, 1, std::string("Corvane"))}}});
+    DailySystemsMenu menu({.days = {{1, RewardDay(RewardType::Car, 1, std::string("Mustang_Premium"))}}});
     menu.panel->OnClickDailyRewardsButton();
     menu.Settle();
+    // The tile shows the car's own icon.
+    const auto& icon = menu.Tile(1).rewardImage->sprite();
+    ASSERT_TRUE(icon && icon->texture);
+    EXPECT_EQ(icon->name, "CarIcons/Mustang_Premium");
     ASSERT_TRUE(menu.rewards->doubleRewardsButton->Click());
     menu.world.RunFor(1.5f);
-    EXPECT_EQ(menu.unlockedCars, std::vector<std::string>{"Corvane"});
+    EXPECT_EQ(menu.unlockedCars, std::vector<std::string>{"Mustang_Premium"});
     EXPECT_EQ(menu.record->Cash(), 0);
     EXPECT_EQ(menu.record->Gold(), 0);
     EXPECT_TRUE(menu.rewards->IsCarReward(0));
-    EXPECT_EQ(menu.rewards->GetCarRewardName(0), "Corvane");
+    EXPECT_EQ(menu.rewards->GetCarRewardName(0), "Mustang_Premium");
 }
 
 TEST(DailyRewardsClaim, ATileThatCannotBeReadFailsWithItsPositionAndPaysNothing) {

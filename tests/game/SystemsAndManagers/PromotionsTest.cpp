@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(, PromotionReward,
                          ::testing::Values(RewardCase{500, 0, {"NoSuchCar"}, {"500"}, 600, 3},
                                            RewardCase{-300, 10, {}, {"-300", "10"}, 0, 13},
                                            RewardCase{200, -5, {}, {"200", "-5"}, 300, 0},
-                                           RewardCase{0, 0, {"", "Tessaro"}, {"1"}, 100, 3}));
+                                           RewardCase{0, 0, {"", "Golf"}, {"1"}, 100, 3}));
 
 TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
     StartAsGuest();
@@ -179,14 +179,21 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
         return std::count_if(cars.begin(), cars.end(),
                              [&](const auto& car) { return car && car->Id() == id; });
     };
-    const bool ownedTessaro = countOf("Tessaro") > 0;
+    const bool ownedGolf = countOf("Golf") > 0;
     PromoReward reward;
-    reward.cars = std::vector<std::string>{"Tessaro", "Pipwick", "NoSuchCar"};
+    reward.cars = std::vector<std::string>{"Golf", "MercedesA180", "NoSuchCar"};
     PromoRewardedPopup::Instance()->Open(WindowData{reward});
     EXPECT_EQ(TileTexts(), (std::vector<std::string>{"1", "1"}));
+    // Each car tile shows that car's icon.
+    std::vector<std::string> icons;
+    for (const auto& tile : PromoRewardedPopup::Instance()->instantiatedPromoRewardBehaviours)
+        if (tile && tile->gameObject().activeInHierarchy() && tile->rewardImage->enabled() &&
+            tile->rewardImage->sprite())
+            icons.push_back(tile->rewardImage->sprite()->name);
+    EXPECT_EQ(icons, (std::vector<std::string>{"CarIcons/Golf", "CarIcons/MercedesA180"}));
     ASSERT_TRUE(game->Click(kClaimButton));
-    EXPECT_EQ(countOf("Tessaro"), 1) << (ownedTessaro ? "owned before" : "new");
-    EXPECT_EQ(countOf("Pipwick"), 1);
+    EXPECT_EQ(countOf("Golf"), 1) << (ownedGolf ? "owned before" : "new");
+    EXPECT_EQ(countOf("MercedesA180"), 1);
     EXPECT_EQ(countOf("NoSuchCar"), 0);
 
     // Shown again, the popup makes its tiles afresh.

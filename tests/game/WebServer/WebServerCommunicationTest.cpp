@@ -83,9 +83,8 @@ TEST_F(RealServer, TheUserIdIsStoredWithoutMarkingTheRecordAndSavedAtOnce) {
 }
 
 TEST_F(RealServer, AStoredRecordIsFetchedAndAnUnknownPlayerIsNotFound) {
-    ASSERT_EQ(
-        server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Tessaro"}])"}}),
-        "((Successful))");
+    ASSERT_EQ(server.Sync(kSignInId, {{"Username", "Ana"}, {"Gold", "-20"}, {"Cars", R"([{"Id":"Golf"}])"}}),
+              "((Successful))");
     Reply<PlayerDataForWeb> found;
     w.web->GetPlayerDataFromDatabase(kSignInId, found.WithRecord());
     Reply<PlayerDataForWeb> missing;
@@ -99,7 +98,7 @@ TEST_F(RealServer, AStoredRecordIsFetchedAndAnUnknownPlayerIsNotFound) {
     EXPECT_EQ(found.record->AuthID, kSignInId);
     EXPECT_EQ(found.record->Username, "Ana");
     EXPECT_EQ(found.record->Gold, -20);
-    EXPECT_EQ(found.record->Cars, R"([{"Id":"Tessaro"}])");
+    EXPECT_EQ(found.record->Cars, R"([{"Id":"Golf"}])");
     EXPECT_EQ(found.record->ExpData, "");
 
     EXPECT_FALSE(missing.success);

@@ -12,7 +12,7 @@ using namespace SaveSystemDataArchitecture;
 
 struct CarRecord : ::testing::Test {
     engine::testing::TestWorld world;
-    const CarDefaultSettings& factory = CarDefaultSettingsManager::Instance()->Find("Tessaro");
+    const CarDefaultSettings& factory = CarDefaultSettingsManager::Instance()->Find("Golf");
 
     static std::shared_ptr<Car> CarWithId(const char* id) {
         auto car = std::make_shared<Car>();
@@ -26,7 +26,7 @@ struct CarRecord : ::testing::Test {
 };
 
 TEST_F(CarRecord, AnAbsentWheelColourTakesTheFactoryColourAndAlwaysMarksTheRecord) {
-    auto car = CarWithId("Tessaro");
+    auto car = CarWithId("Golf");
     car->SetWheelColor(std::make_shared<SerializableColor>(factory.wheelColor));
     EXPECT_TRUE(RaisesFlag([&] { car->SetWheelColor(nullptr); }));
     EXPECT_TRUE(car->WheelColor()->Equals(factory.wheelColor));
@@ -40,13 +40,13 @@ TEST_F(CarRecord, AnAbsentWheelColourTakesTheFactoryColourAndAlwaysMarksTheRecor
 }
 
 TEST_F(CarRecord, AnAbsentSpoilerColourIsStoredAbsentAndReadsAsZero) {
-    auto car = CarWithId("Tessaro");
+    auto car = CarWithId("Golf");
     EXPECT_TRUE(RaisesFlag([&] { car->SetSpoilerColor(nullptr); }));
     EXPECT_TRUE(car->SpoilerColor()->Equals(engine::Color(0, 0, 0, 0)));
 }
 
 TEST_F(CarRecord, AnAbsentPaintTakesTheFactoryPaint) {
-    auto car = CarWithId("Tessaro");
+    auto car = CarWithId("Golf");
     car->SetBodyMaterialData(nullptr);
     EXPECT_TRUE(car->BodyMaterialData()->MainColor()->Equals(factory.carPaintColor));
     EXPECT_EQ(car->BodyMaterialData()->Metallic(), factory.carPaintMetallic);
@@ -102,7 +102,7 @@ TEST_F(CarRecord, NullableNumbersDifferWhenOnlyOneSideIsPresent) {
 }
 
 TEST_F(CarRecord, WheelsDrivetrainsAndStickersMarkTheRecordWhenCreatedSpoilersDoNot) {
-    auto car = Read(R"({"Id":"Tessaro"})");
+    auto car = Read(R"({"Id":"Golf"})");
     EXPECT_FALSE(RaisesFlag([&] { car->Spoilers(); }));
     EXPECT_TRUE(RaisesFlag([&] { car->Wheels(); }));
     EXPECT_FALSE(RaisesFlag([&] { car->Wheels(); }));
@@ -143,7 +143,7 @@ TEST_F(CarRecord, ANewCarIsWrittenWithZeroColoursEmptyListsAndNulls) {
 }
 
 TEST_F(CarRecord, NullColoursAndPaintsInASaveTakeTheFactoryDefaults) {
-    auto car = Read(R"({"Id":"Tessaro","WheelColor":null,"BodyMaterialData":null,"GlassMaterialData":null,)"
+    auto car = Read(R"({"Id":"Golf","WheelColor":null,"BodyMaterialData":null,"GlassMaterialData":null,)"
                     R"("SpoilerColor":{"r":"0,25","g":"0.5","b":"1/5","a":1}})");
     EXPECT_TRUE(car->WheelColor()->Equals(factory.wheelColor));
     EXPECT_TRUE(car->BodyMaterialData()->MainColor()->Equals(factory.carPaintColor));
@@ -154,7 +154,7 @@ TEST_F(CarRecord, NullColoursAndPaintsInASaveTakeTheFactoryDefaults) {
 
 TEST_F(CarRecord, AValueThatDoesNotConvertFailsTheReadingAndNamesThePath) {
     try {
-        Read(R"({"Id":"Tessaro","Stickers":[{"Id":"flame"},{"Position":{"x":"left"}}]})");
+        Read(R"({"Id":"Golf","Stickers":[{"Id":"flame"},{"Position":{"x":"left"}}]})");
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Stickers > [1] > Position > x > "), std::string::npos)

@@ -97,11 +97,11 @@ std::shared_ptr<PlayerData> FullRecord() {
     data->SetAppVersionHistory(
         std::make_shared<std::vector<std::string>>(std::vector<std::string>{"1.0.0", "1.1.0"}));
     auto testDrive = std::make_shared<TestDriveCar>();
-    testDrive->SetCarId(std::string("Velloq_GT"));
+    testDrive->SetCarId(std::string("Chiron"));
     testDrive->SetAvailableTestDriveCount(1);
     data->SetTestDriveCars(ListOf<TestDriveCar>({testDrive}));
     data->SetCars(ListOf<Car>(
-        {CarOf("Tessaro", true, 0.25f), CarOf("Zephyrine_RS", false, 0.5f), CarOf("Corvane", false, 0.75f)}));
+        {CarOf("Golf", true, 0.25f), CarOf("McLaren", false, 0.5f), CarOf("Mustang_Premium", false, 0.75f)}));
 
     auto& exp = *data->ExpData();
     exp.SetTotalExp(5400);
@@ -185,7 +185,7 @@ TEST_F(PlayerRecord, AFullRecordRoundTripsFieldForField) {
     EXPECT_EQ(back->Cash(), -2147483647 - 1);
     ASSERT_EQ(back->Cars()->size(), 3u);
     auto& car = *(*back->Cars())[1];
-    EXPECT_EQ(car.Id(), "Zephyrine_RS");
+    EXPECT_EQ(car.Id(), "McLaren");
     EXPECT_EQ(car.WheelColor()->b, 1.0f / 3.0f);
     EXPECT_EQ(car.BodyMaterialData()->Metallic(), 1e-7f);
     EXPECT_EQ(car.FinalDriveRatio(), 3.7f + 0.5f);
@@ -321,7 +321,7 @@ TEST_F(PlayerRecord, SectionSettersFollowTheirOwnRules) {
 
 TEST_F(PlayerRecord, ReadingSkipsUnknownKeysAndTakesEnumerationNumbers) {
     auto data = SaveSystem::DeserializeData(
-        R"({"Gold":"25","Extra":{"deep":[1,2]},"NetworkData":{"ServerRegion":100},"Cars":[null,{"Id":"Pipwick"}],)"
+        R"({"Gold":"25","Extra":{"deep":[1,2]},"NetworkData":{"ServerRegion":100},"Cars":[null,{"Id":"MercedesA180"}],)"
         R"("SettingsData":{"Graphic":"medium","MusicOn":"True"}})");
     EXPECT_EQ(data->Gold(), 25);
     EXPECT_EQ(data->NetworkData()->ServerRegion(), Region::None);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Car/CarDatabase.h"
 #include "Car/CarDefaultSettingsManager.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
@@ -84,35 +85,35 @@ TEST_F(SaveOperations, MysteryRewardsAreFoundPerMap) {
 TEST_F(SaveOperations, TestDrivesCountDownFromTheCarsLimit) {
     const auto& drives = record->TestDriveCars();
     int left = -1;
-    EXPECT_TRUE(ext::CanThisCarTesteableForLocalPlayer(drives, "Halvard", 3, left));
+    EXPECT_TRUE(ext::CanThisCarTesteableForLocalPlayer(drives, "SubaruBRZ", 3, left));
     EXPECT_EQ(left, 3);
 
-    EXPECT_TRUE(RaisesFlag([&] { ext::AddTestCarTimes(drives, "Halvard", 3); }));
+    EXPECT_TRUE(RaisesFlag([&] { ext::AddTestCarTimes(drives, "SubaruBRZ", 3); }));
     ASSERT_EQ(drives->size(), 1u);
-    EXPECT_EQ(drives->front()->CarId(), "Halvard");
+    EXPECT_EQ(drives->front()->CarId(), "SubaruBRZ");
     EXPECT_EQ(drives->front()->AvailableTestDriveCount(), 2);
-    EXPECT_TRUE(ext::CanThisCarTesteableForLocalPlayer(drives, "Halvard", 3, left));
+    EXPECT_TRUE(ext::CanThisCarTesteableForLocalPlayer(drives, "SubaruBRZ", 3, left));
     EXPECT_EQ(left, 2);
 
-    ext::AddTestCarTimes(drives, "Halvard", 3);
-    ext::AddTestCarTimes(drives, "Halvard", 3);
-    EXPECT_FALSE(ext::CanThisCarTesteableForLocalPlayer(drives, "Halvard", 3, left));
+    ext::AddTestCarTimes(drives, "SubaruBRZ", 3);
+    ext::AddTestCarTimes(drives, "SubaruBRZ", 3);
+    EXPECT_FALSE(ext::CanThisCarTesteableForLocalPlayer(drives, "SubaruBRZ", 3, left));
     EXPECT_EQ(left, 0);
     // No lower bound on the stored count, and a record below 0 still reads as none left.
-    ext::AddTestCarTimes(drives, "Halvard", 3);
+    ext::AddTestCarTimes(drives, "SubaruBRZ", 3);
     EXPECT_EQ(drives->front()->AvailableTestDriveCount(), -1);
     left = 7;
-    EXPECT_FALSE(ext::CanThisCarTesteableForLocalPlayer(drives, "Halvard", 3, left));
+    EXPECT_FALSE(ext::CanThisCarTesteableForLocalPlayer(drives, "SubaruBRZ", 3, left));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(drives->size(), 1u);
 }
 
 TEST_F(SaveOperations, UnlockingACarDressesItInItsFactoryDefaults) {
-    EXPECT_TRUE(RaisesFlag([&] { ext::UnlockCar(cars, "Halvard"); }));
+    EXPECT_TRUE(RaisesFlag([&] { ext::UnlockCar(cars, "SubaruBRZ"); }));
     ASSERT_EQ(cars->size(), 1u);
     const auto& car = cars->front();
-    const auto& factory = Factory("Halvard");
-    EXPECT_EQ(car->Id(), "Halvard");
+    const auto& factory = Factory("SubaruBRZ");
+    EXPECT_EQ(car->Id(), "SubaruBRZ");
     EXPECT_FALSE(car->IsActive());
     EXPECT_TRUE(car->BodyMaterialData()->MainColor()->Equals(factory.carPaintColor));
     EXPECT_EQ(car->BodyMaterialData()->Metallic(), factory.carPaintMetallic);
@@ -120,17 +121,17 @@ TEST_F(SaveOperations, UnlockingACarDressesItInItsFactoryDefaults) {
     EXPECT_TRUE(car->GlassMaterialData()->MainColor()->Equals(factory.glassPaintColor));
     EXPECT_EQ(car->GlassMaterialData()->Metallic(), -1.0f);
     EXPECT_TRUE(car->NeonMaterialData()->MainColor()->Equals(factory.neonLightColor));
-    EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(cars, "Halvard"), factory.wheelId);
+    EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(cars, "SubaruBRZ"), factory.wheelId);
     EXPECT_EQ(car->Wheels()->size(), 1u);
     EXPECT_TRUE(car->WheelColor()->Equals(factory.wheelColor));
     EXPECT_EQ(ext::GetActiveSpoilerOfSpecificCar(car), "spoiler1");
     EXPECT_TRUE(car->SpoilerColor()->Equals(factory.spoilerColor));
     EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(car), "RWD");
     EXPECT_EQ(car->Drivetrains()->size(), 1u);
-    EXPECT_EQ(ext::GetFCamberOfSpecificCar(car, "Halvard"), factory.frontCamber);
-    EXPECT_EQ(ext::GetRSuspensionDistanceOfSpecificCar(car, "Halvard"), factory.rearSuspensionDistance);
-    EXPECT_EQ(ext::GetFSuspensionDamperOfSpecificCar(car, "Halvard"), factory.frontDamper);
-    EXPECT_EQ(ext::GetRSuspensionSpringForceOfSpecificCar(car, "Halvard"), factory.rearSpringForce);
+    EXPECT_EQ(ext::GetFCamberOfSpecificCar(car, "SubaruBRZ"), factory.frontCamber);
+    EXPECT_EQ(ext::GetRSuspensionDistanceOfSpecificCar(car, "SubaruBRZ"), factory.rearSuspensionDistance);
+    EXPECT_EQ(ext::GetFSuspensionDamperOfSpecificCar(car, "SubaruBRZ"), factory.frontDamper);
+    EXPECT_EQ(ext::GetRSuspensionSpringForceOfSpecificCar(car, "SubaruBRZ"), factory.rearSpringForce);
     EXPECT_EQ(car->FinalDriveRatio(), factory.finalDriveRatio);
     EXPECT_EQ(car->GearShiftingThreshold(), factory.gearShiftingThreshold);
     EXPECT_EQ(car->EngineStage(), factory.engineUpgradeState);
@@ -138,116 +139,116 @@ TEST_F(SaveOperations, UnlockingACarDressesItInItsFactoryDefaults) {
 }
 
 TEST_F(SaveOperations, ACarWithoutFactorySpoilerGetsNoneButKeepsTheSpoilerColour) {
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     const auto& car = cars->front();
     EXPECT_TRUE(car->Spoilers()->empty());
     EXPECT_EQ(ext::GetActiveSpoilerOfSpecificCar(car), "");
-    EXPECT_TRUE(car->SpoilerColor()->Equals(Factory("Tessaro").spoilerColor));
+    EXPECT_TRUE(car->SpoilerColor()->Equals(Factory("Golf").spoilerColor));
 }
 
 TEST_F(SaveOperations, UnlockingAnOwnedOrUnknownCarChangesNothing) {
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     auto owned = cars->front();
     owned->SetEngineStage(3);
-    EXPECT_FALSE(RaisesFlag([&] { ext::UnlockCar(cars, "Tessaro"); }));
+    EXPECT_FALSE(RaisesFlag([&] { ext::UnlockCar(cars, "Golf"); }));
     ASSERT_EQ(cars->size(), 1u);
     EXPECT_EQ(cars->front(), owned);
     EXPECT_EQ(owned->EngineStage(), 3);
 
     try {
-        ext::UnlockCar(cars, "Golf");
+        ext::UnlockCar(cars, "Phantom");
         FAIL() << "an unknown car was unlocked";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "CarDefaultSettingsManager.Find: Golf");
+        EXPECT_STREQ(e.what(), "CarDefaultSettingsManager.Find: Phantom");
     }
     EXPECT_EQ(cars->size(), 1u);
 }
 
 TEST_F(SaveOperations, SelectionIsExactlyTheCarsWithTheId) {
-    AddCar("Tessaro", true);
-    auto halvard = AddCar("Halvard");
-    auto twin = AddCar("Halvard");
-    EXPECT_EQ(ext::GetSelectedCar(cars)->Id(), "Tessaro");
-    EXPECT_EQ(ext::GetCar(cars, "Halvard"), halvard);
-    EXPECT_TRUE(ext::CheckCarIsUnlocked(cars, "Halvard"));
-    EXPECT_FALSE(ext::CheckCarIsUnlocked(cars, "halvard"));
-    EXPECT_EQ(ext::GetCar(cars, "Pipwick"), nullptr);
+    AddCar("Golf", true);
+    auto brz = AddCar("SubaruBRZ");
+    auto twin = AddCar("SubaruBRZ");
+    EXPECT_EQ(ext::GetSelectedCar(cars)->Id(), "Golf");
+    EXPECT_EQ(ext::GetCar(cars, "SubaruBRZ"), brz);
+    EXPECT_TRUE(ext::CheckCarIsUnlocked(cars, "SubaruBRZ"));
+    EXPECT_FALSE(ext::CheckCarIsUnlocked(cars, "brz"));
+    EXPECT_EQ(ext::GetCar(cars, "MercedesA180"), nullptr);
 
-    ext::SetSelectedCar(cars, "Halvard");
-    EXPECT_EQ(ext::GetSelectedCar(cars), halvard);
+    ext::SetSelectedCar(cars, "SubaruBRZ");
+    EXPECT_EQ(ext::GetSelectedCar(cars), brz);
     EXPECT_TRUE(twin->IsActive());
     EXPECT_FALSE(cars->front()->IsActive());
 
-    ext::SetSelectedCar(cars, "Pipwick");
+    ext::SetSelectedCar(cars, "MercedesA180");
     EXPECT_EQ(ext::GetSelectedCar(cars), nullptr);
 }
 
 TEST_F(SaveOperations, PartsAreBoughtOnceAndFittedById) {
-    ext::UnlockCar(cars, "Halvard");
+    ext::UnlockCar(cars, "SubaruBRZ");
     const auto& car = cars->front();
 
-    EXPECT_TRUE(RaisesFlag([&] { ext::UnlockWheelForCar(cars, "Halvard", "wheel3"); }));
-    EXPECT_FALSE(RaisesFlag([&] { ext::UnlockWheelForCar(cars, "Halvard", "wheel3"); }));
+    EXPECT_TRUE(RaisesFlag([&] { ext::UnlockWheelForCar(cars, "SubaruBRZ", "wheel3"); }));
+    EXPECT_FALSE(RaisesFlag([&] { ext::UnlockWheelForCar(cars, "SubaruBRZ", "wheel3"); }));
     EXPECT_EQ(car->Wheels()->size(), 2u);
     EXPECT_FALSE(car->Wheels()->back()->IsActive());
-    EXPECT_TRUE(ext::CheckWheelIsPurchasedOnSpecificCar(cars, "Halvard", "wheel3"));
+    EXPECT_TRUE(ext::CheckWheelIsPurchasedOnSpecificCar(cars, "SubaruBRZ", "wheel3"));
     EXPECT_TRUE(ext::CheckWheelIsPurchasedOnSpecificCar(car, "wheel3"));
-    EXPECT_FALSE(ext::CheckWheelIsPurchasedOnSpecificCar(cars, "Tessaro", "wheel3"));
+    EXPECT_FALSE(ext::CheckWheelIsPurchasedOnSpecificCar(cars, "Golf", "wheel3"));
 
-    ext::ActivateWheelForCar(cars, "Halvard", "wheel3");
+    ext::ActivateWheelForCar(cars, "SubaruBRZ", "wheel3");
     EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(car), "wheel3");
-    EXPECT_EQ(ext::GetWheelOfSpecificCar(car, "Halvard"), "wheel3");
-    ext::ActivateWheelForCar(cars, "Halvard", "wheel9");
+    EXPECT_EQ(ext::GetWheelOfSpecificCar(car, "SubaruBRZ"), "wheel3");
+    ext::ActivateWheelForCar(cars, "SubaruBRZ", "wheel9");
     EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(car), "");
-    EXPECT_EQ(ext::GetWheelOfSpecificCar(car, "Halvard"), std::nullopt);
+    EXPECT_EQ(ext::GetWheelOfSpecificCar(car, "SubaruBRZ"), std::nullopt);
 
-    ext::UnlockSpoilerForCar(cars, "Halvard", "spoiler2");
+    ext::UnlockSpoilerForCar(cars, "SubaruBRZ", "spoiler2");
     EXPECT_TRUE(ext::CheckSpoilerIsPurchasedOnSpecificCar(car, "spoiler2"));
-    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "Halvard", "spoiler2"));
-    ext::ActivateSpoilerForCar(cars, "Halvard", "spoiler2");
-    EXPECT_TRUE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "Halvard", "spoiler2"));
-    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "Halvard", "spoiler1"));
-    ext::ActivateSpoilerForCar(cars, "Halvard", "");
-    EXPECT_EQ(ext::GetActiveSpoilerOfSpecificCar(cars, "Halvard"), "");
-    EXPECT_TRUE(ext::CheckSpoilerIsPurchasedOnSpecificCar(cars, "Halvard", "spoiler1"));
+    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "SubaruBRZ", "spoiler2"));
+    ext::ActivateSpoilerForCar(cars, "SubaruBRZ", "spoiler2");
+    EXPECT_TRUE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "SubaruBRZ", "spoiler2"));
+    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "SubaruBRZ", "spoiler1"));
+    ext::ActivateSpoilerForCar(cars, "SubaruBRZ", "");
+    EXPECT_EQ(ext::GetActiveSpoilerOfSpecificCar(cars, "SubaruBRZ"), "");
+    EXPECT_TRUE(ext::CheckSpoilerIsPurchasedOnSpecificCar(cars, "SubaruBRZ", "spoiler1"));
 
-    ext::UnlockDrivetrainForCar(cars, "Halvard", "AWD");
-    EXPECT_TRUE(ext::CheckDrivetrainIsPurchasedOnSpecificCar(cars, "Halvard", "AWD"));
+    ext::UnlockDrivetrainForCar(cars, "SubaruBRZ", "AWD");
+    EXPECT_TRUE(ext::CheckDrivetrainIsPurchasedOnSpecificCar(cars, "SubaruBRZ", "AWD"));
     EXPECT_FALSE(ext::CheckDrivetrainIsActiveOnSpecificCar(car, "AWD"));
-    ext::ActivateDrivetrainForCar(cars, "Halvard", "AWD");
-    EXPECT_TRUE(ext::CheckDrivetrainIsActiveOnSpecificCar(cars, "Halvard", "AWD"));
+    ext::ActivateDrivetrainForCar(cars, "SubaruBRZ", "AWD");
+    EXPECT_TRUE(ext::CheckDrivetrainIsActiveOnSpecificCar(cars, "SubaruBRZ", "AWD"));
     EXPECT_FALSE(ext::CheckDrivetrainIsActiveOnSpecificCar(car, "RWD"));
-    EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(cars, "Halvard"), "AWD");
-    ext::ActivateDrivetrainForCar(cars, "Halvard", "");
+    EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(cars, "SubaruBRZ"), "AWD");
+    ext::ActivateDrivetrainForCar(cars, "SubaruBRZ", "");
     EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(car), "");
 }
 
 TEST_F(SaveOperations, PartOperationsOnACarNotOwnedDoNothing) {
-    ext::UnlockCar(cars, "Halvard");
+    ext::UnlockCar(cars, "SubaruBRZ");
     EXPECT_FALSE(RaisesFlag([&] {
-        ext::UnlockWheelForCar(cars, "Pipwick", "wheel3");
-        ext::ActivateSpoilerForCar(cars, "Pipwick", "spoiler1");
-        ext::UnlockDrivetrainForCar(cars, "Pipwick", "AWD");
+        ext::UnlockWheelForCar(cars, "MercedesA180", "wheel3");
+        ext::ActivateSpoilerForCar(cars, "MercedesA180", "spoiler1");
+        ext::UnlockDrivetrainForCar(cars, "MercedesA180", "AWD");
     }));
-    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "Pipwick", "spoiler1"));
-    EXPECT_FALSE(ext::CheckDrivetrainIsPurchasedOnSpecificCar(cars, "Pipwick", "RWD"));
-    EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(cars, "Pipwick"), "");
-    EXPECT_EQ(ext::GetWheelOfSpecificCar(nullptr, "Pipwick"), std::nullopt);
+    EXPECT_FALSE(ext::CheckSpoilerIsActiveOnSpecificCar(cars, "MercedesA180", "spoiler1"));
+    EXPECT_FALSE(ext::CheckDrivetrainIsPurchasedOnSpecificCar(cars, "MercedesA180", "RWD"));
+    EXPECT_EQ(ext::GetActiveWheelOfSpecificCar(cars, "MercedesA180"), "");
+    EXPECT_EQ(ext::GetWheelOfSpecificCar(nullptr, "MercedesA180"), std::nullopt);
 }
 
 TEST_F(SaveOperations, AnAbsentSuspensionNumberIsAnError) {
-    auto old = AddCar("Halvard");
+    auto old = AddCar("SubaruBRZ");
     old->SetSpoilerColor(std::make_shared<SerializableColor>(engine::Color(0.1f, 0.2f, 0.3f, 1)));
-    EXPECT_EQ(ext::GetSpoilerColorOfSpecificCar(old, "Halvard"), engine::Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(ext::GetSpoilerColorOfSpecificCar(old, "SubaruBRZ"), engine::Color(0.1f, 0.2f, 0.3f, 1));
     try {
-        ext::GetRCamberOfSpecificCar(old, "Halvard");
+        ext::GetRCamberOfSpecificCar(old, "SubaruBRZ");
         FAIL() << "an absent camber was read";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "GetRCamberOfSpecificCar: Halvard");
+        EXPECT_STREQ(e.what(), "GetRCamberOfSpecificCar: SubaruBRZ");
     }
-    EXPECT_THROW(ext::GetFSuspensionSpringForceOfSpecificCar(old, "Halvard"), std::runtime_error);
+    EXPECT_THROW(ext::GetFSuspensionSpringForceOfSpecificCar(old, "SubaruBRZ"), std::runtime_error);
     old->SetFSuspensionSpringForce(1200.0f);
-    EXPECT_EQ(ext::GetFSuspensionSpringForceOfSpecificCar(old, "Halvard"), 1200.0f);
+    EXPECT_EQ(ext::GetFSuspensionSpringForceOfSpecificCar(old, "SubaruBRZ"), 1200.0f);
 }
 
 TEST_F(SaveOperations, TheVersionHistoryKeepsTheLatestTenWithoutRepeats) {
@@ -290,53 +291,53 @@ struct GarageRefresh : SaveOperations {
 
 TEST_F(GarageRefresh, AnOpenGarageInTheMainMenuIsRefreshedForANewCar) {
     BuildMenu(true);
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     EXPECT_EQ(refreshes, 1);
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(GarageRefresh, AClosedGarageOrAnotherSceneIsNotRefreshed) {
     BuildMenu(false);
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     EXPECT_EQ(refreshes, 0);
 
     garage->isOpen = true;
     SceneDeterminer::SetSceneType(SceneType::Splash);
-    ext::UnlockCar(cars, "Halvard");
+    ext::UnlockCar(cars, "SubaruBRZ");
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(cars->size(), 2u);
 }
 
 TEST_F(SaveOperations, UnlockingWithoutAnyScreenManagerStillAddsTheCar) {
     SceneDeterminer::SetSceneType(SceneType::MainMenu);
-    ext::UnlockCar(cars, "Pipwick");
-    EXPECT_TRUE(ext::CheckCarIsUnlocked(cars, "Pipwick"));
+    ext::UnlockCar(cars, "MercedesA180");
+    EXPECT_TRUE(ext::CheckCarIsUnlocked(cars, "MercedesA180"));
 }
 
 // --- Repair of old car records ---
 
 TEST_F(SaveOperations, RepairRemovesWithdrawnCarsAndSelectsTheFirstLeft) {
-    AddCar("Panamera", true);
-    ext::UnlockCar(cars, "Halvard");
-    ext::UnlockCar(cars, "Pipwick");
+    AddCar("Porsche_Taycan", true);
+    ext::UnlockCar(cars, "SubaruBRZ");
+    ext::UnlockCar(cars, "MercedesA180");
     const auto& drives = record->TestDriveCars();
     ext::AddTestCarTimes(drives, "Veneno", 3);
     ext::AddTestCarTimes(drives, "AudiR8", 3);
 
     ext::UpgradeOldOwnCarsData();
     ASSERT_EQ(cars->size(), 2u);
-    EXPECT_EQ(ext::GetSelectedCar(cars)->Id(), "Halvard");
+    EXPECT_EQ(ext::GetSelectedCar(cars)->Id(), "SubaruBRZ");
     EXPECT_FALSE(cars->back()->IsActive());
     ASSERT_EQ(drives->size(), 1u);
     EXPECT_EQ(drives->front()->CarId(), "AudiR8");
 }
 
 TEST_F(SaveOperations, RemovingWithdrawnCarsAloneLeavesTheRecordUnmarked) {
-    ext::UnlockCar(cars, "Halvard");
-    ext::SetSelectedCar(cars, "Halvard");
-    for (const char* id : {"Aventador", "LamborghiniCountach", "veneno", "Old_Porsche_911", "PorscheCayenne",
-                           "Porsche_Taycan", "MyAventador", "Venenos", "XanamerX", "Cayenne_S", ""})
+    ext::UnlockCar(cars, "SubaruBRZ");
+    ext::SetSelectedCar(cars, "SubaruBRZ");
+    for (const char* id : {"Aventador", "LamborghiniCountach", "veneno", "Veneno", "Porsche_Taycan",
+                           "MyAventador", "Venenos", "XanamerX", "Cayenne_S", ""})
         AddCar(id);
     cars->push_back(nullptr);
     cars->push_back(std::make_shared<Car>());  // a car record without an id
@@ -346,22 +347,32 @@ TEST_F(SaveOperations, RemovingWithdrawnCarsAloneLeavesTheRecordUnmarked) {
 
     EXPECT_FALSE(RaisesFlag([] { ext::UpgradeOldOwnCarsData(); }));
     ASSERT_EQ(cars->size(), 1u);
-    EXPECT_EQ(cars->front()->Id(), "Halvard");
+    EXPECT_EQ(cars->front()->Id(), "SubaruBRZ");
     EXPECT_TRUE(drives->empty());
 }
 
+TEST_F(SaveOperations, CatalogueCarsThatLookWithdrawnAreKept) {
+    for (const char* id : {"Old_Porsche_911", "Panamera", "PorscheCayenne"}) {
+        ASSERT_GE(CarDatabase::Instance()->GetIndexById(id), 0) << id;
+        ext::UnlockCar(cars, id);
+    }
+    ext::UpgradeOldOwnCarsData();
+    ASSERT_EQ(cars->size(), 3u);
+    EXPECT_EQ(cars->back()->Id(), "PorscheCayenne");
+}
+
 TEST_F(SaveOperations, RepairCompletesOldCarsAndGoesOnPastAnUnknownOne) {
-    auto unknown = AddCar("Golf", true);
-    auto old = AddCar("Zephyrine_RS");
+    auto unknown = AddCar("Phantom", true);
+    auto old = AddCar("McLaren");
     old->SetEngineStage(3);
-    ext::UnlockCar(cars, "Tessaro");
+    ext::UnlockCar(cars, "Golf");
     auto current = cars->back();
     current->SetTurboStage(2);
     const std::string currentBefore = Extensions::SerializeSaveSystemObject(*current);
 
     engine::LogCapture log;
     EXPECT_TRUE(RaisesFlag([] { ext::UpgradeOldOwnCarsData(); }));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CarDefaultSettingsManager.Find: Golf"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CarDefaultSettingsManager.Find: Phantom"));
 
     // The unknown car stays, untouched and still selected.
     ASSERT_EQ(cars->size(), 3u);
@@ -370,7 +381,7 @@ TEST_F(SaveOperations, RepairCompletesOldCarsAndGoesOnPastAnUnknownOne) {
     EXPECT_FALSE(unknown->FCamber().has_value());
     EXPECT_TRUE(unknown->Drivetrains()->empty());
 
-    const auto& factory = Factory("Zephyrine_RS");
+    const auto& factory = Factory("McLaren");
     EXPECT_TRUE(old->BodyMaterialData()->MainColor()->Equals(factory.carPaintColor));
     EXPECT_EQ(old->BodyMaterialData()->Metallic(), factory.carPaintMetallic);
     EXPECT_TRUE(old->GlassMaterialData()->MainColor()->Equals(factory.glassPaintColor));
@@ -396,7 +407,7 @@ TEST_F(SaveOperations, RepairCompletesOldCarsAndGoesOnPastAnUnknownOne) {
 }
 
 TEST_F(SaveOperations, RepairKeepsVisiblePaintsAndSetNumbers) {
-    auto car = AddCar("Halvard");
+    auto car = AddCar("SubaruBRZ");
     auto paint = std::make_shared<CarMaterialData>();
     paint->SetMainColor(std::make_shared<SerializableColor>(engine::Color(1, 0, 0, 0.2f)));
     car->SetBodyMaterialData(paint);
@@ -409,11 +420,11 @@ TEST_F(SaveOperations, RepairKeepsVisiblePaintsAndSetNumbers) {
     // Transparent paints read as missing.
     paint->MainColor()->SetColor(engine::Color(1, 0, 0, 0));
     ext::UpgradeOldOwnCarsData();
-    EXPECT_TRUE(car->BodyMaterialData()->MainColor()->Equals(Factory("Halvard").carPaintColor));
+    EXPECT_TRUE(car->BodyMaterialData()->MainColor()->Equals(Factory("SubaruBRZ").carPaintColor));
 }
 
 TEST_F(SaveOperations, RepairWithoutASaveSystemDoesNothing) {
-    AddCar("Panamera");
+    AddCar("Porsche_Taycan");
     engine::Destroy(&SaveSystem::Instance()->gameObject());
     world.Step();
     ASSERT_EQ(SaveSystem::Instance(), nullptr);
@@ -437,7 +448,7 @@ struct DrivetrainRepair : SaveOperations, ::testing::WithParamInterface<Drivetra
 };
 
 TEST_P(DrivetrainRepair, LeavesTheFactoryDrivetrainOwnedAndOneFitted) {
-    auto car = AddCar("Halvard");
+    auto car = AddCar("SubaruBRZ");
     auto list = std::make_shared<std::vector<std::shared_ptr<CarDrivetrain>>>();
     for (const auto& [id, fitted] : GetParam().before) list->push_back(NewPart<CarDrivetrain>(id, fitted));
     car->SetDrivetrains(list);

@@ -32,7 +32,7 @@ struct Packer : ::testing::Test {
         record.SetUsername(std::string("Ana"));
         record.SetGold(100);
         record.SetCars(std::make_shared<std::vector<std::shared_ptr<Car>>>(
-            std::vector<std::shared_ptr<Car>>{CarNamed("Tessaro"), CarNamed("Corvane")}));
+            std::vector<std::shared_ptr<Car>>{CarNamed("Golf"), CarNamed("Mustang_Premium")}));
     }
     // Packs for one account and has the server confirm what was packed.
     std::vector<Packet> PackAndConfirm(const std::string& account = "player-1") {

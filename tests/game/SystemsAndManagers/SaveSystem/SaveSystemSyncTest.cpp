@@ -254,7 +254,7 @@ TEST(SyncWithTheWebServer, TheUploadedFieldsReadBackAsTheSaveHoldsThem) {
     record->SetGold(-20);
     record->SetCash(5000);
     auto car = std::make_shared<SaveSystemDataArchitecture::Car>();
-    car->SetId(std::string("Tessaro"));
+    car->SetId(std::string("Golf"));
     record->Cars()->push_back(car);
     record->SettingsData()->SetFps(60);
 

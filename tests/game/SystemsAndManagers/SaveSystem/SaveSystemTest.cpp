@@ -32,11 +32,11 @@ void Fill(Records::PlayerData& record) {
     record.SetUserLevel(12);
     record.AppVersionHistory()->push_back("1.0.0");
     auto testDrive = std::make_shared<Records::TestDriveCar>();
-    testDrive->SetCarId(std::string("Velloq_GT"));
+    testDrive->SetCarId(std::string("Chiron"));
     testDrive->SetAvailableTestDriveCount(1);
     record.TestDriveCars()->push_back(testDrive);
     auto car = std::make_shared<Records::Car>();
-    car->SetId(std::string("Tessaro"));
+    car->SetId(std::string("Golf"));
     car->SetIsActive(true);
     car->SetWheelColor(ColorOf(0.25f, 0.1f, 1.0f / 3.0f, 1));
     car->SetFinalDriveRatio(3.95f);

@@ -154,7 +154,7 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     game->Record()->SetGold(777);
     game->Record()->SetUserLevel(5);
     auto car = std::make_shared<SaveSystemDataArchitecture::Car>();
-    car->SetId(std::string("Tessaro"));
+    car->SetId(std::string("Golf"));
     game->Record()->Cars()->push_back(car);
     ASSERT_TRUE(LogInWith(kPlayGamesButton));
 
@@ -171,7 +171,7 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     EXPECT_EQ(game->Record()->UserLevel(), 5);
     EXPECT_EQ(game->Record()->Username(), "Ana Driver");
     ASSERT_EQ(game->Record()->Cars()->size(), 1u);
-    EXPECT_EQ(game->Record()->Cars()->front()->Id(), "Tessaro");
+    EXPECT_EQ(game->Record()->Cars()->front()->Id(), "Golf");
     EXPECT_EQ(game->Record()->AppVersionHistory()->back(), engine::Application::version());
     EXPECT_NE(game->SavedRecordText().find("\"Gold\":777"), std::string::npos);
     EXPECT_FALSE(game->LoadingShown());

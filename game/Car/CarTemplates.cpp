@@ -1,0 +1,94 @@
+#include "Car/CarTemplates.h"
+
+#include <memory>
+
+#include "Car/CarBehaviour.h"
+#include "Car/CarCustomizationApplier.h"
+#include "Car/CarDatabase.h"
+#include "Car/ModelTemplate.h"
+#include "Car/SpoilerDatabase.h"
+#include "Car/SpoilerPrefab.h"
+#include "Car/WheelDatabase.h"
+#include "Car/WheelPrefab.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Renderer.h"
+#include "engine/vehicle/VehicleController.h"
+
+namespace {
+
+using Wiring = void (*)(const ModelTemplate&, engine::GameObject&);
+
+engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) {
+    if (path.empty()) return &root.transform();
+    return root.transform().Find(path);
+}
+
+void WireCar(const ModelTemplate& model, engine::GameObject& root) {
+    const auto& car = model.data().at("car");
+    root.AddComponent<engine::VehicleController>();
+    auto& behaviour = root.AddComponent<CarBehaviour>();
+    behaviour.carInfo = engine::Resources::Load<CarInfo>(car.value("carInfo", std::string()));
+    if (!behaviour.carInfo) engine::Log::Error("CarTemplates: no car information for " + model.path());
+    behaviour.leftSignalMaterial = CarTemplates::ReadPicker(car.at("leftSignalMaterial"), root);
+    behaviour.rightSignalMaterial = CarTemplates::ReadPicker(car.at("rightSignalMaterial"), root);
+    behaviour.leftBrakeLightMaterial = CarTemplates::ReadPicker(car.at("leftBrakeLightMaterial"), root);
+    behaviour.rightBrakeLightMaterial = CarTemplates::ReadPicker(car.at("rightBrakeLightMaterial"), root);
+    behaviour.positionOfIdCard = FindUnder(root, car.value("positionOfIdCard", std::string()));
+    auto& applier = root.AddComponent<CarCustomizationApplier>();
+    applier.bodyMaterial = CarTemplates::ReadPicker(car.at("bodyMaterial"), root);
+    applier.glassMaterial = CarTemplates::ReadPicker(car.at("glassMaterial"), root);
+    applier.neonLightMaterial = CarTemplates::ReadPicker(car.at("neonLightMaterial"), root);
+    if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
+}
+
+void WireWheel(const ModelTemplate& model, engine::GameObject& root) {
+    auto& wheel = root.AddComponent<WheelPrefab>();
+    wheel.wheelId = model.data().value("wheelId", std::string());
+    wheel.rimMaterial = CarTemplates::ReadPicker(model.data().at("rimMaterial"), root);
+}
+
+void WireSpoiler(const ModelTemplate& model, engine::GameObject& root) {
+    auto& spoiler = root.AddComponent<SpoilerPrefab>();
+    spoiler.spoilerId = model.data().value("spoilerId", std::string());
+    spoiler.spoilerMaterial = CarTemplates::ReadPicker(model.data().at("spoilerMaterial"), root);
+}
+
+void RegisterModel(const std::string& path, Wiring wire) {
+    if (path.empty() || engine::Templates::Has(path)) return;
+    // Read at the first copy and shared by every later one.
+    auto model = std::make_shared<std::unique_ptr<ModelTemplate>>();
+    engine::Templates::Register(path, [path, model, wire](engine::Scene& scene) -> engine::GameObject& {
+        if (!*model) *model = std::make_unique<ModelTemplate>(path);
+        engine::GameObject& root = (*model)->Build(scene);
+        wire(**model, root);
+        return root;
+    });
+}
+
+}  // namespace
+
+void CarTemplates::EnsureRegistered() {
+    if (const CarDatabase* cars = CarDatabase::Instance())
+        for (const auto& car : cars->cars) RegisterModel(car.ResourcesURL(), WireCar);
+    if (const WheelDatabase* wheels = WheelDatabase::Instance())
+        for (const auto& row : wheels->wheels) RegisterModel(row.wheelPrefab, WireWheel);
+    if (const SpoilerDatabase* spoilers = SpoilerDatabase::Instance())
+        for (const auto& row : spoilers->spoilers) RegisterModel(row.spoilerPrefab, WireSpoiler);
+}
+
+std::string CarTemplates::PartIdOf(const std::string& templatePath, const char* key) {
+    auto data = engine::Resources::LoadJson(templatePath);
+    if (!data || !data->is_object()) return "";
+    return data->value(key, std::string());
+}
+
+MaterialPickerForRenderer CarTemplates::ReadPicker(const engine::Json& entry, engine::GameObject& root) {
+    MaterialPickerForRenderer picker;
+    if (engine::Transform* at = FindUnder(root, entry.value("object", std::string())))
+        picker.renderer = at->gameObject().GetComponent<engine::Renderer>();
+    picker.materialIndexes = entry.value("slots", std::vector<int>());
+    return picker;
+}
