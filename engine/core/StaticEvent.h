@@ -15,9 +15,12 @@ public:
     StaticEvent(const StaticEvent&) = delete;
     StaticEvent& operator=(const StaticEvent&) = delete;
 
-    void Add(const void* owner, Handler fn) { event_->Add(owner, std::move(fn)); }
-    bool Remove(const void* owner) { return event_->Remove(owner); }
-    bool Contains(const void* owner) const { return event_->Contains(owner); }
+    void Add(const Object& owner, Handler fn) { event_->Add(owner, std::move(fn)); }
+    void Add(const Object* owner, Handler fn) { event_->Add(owner, std::move(fn)); }
+    bool Remove(const Object& owner) { return event_->Remove(owner); }
+    bool Remove(const Object* owner) { return event_->Remove(owner); }
+    bool Contains(const Object& owner) const { return event_->Contains(owner); }
+    bool Contains(const Object* owner) const { return event_->Contains(owner); }
     void Clear() { event_->Clear(); }
     bool empty() const { return event_->empty(); }
     size_t size() const { return event_->size(); }

@@ -69,7 +69,8 @@ TEST(Runtime, ASecondRuntimeStartsFromNothingTheFirstLeftBehind) {
         QualitySettings::SetQualityLevel(1);
         services::Analytics::SetEnabled(true);
         Garage::laps = 42;
-        Garage::lapDone.Add(&first, [](int) {});
+        auto& pitWall = first.scene().CreateObject("PitWall");
+        Garage::lapDone.Add(pitWall, [](int) {});
         first.RunFor(1.0f);
         MainThread::Post([] { ADD_FAILURE() << "an action posted in the first run ran in the second"; });
         ASSERT_EQ(RoutineScheduler::Count(), 1u);

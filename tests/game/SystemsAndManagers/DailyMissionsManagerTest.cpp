@@ -47,6 +47,7 @@ std::vector<Mission> SixKinds() {
 // The missions manager of a running game, with a save record, its date server and a device three
 // hours east of UTC.
 struct Missions {
+    engine::Object subscriber;  // owns the test's handlers
     struct Options {
         bool loggedIn = true;
         std::vector<Mission> pool = SixKinds();
@@ -82,7 +83,7 @@ struct Missions {
             manager->missions = o.pool;
         }
         world.Step();
-        manager->OnUpdatedMissions.Add(this, [this] { ++updates; });
+        manager->OnUpdatedMissions.Add(subscriber, [this] { ++updates; });
     }
 
     // Waits for the transfers and runs the frame that hands over their results.

@@ -459,7 +459,8 @@ TEST(SettingsApplier, TheGlobalVolumeIsSilentOnlyWhenSoundAndMusicAreBothOff) {
 TEST(SettingsApplier, ChoosingTheStoredSoundOptionAgainRaisesNoEvent) {
     SettingsScene s(InMainMenu([](SettingsData& d) { d.SetSoundOn(true); }));
     int events = 0;
-    s.screen->onChangeSoundState.Add(&events, [&] { ++events; });
+    engine::Object listener;
+    s.screen->onChangeSoundState.Add(listener, [&] { ++events; });
     s.screen->ChangeSoundOn(true);
     EXPECT_EQ(events, 0);
     s.screen->ChangeSoundOn(false);
