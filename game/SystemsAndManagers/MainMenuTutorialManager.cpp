@@ -1,7 +1,6 @@
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
@@ -28,11 +27,6 @@ bool SameName(const engine::Ref<engine::GameObject>& object, const engine::GameO
 
 void MainMenuTutorialManager::Awake() {
     SetInstance();
-    // The daily rewards hold back their automatic opening while the tutorial runs.
-    DailySystemsHooks::isTutorialActive = [] {
-        auto* tutorial = Instance();
-        return tutorial && tutorial->isTutorialActive;
-    };
 }
 
 void MainMenuTutorialManager::StartTutorial() {
