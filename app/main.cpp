@@ -1,6 +1,7 @@
 // curbside: the game. Runs the engine loop on the real clock from the start-up scene.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -11,6 +12,14 @@
 #include "engine/kits/DebugConsole.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/services/LocalSignInService.h"
+
+namespace {
+// Ctrl-C or a termination request leaves the game the way quitting does.
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Curbside: a car-driving game"};
@@ -57,10 +66,12 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();
 
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
-    while (!engine::Application::quitRequested()) {
+    while (!engine::Application::quitRequested() && !stopRequested) {
         int fps = engine::Application::targetFrameRate();
         auto frame = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
         auto now = Clock::now();

@@ -1,9 +1,12 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,31 @@
 
 namespace engine {
 
+namespace {
+
+// Temporary files are named "<file>.tmp<process id>_<count>".
+constexpr const char* kTemporaryMark = ".tmp";
+
+// The process id of a temporary file's name, or -1 when the name is no temporary file's.
+long WriterOf(const std::string& name) {
+    const auto mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return -1;
+    const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+    const auto underscore = rest.find('_');
+    if (underscore == std::string::npos || underscore == 0 || underscore + 1 == rest.size()) return -1;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != underscore && !std::isdigit(static_cast<unsigned char>(rest[i]))) return -1;
+    if (underscore > 10) return -1;
+    return static_cast<long>(std::stoll(rest.substr(0, underscore)));
+}
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
     return ReadFile(path);
 }
@@ -25,7 +53,7 @@ void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string&
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    tmp += kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     // Each failure names its cause ("No space left on device"), which callers report.
     auto failure = [&](const char* what) {
         return std::runtime_error(what + path.string() + ": " + std::strerror(errno));
@@ -55,6 +83,35 @@ void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string&
         ::unlink(tmp.c_str());
         throw error;
     }
+    SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+}
+
+void Files::SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot sync the folder " + folder.string() + ": " + std::strerror(errno));
+    // Some file systems cannot sync a folder (EINVAL); their renames are as durable as they get.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int cause = errno;
+        ::close(fd);
+        throw std::runtime_error("cannot sync the folder " + folder.string() + ": " + std::strerror(cause));
+    }
+    ::close(fd);
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long writer = WriterOf(name);
+        if (writer < 0 || writer == static_cast<long>(::getpid()) || ProcessRuns(writer)) continue;
+        std::error_code type;
+        if (!it->is_regular_file(type)) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) removed.push_back(name);
+    }
+    return removed;
 }
 
 bool Files::Exists(const std::filesystem::path& path) {

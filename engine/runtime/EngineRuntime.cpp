@@ -12,12 +12,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/realtime/RealtimeSettings.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsBackend.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/RemoteConfigService.h"
-#include "engine/services/SignInService.h"
+#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/VehicleSettings.h"
@@ -43,8 +42,7 @@ EngineRuntime::EngineRuntime(const Options& options) : Runtime(options) {
     services::Analytics::AddTo(*this);
     services::AnalyticsBackend::AddTo(*this);
     services::RemoteConfigService::AddTo(*this);
-    services::AdMediation::AddTo(*this);
-    services::SignInService::AddTo(*this);
+    services::Services::AddTo(*this);
     realtime::RealtimeSettings::AddTo(*this);
     TrafficSpawner::AddTo(*this);
 

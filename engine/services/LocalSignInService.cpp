@@ -6,6 +6,25 @@
 
 namespace engine::services {
 
+void LocalSignInService::Activate(bool debugLog) {
+    {
+        std::lock_guard lock(mutex_);
+        activated_ = true;
+        debugLog_ = debugLog;
+    }
+    Log::Info(debugLog ? "[SignIn] Activated, debug log on" : "[SignIn] Activated");
+}
+
+bool LocalSignInService::activated() const {
+    std::lock_guard lock(mutex_);
+    return activated_;
+}
+
+bool LocalSignInService::debugLog() const {
+    std::lock_guard lock(mutex_);
+    return debugLog_;
+}
+
 std::optional<SignInService::LocalUser> LocalSignInService::localUser() {
     std::lock_guard lock(mutex_);
     return user_;
@@ -46,16 +65,7 @@ void LocalSignInService::Answer(const std::string& id, const std::string& name,
 }
 
 std::vector<std::string> LocalSignInService::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-void LocalSignInService::Record(const std::string& request) {
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    Log::Info("[SignIn] " + request);
+    return requests_.All();
 }
 
 }  // namespace engine::services

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/RequestLog.h"
 #include "engine/services/SignInService.h"
 
 namespace engine::services {
@@ -24,20 +25,26 @@ public:
     static constexpr const char* NameSetting = "signInName";
     static constexpr const char* DelaySetting = "signInDelaySeconds";
 
+    void Activate(bool debugLog) override;
     std::optional<LocalUser> localUser() override;
     void Authenticate(std::function<void(bool success)> onAnswer) override;
     bool IsAuthenticated() override;
 
+    // Whether the game activated the sign-in, and with its debug log.
+    bool activated() const;
+    bool debugLog() const;
     // The requests in the order they came ("Authenticate", "IsAuthenticated").
     std::vector<std::string> Requests() const;
 
 private:
-    void Record(const std::string& request);
+    void Record(const std::string& request) { requests_.Record(request); }
     void Answer(const std::string& id, const std::string& name, const std::function<void(bool)>& onAnswer);
 
     mutable std::mutex mutex_;
     LocalUser user_;
-    std::vector<std::string> requests_;
+    bool activated_ = false;
+    bool debugLog_ = false;
+    RequestLog requests_{"[SignIn] "};
 };
 
 }  // namespace engine::services

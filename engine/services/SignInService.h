@@ -7,10 +7,6 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class Runtime;
-}
-
 namespace engine::services {
 
 class SignInService {
@@ -24,6 +20,9 @@ public:
 
     virtual ~SignInService() = default;
 
+    // Makes the platform's sign-in ready for the game, with or without its debug log.
+    virtual void Activate(bool debugLog) = 0;
+
     // The local user; none when the platform offers none.
     virtual std::optional<LocalUser> localUser() = 0;
     // Asks the platform to sign the local user in. The answer (whether it succeeded) comes once, on
@@ -35,10 +34,6 @@ public:
     // None when the device has no game services.
     static std::shared_ptr<SignInService> Agent();
     static void SetAgent(std::shared_ptr<SignInService> agent);
-    // A fresh local agent.
-    static void Reset();
-
-    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

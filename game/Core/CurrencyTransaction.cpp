@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/ClipType.h"
 #include "Sound/SFXManager.h"
@@ -84,7 +85,7 @@ void CurrencyTransaction::Add(int amount, Currency currency, bool applyCashBoost
         default:
             throw UndefinedCurrency(1, currency);
     }
-    Report(oldAmount, newAmount, currency, "AddCurrency_");
+    Report(oldAmount, newAmount, currency, true);
 }
 
 void CurrencyTransaction::Substract(const Cost& cost) {
@@ -100,16 +101,18 @@ void CurrencyTransaction::Substract(int amount, Currency currency) {
         record.SetGold(newAmount);
     else
         record.SetCash(newAmount);
-    Report(oldAmount, newAmount, currency, "SubstractCurrency_");
+    Report(oldAmount, newAmount, currency, false);
 }
 
-void CurrencyTransaction::Report(int oldAmount, int newAmount, Currency currency,
-                                 const std::string& eventPrefix) {
+void CurrencyTransaction::Report(int oldAmount, int newAmount, Currency currency, bool adding) {
     if (oldAmount == newAmount || OnCurrencyUpdate.empty()) return;
     OnCurrencyUpdate.Invoke(oldAmount, newAmount, currency);
     PluginCenter* analytics = PluginCenter::Instance();
     if (!analytics) throw std::runtime_error("CurrencyTransaction: PluginCenter does not exist");
-    analytics->SendEvent(eventPrefix + CurrencyName(currency), {"New Balance", std::to_string(newAmount)});
+    const std::string name = CurrencyName(currency);
+    analytics->SendEvent(
+        adding ? AnalyticsEvents::AddCurrency(name) : AnalyticsEvents::SubstractCurrency(name),
+        {AnalyticsEvents::NewBalance, std::to_string(newAmount)});
 }
 
 std::string CurrencyTransaction::CurrencyAmountToString(int amount) {

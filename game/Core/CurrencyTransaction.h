@@ -80,5 +80,6 @@ public:
     void Awake() override;
 
 private:
-    static void Report(int oldAmount, int newAmount, Currency currency, const std::string& eventPrefix);
+    // Raises the currency-update event and sends the addition's or subtraction's analytics event.
+    static void Report(int oldAmount, int newAmount, Currency currency, bool adding);
 };

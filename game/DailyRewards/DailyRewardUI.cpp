@@ -40,15 +40,10 @@ const RemoteData::DailyRewardDay& DailyRewardUI::Reward() {
 }
 
 int DailyRewardUI::RewardAmount() {
-    // A menu without the seasonal popup pays the plain amount.
-    bool popupInScene = false;
-    try {
-        popupInScene = RamadanPopup::Instance() != nullptr;
-    } catch (const std::exception&) {
-        popupInScene = false;
-    }
+    // The main menu always holds the seasonal popup: a menu without it fails the lookup.
+    engine::Ref<RamadanPopup> popup(RamadanPopup::Instance());
     int amount = Reward().RewardAmount;
-    if (popupInScene && RemoteData::Instance().RamadanEventActive()) amount *= 2;
+    if (popup && RemoteData::Instance().RamadanEventActive()) amount *= 2;
     return amount;
 }
 

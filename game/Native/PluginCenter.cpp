@@ -12,14 +12,11 @@ namespace {
 using engine::services::Analytics;
 using engine::services::AnalyticsBackend;
 
-// Length in the units the backends count (UTF-16 code units).
+// Length in code points: a character outside the basic plane counts once.
 size_t TextLength(const std::string& s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        n += (c >= 0xF0) ? 2 : 1;
-    }
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 }  // namespace
@@ -80,6 +77,11 @@ void PluginCenter::InitializeServices() {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("PluginCenter.InitializeServices: ") + e.what());
     }
+}
+
+void PluginCenter::Send(const std::string& eventString,
+                        const std::pair<std::string, std::string>& paramToSend) {
+    if (PluginCenter* hub = Instance()) hub->SendEvent(eventString, paramToSend);
 }
 
 void PluginCenter::InitializeEngineAnalytics() {

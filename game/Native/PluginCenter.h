@@ -22,6 +22,9 @@ public:
     // Never fails to its caller.
     void SendEvent(const std::string& eventString,
                    const std::pair<std::string, std::string>& paramToSend = {});
+    // SendEvent through the hub of the scene; nothing when there is none.
+    static void Send(const std::string& eventString,
+                     const std::pair<std::string, std::string>& paramToSend = {});
 
     // The user and login method last given to the backend.
     std::string loginedUser;
@@ -44,7 +47,7 @@ public:
     void InitializeEngineAnalytics();
 
     // The name as it is sent: blanks become "_" and the Turkish letters their plain Latin ones;
-    // empty when it is shorter than two characters before or after that.
+    // empty when it is shorter than two characters (code points) before or after that.
     static std::string NormalizeEventName(const std::string& eventString);
 
     void Start() override;

@@ -5,7 +5,6 @@
 
 #include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/PromoRewardBehaviour.h"
-#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
@@ -25,14 +24,6 @@ using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
-
-// A label that shows a key's text in the player's language.
-ui::Text& LocalizedLabel(GameObject& parent, const std::string& name, const std::string& key,
-                         Vector2 position, Vector2 size, int fontSize) {
-    ui::Text& text = Label(parent, name, position, size, fontSize);
-    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
-    return text;
-}
 
 // A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
 template <typename T>

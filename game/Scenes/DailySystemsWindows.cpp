@@ -63,8 +63,10 @@ GameObject& BuildMissionRow(engine::Scene& scene) {
     row.moneyCurrencySprite = MoneyIcon();
     row.goldCurrencySprite = GoldIcon();
     row.claimButton = &MakeButton(root, "ClaimButton", {560, 0}, {240, 100});
-    row.claimText = &Label(row.claimButton->gameObject(), "ClaimText", {0, 0}, {220, 80}, 32);
-    row.claimedText = &Label(row.claimButton->gameObject(), "ClaimedText", {0, 0}, {220, 80}, 32);
+    row.claimText =
+        &LocalizedLabel(row.claimButton->gameObject(), "ClaimText", "claim", {0, 0}, {220, 80}, 32);
+    row.claimedText =
+        &LocalizedLabel(row.claimButton->gameObject(), "ClaimedText", "claimed", {0, 0}, {220, 80}, 32);
     return root;
 }
 }  // namespace
@@ -162,7 +164,8 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
     }
     engine::Ref<DailyRewardsScreen> self(&screen);
     screen.collectRewardsButton = &MakeButton(content, "CollectButton", {-200, -400}, {320, 110});
-    Label(screen.collectRewardsButton->gameObject(), "Text", {0, 0}, {300, 90}, 36);
+    // Its key turns to "claimed" once today's reward is taken.
+    LocalizedLabel(screen.collectRewardsButton->gameObject(), "Text", "claim", {0, 0}, {300, 90}, 36);
     Bind(*screen.collectRewardsButton, "DailyRewardsScreen.CollectReward", [self] {
         if (self) self->CollectReward(false);
     });

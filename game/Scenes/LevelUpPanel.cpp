@@ -1,7 +1,9 @@
 #include "Scenes/LevelUpPanel.h"
 
 #include <string>
+#include <vector>
 
+#include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -49,12 +51,51 @@ GameObject& RewardTile(GameObject& parent, const std::string& name, Vector2 posi
     Label(tile, "Amount", {0, -30}, {220, 50}, 34);
     return tile;
 }
+// How the panel names each rule of the unlock table: the kind of feature and the feature.
+struct FeatureName {
+    const char* unlockId;
+    const char* typeLanguageID;
+    const char* elementLanguageID;
+};
+constexpr FeatureName kFeatureNames[] = {
+    {"UnlockBodyPaint", "tuning", "bodyPaint"},
+    {"UnlockDecals", "tuning", "decals"},
+    {"UnlockGlassPaint", "tuning", "glassPaint"},
+    {"UnlockNeonShadow", "tuning", "neonShadow"},
+    {"UnlockWheels", "tuning", "wheels"},
+    {"UnlockSpoilers", "tuning", "spoilers"},
+    {"UnlockSuspansions", "tuning", "suspensions"},
+    {"UnlockEngine", "tuning", "engine"},
+    {"UnlockGearbox", "tuning", "gearbox"},
+    {"UnlockBrakes", "tuning", "brakes"},
+    {"UnlockTurboAndExhaust", "tuning", "turboAndExhaust"},
+    {"UnlockDrivetrain", "tuning", "drivetrain"},
+    {"UnlockDriftLevels", "gameMode", "drift"},
+    {"UnlockFreeDrive", "gameMode", "freeRide"},
+    {"UnlockMultiplayer", "gameMode", "multiplayer"},
+};
+
+// One feature for each rule of the built-in unlock table that opens at a player level, in the
+// table's order.
+std::vector<UserLevelSystem::UnlockedElement> UnlockedElements() {
+    using Achieve = RemoteData::UnlockFeatureData::AchieveType;
+    std::vector<UserLevelSystem::UnlockedElement> elements;
+    const RemoteData builtIn;
+    for (const auto& [unlockId, rule] : builtIn.UnlockFeatures()) {
+        if (rule->AchieveMethod != Achieve::ByReachLevel) continue;
+        for (const FeatureName& name : kFeatureNames)
+            if (unlockId == name.unlockId)
+                elements.push_back({name.typeLanguageID, name.elementLanguageID, rule->NecessaryLevel});
+    }
+    return elements;
+}
 }  // namespace
 
 UserLevelSystem& AddUserLevelSystem(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("UserLevelSystem");
     auto& levels = root.AddComponent<UserLevelSystem>();
     levels.isDontDestroyOnLoad = true;
+    levels.unlockedElements = UnlockedElements();
 
     // The panel is the first child of the object's first child.
     GameObject& canvasObject = root.CreateChild("Canvas");

@@ -2,6 +2,7 @@
 
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
+#include "Native/LocalNotificationManager.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
 #include "Scenes/SceneWidgets.h"
@@ -59,6 +60,7 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<GameModeManager>(scene, "GameModeManager");
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
+    Persistent<LocalNotificationManager>(scene, "LocalNotificationManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
 }

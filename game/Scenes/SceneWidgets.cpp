@@ -1,5 +1,6 @@
 #include "Scenes/SceneWidgets.h"
 
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "engine/ui/Image.h"
 
 namespace SceneWidgets {
@@ -19,6 +20,13 @@ ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vec
     auto& text = object.AddComponent<ui::Text>();
     text.SetFontSize(fontSize);
     text.SetRaycastTarget(false);
+    return text;
+}
+
+ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& name, const std::string& key,
+                         engine::Vector2 position, engine::Vector2 size, int fontSize) {
+    ui::Text& text = Label(parent, name, position, size, fontSize);
+    text.gameObject().AddComponent<SwitchTextWithLanguage>().id = key;
     return text;
 }
 

@@ -18,6 +18,9 @@ engine::ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 pos
 // A text that takes no touches.
 engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                         engine::Vector2 size, int fontSize);
+// A label that shows a key's text in the player's language (and follows a change of language).
+engine::ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                 engine::Vector2 position, engine::Vector2 size, int fontSize);
 // A button drawn by an image of its own.
 engine::ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                                engine::Vector2 size);

@@ -7,6 +7,7 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -22,10 +23,6 @@
 
 namespace {
 using namespace std::chrono;
-
-void SendBeacon(int number) {
-    if (auto* hub = PluginCenter::Instance()) hub->SendEvent("game_debug_error_" + std::to_string(number));
-}
 
 std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData> DailyData() {
     auto record = SaveSystem::PlayerData();
@@ -85,7 +82,7 @@ engine::Routine DailyMissionsManager::CheckInternetAndDateIE(std::string url) {
         checkingInternet = false;
         co_return;
     }
-    DateTime today = TodayFromServerTime(*reply, 15);
+    DateTime today = TodayFromServerTime(*reply, AnalyticsEvents::MissionsDateUnreadable);
     nextDay = DateTime{floor<days>(today) + days{1}};
     timeRemaniningForNextDay = duration<float>(nextDay - today).count();
     internetActive = true;
@@ -97,7 +94,7 @@ DateTime DailyMissionsManager::TodayFromServerTime(const TimeModelForJson& reply
     std::optional<TimeModelForJson::ServerTime> server;
     if (reply.currentDateTime) server = TimeModelForJson::ReadDateTime(*reply.currentDateTime);
     if (!server) {
-        SendBeacon(unreadableErrorNumber);
+        PluginCenter::Send(AnalyticsEvents::DebugError(unreadableErrorNumber));
         server = TimeModelForJson::ServerTime{engine::DeviceClock::LocalNow(), TimeModelForJson::Kind::Local};
     }
     auto daily = DailyData();

@@ -1,6 +1,7 @@
 #include "SystemsAndManagers/InGameTutorialManager.h"
 
 #include "Core/Initializer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
@@ -9,10 +10,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-void SendEvent(const std::string& name) {
-    if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent(name);
-}
-
 void Tint(engine::ui::Graphic* graphic, engine::Color color) {
     if (graphic) graphic->SetColor(color);
 }
@@ -48,17 +45,17 @@ void InGameTutorialManager::ChooseControlType(SettingsPreferences::Control type)
     engine::ui::Image* icon = nullptr;
     switch (type) {
         case Control::Tilting:
-            SendEvent("FirstControlChoice_Tilting");
+            PluginCenter::Send(AnalyticsEvents::FirstControlChoice_Tilting);
             button = ImageOf(gyroButton);
             icon = gyroIcon.get();
             break;
         case Control::Arrows:
-            SendEvent("FirstControlChoice_Arrows");
+            PluginCenter::Send(AnalyticsEvents::FirstControlChoice_Arrows);
             button = ImageOf(arrowsButton);
             icon = arrowIcon.get();
             break;
         case Control::SteeringWheel:
-            SendEvent("FirstControlChoice_SteeringWheel");
+            PluginCenter::Send(AnalyticsEvents::FirstControlChoice_SteeringWheel);
             button = ImageOf(steeringWheelButton);
             icon = steeringWheelIcon.get();
             break;
@@ -78,11 +75,11 @@ void InGameTutorialManager::ChooseGasPedal(SettingsPreferences::GasPedal pedalTy
 
     switch (pedalType) {
         case GasPedal::Normal:
-            SendEvent("FirstGasPedalChoice_Normal");
+            PluginCenter::Send(AnalyticsEvents::FirstGasPedalChoice_Normal);
             ChangeToggle(ImageOf(normalButton), ImageOf(gradualButton));
             break;
         case GasPedal::Gradual:
-            SendEvent("FirstGasPedalChoice_Gradual");
+            PluginCenter::Send(AnalyticsEvents::FirstGasPedalChoice_Gradual);
             ChangeToggle(ImageOf(gradualButton), ImageOf(normalButton));
             break;
         default:

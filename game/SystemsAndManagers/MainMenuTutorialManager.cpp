@@ -1,5 +1,6 @@
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -16,10 +17,6 @@ std::string Localized(const std::string& key) {
     return language ? language->GetValue(key) : "NAN";
 }
 
-void SendEvent(const std::string& name) {
-    if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent(name);
-}
-
 bool SameName(const engine::Ref<engine::GameObject>& object, const engine::GameObject& panel) {
     return object && object->name() == panel.name();
 }
@@ -31,11 +28,15 @@ void MainMenuTutorialManager::Awake() {
 
 void MainMenuTutorialManager::StartTutorial() {
     if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(false);
-    SendEvent("MainTutorial_Started");
+    PluginCenter::Send(AnalyticsEvents::MainTutorial_Started);
     isTutorialActive = true;
     engine::Ref<MainMenuTutorialManager> self(this);
     ShowInstructor("welcomeNewDriver", [self] {
-        if (self && self->garageButtonActivator) self->OpenActivator(self->garageButtonActivator.get());
+        if (!self) return;
+        if (self->garageButton)
+            self->OpenActivator(self->garageButtonActivator.get());
+        else
+            self->BuyCarOnTutorial();  // no garage to buy in: on to the career
     });
 }
 
@@ -85,8 +86,12 @@ void MainMenuTutorialManager::BuyCarOnTutorial() {
 }
 
 void MainMenuTutorialManager::PointAtTheDriveButton() {
-    if (backButton) backButton->onClick.Invoke();
-    OpenActivator(driveButtonActivator.get());
+    // Leaves the garage (a menu without one was never in it).
+    if (backButton && garageButton) backButton->onClick.Invoke();
+    if (driveButton)
+        OpenActivator(driveButtonActivator.get());
+    else
+        DisableActivators();
     if (instructor) instructor->SetActive(false);
     MoveUnderTutorial(driveButton);
 
@@ -108,8 +113,13 @@ void MainMenuTutorialManager::PointAtTheDriveButton() {
             if (self->arrowPointerForLevel1) self->arrowPointerForLevel1->SetActive(true);
         });
 
-    SendEvent("MainTutorial_Completed");
+    PluginCenter::Send(AnalyticsEvents::MainTutorial_Completed);
     if (auto data = SaveSystem::PlayerData()) data->TutorialData()->SetTutorialCompleted(true);
+    if (!driveButton) {
+        // Nothing left to point at: the menu is the player's again.
+        if (auto* topPanel = MainMenuTopPanel::Instance()) topPanel->SetInteractable(true);
+        if (backButton) backButton->SetInteractable(true);
+    }
 }
 
 void MainMenuTutorialManager::DisableActivators() {

@@ -11,6 +11,9 @@
 
 // A new player's first visit to the main menu: the instructor greets, points at the garage, asks
 // for a first car, then points at the drive button, the parking mode and the first level.
+//
+// A menu without a garage button goes from the greeting straight to the career message; one
+// without a drive button ends the walk there, completed, and gives the top bar back.
 class MainMenuTutorialManager : public SingletonComponent<MainMenuTutorialManager> {
 public:
     // Highlights over the buttons, matched by object name.

@@ -6,6 +6,7 @@
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/ADSManager.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
@@ -37,10 +38,6 @@ std::string Prefixed(const char* prefix, int number) {
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();
     return language ? language->GetValue(key) : "NAN";
-}
-
-void SendEvent(const std::string& name, const std::pair<std::string, std::string>& parameter = {}) {
-    if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent(name, parameter);
 }
 
 bool LoggedIn() {
@@ -112,7 +109,8 @@ void UserLevelSystem::LevelUp() {
     exp.SetNextLevelExp(exp.NextLevelExp() + 60 * level + levelAccrual);
     data->SetUserLevel(level + 1);
     CheckUnlockedElements(level + 1);
-    SendEvent("UserLevelUpNew", {"NewLevel", std::to_string(level + 1)});
+    PluginCenter::Send(AnalyticsEvents::UserLevelUpNew,
+                       {AnalyticsEvents::NewLevel, std::to_string(level + 1)});
     if (UserRank() != previousRank) rankChangedAtLevelUp = true;
     UpdateUI();
     CountMission(DailyMissionsManager::MissionType::LevelUp);
@@ -230,7 +228,7 @@ void UserLevelSystem::OnClickDoubleReward() {
 
 void UserLevelSystem::DoubleRewarded() {
     CollectRewards(true);
-    SendEvent("DoubleReward_LevelUp");
+    PluginCenter::Send(AnalyticsEvents::DoubleReward_LevelUp);
     CountMission(DailyMissionsManager::MissionType::DoubleYourRewardByWatchingAVideo);
 }
 

@@ -302,7 +302,7 @@ bool IsValidJson(const std::string& strInput, T& result) {
 template <typename T>
 std::string SerializeSaveSystemObject(T&& obj, bool indentedFormatting) {
     JsonValueConverterForSaveValues converter;
-    return detail::ToJson(obj, converter).dump(indentedFormatting ? 2 : -1, ' ', true);
+    return converter.ToText(detail::ToJson(obj, converter), indentedFormatting ? 2 : -1);
 }
 
 template <typename T>

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <shared_mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "web/PlayerFields.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 10000;
+// Players whose user id is kept in memory: the game asks for it at every visit of its main menu.
+constexpr std::size_t kRememberedUserIds = 1 << 16;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
@@ -55,13 +59,21 @@ CREATE TABLE IF NOT EXISTS private_promos (
 CREATE INDEX IF NOT EXISTS private_promos_waiting ON private_promos (user_id, claimed_at);
 )sql";
 
-// A prepared statement whose parameters are always bound, never written into the SQL.
+// A prepared statement whose parameters are always bound, never written into the SQL. Statements
+// are prepared once per connection and kept by their SQL text; each use starts from a reset one.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail("prepare");
+    using Cache = std::unordered_map<const char*, sqlite3_stmt*>;
+
+    Statement(sqlite3* db, Cache& cache, const char* sql) : db_(db) {
+        auto& kept = cache[sql];
+        if (!kept && sqlite3_prepare_v2(db, sql, -1, &kept, nullptr) != SQLITE_OK) {
+            cache.erase(sql);
+            Fail("prepare");
+        }
+        stmt_ = kept;
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() { Reset(); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -242,14 +254,27 @@ Database::Database(const std::filesystem::path& file) {
         Execute("PRAGMA foreign_keys = ON");
         CreateSchema();
     } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        Close();
         throw;
     }
 }
 
 Database::~Database() {
+    Close();
+}
+
+void Database::Close() {
+    for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+    prepared_.clear();
     sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void Database::Remember(const std::string& authHash, const std::string& userId) {
+    std::unique_lock lock(userIdsMutex_);
+    // Bounded: when full, the players seen since take its place.
+    if (userIds_.size() >= kRememberedUserIds) userIds_.clear();
+    userIds_.emplace(authHash, userId);
 }
 
 void Database::Execute(const char* sql) {
@@ -263,7 +288,7 @@ void Database::Execute(const char* sql) {
 
 void Database::CreateSchema() {
     Transaction transaction(db_);
-    Statement version(db_, "PRAGMA user_version");
+    Statement version(db_, prepared_, "PRAGMA user_version");
     const std::int64_t current = version.Step() ? version.Int(0) : 0;
     if (current > kSchemaVersion)
         throw DatabaseError("the database was made by a newer server (schema " + std::to_string(current) +
@@ -276,16 +301,16 @@ void Database::CreateSchema() {
 }
 
 std::int64_t Database::PlayerRowFor(const std::string& authHash, bool create) {
-    Statement find(db_, "SELECT id FROM players WHERE auth_hash = ?1");
+    Statement find(db_, prepared_, "SELECT id FROM players WHERE auth_hash = ?1");
     find.Bind(1, authHash);
     if (find.Step()) return find.Int(0);
     if (!create) return 0;
     for (;;) {
         const std::string userId = NewUserId();
-        Statement taken(db_, "SELECT 1 FROM players WHERE user_id = ?1");
+        Statement taken(db_, prepared_, "SELECT 1 FROM players WHERE user_id = ?1");
         taken.Bind(1, userId);
         if (taken.Step()) continue;
-        Statement insert(db_, "INSERT INTO players (auth_hash, user_id) VALUES (?1, ?2)");
+        Statement insert(db_, prepared_, "INSERT INTO players (auth_hash, user_id) VALUES (?1, ?2)");
         insert.Bind(1, authHash).Bind(2, userId).Run();
         return sqlite3_last_insert_rowid(db_);
     }
@@ -294,14 +319,31 @@ std::int64_t Database::PlayerRowFor(const std::string& authHash, bool create) {
 std::string Database::UserIdFor(const std::string& authId) {
     RequireId(authId, "sign-in id");
     const std::string hash = HashAuthId(authId);
-    std::lock_guard lock(mutex_);
-    Transaction transaction(db_);
-    const std::int64_t row = PlayerRowFor(hash, true);
-    Statement select(db_, "SELECT user_id FROM players WHERE id = ?1");
-    select.Bind(1, row);
-    if (!select.Step()) throw DatabaseError("a player vanished while being read");
-    std::string userId = select.Text(0);
-    transaction.Commit();
+    {
+        std::shared_lock known(userIdsMutex_);
+        const auto found = userIds_.find(hash);
+        if (found != userIds_.end()) return found->second;
+    }
+    std::string userId;
+    {
+        std::lock_guard lock(mutex_);
+        Statement known(db_, prepared_, "SELECT user_id FROM players WHERE auth_hash = ?1");
+        known.Bind(1, hash);
+        if (known.Step()) {
+            userId = known.Text(0);
+        } else {
+            known.Reset();
+            Transaction transaction(db_);
+            const std::int64_t row = PlayerRowFor(hash, true);
+            Statement select(db_, prepared_, "SELECT user_id FROM players WHERE id = ?1");
+            select.Bind(1, row);
+            if (!select.Step()) throw DatabaseError("a player vanished while being read");
+            userId = select.Text(0);
+            select.Reset();
+            transaction.Commit();
+        }
+    }
+    Remember(hash, userId);
     return userId;
 }
 
@@ -316,12 +358,12 @@ std::optional<Database::StoredPlayer> Database::FindPlayer(const std::string& au
         ~EndRead() { sqlite3_exec(self->db_, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{this};
 
-    Statement player(db_, "SELECT id, user_id FROM players WHERE auth_hash = ?1");
+    Statement player(db_, prepared_, "SELECT id, user_id FROM players WHERE auth_hash = ?1");
     player.Bind(1, hash);
     if (!player.Step()) return std::nullopt;
     StoredPlayer stored;
     stored.userId = player.Text(1);
-    Statement fields(db_, "SELECT name, value FROM player_fields WHERE player_id = ?1");
+    Statement fields(db_, prepared_, "SELECT name, value FROM player_fields WHERE player_id = ?1");
     fields.Bind(1, player.Int(0));
     while (fields.Step()) stored.fields.emplace(fields.Text(0), fields.Text(1));
     if (stored.fields.empty()) return std::nullopt;
@@ -340,7 +382,7 @@ void Database::Sync(const std::string& authId, const std::vector<Packet>& packet
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     const std::int64_t row = PlayerRowFor(hash, true);
-    Statement upsert(db_,
+    Statement upsert(db_, prepared_,
                      "INSERT INTO player_fields (player_id, name, value) VALUES (?1, ?2, ?3) "
                      "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value");
     for (const auto& packet : packets) {
@@ -348,7 +390,7 @@ void Database::Sync(const std::string& authId, const std::vector<Packet>& packet
         upsert.Reset();
     }
     if (!packets.empty()) {
-        Statement touch(db_,
+        Statement touch(db_, prepared_,
                         "UPDATE players SET synced_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
         touch.Bind(1, row).Run();
     }
@@ -362,7 +404,7 @@ Database::PromoResult Database::RedeemCode(const std::string& code, const std::s
     Transaction transaction(db_);
     PromoResult result{PromoStatus::Granted, {}};
     {
-        Statement find(db_,
+        Statement find(db_, prepared_,
                        "SELECT money, gold, cars, game_versions, stock FROM promo_codes WHERE code = ?1");
         find.Bind(1, key);
         if (!find.Step()) return {};
@@ -370,7 +412,7 @@ Database::PromoResult Database::RedeemCode(const std::string& code, const std::s
         if (!find.IsNull(4) && find.Int(4) <= 0) return {PromoStatus::SoldOut, {}};
         result.reward = RewardFrom(find, 0);
     }
-    Statement take(db_,
+    Statement take(db_, prepared_,
                    "UPDATE promo_codes SET stock = CASE WHEN stock IS NULL THEN NULL ELSE stock - 1 END, "
                    "redeemed = redeemed + 1 WHERE code = ?1");
     take.Bind(1, key).Run();
@@ -387,7 +429,7 @@ Database::PromoResult Database::ClaimPrivatePromotion(const std::string& userId,
     bool anyWaiting = false;
     PromoResult result{PromoStatus::Granted, {}};
     {
-        Statement waiting(db_,
+        Statement waiting(db_, prepared_,
                           "SELECT id, money, gold, cars, game_versions FROM private_promos "
                           "WHERE user_id = ?1 AND claimed_at IS NULL ORDER BY id");
         waiting.Bind(1, userId);
@@ -400,7 +442,8 @@ Database::PromoResult Database::ClaimPrivatePromotion(const std::string& userId,
     }
     if (!claimed) return {anyWaiting ? PromoStatus::VersionNotSupported : PromoStatus::NotFound, {}};
     Statement claim(
-        db_, "UPDATE private_promos SET claimed_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
+        db_, prepared_,
+        "UPDATE private_promos SET claimed_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?1");
     claim.Bind(1, *claimed).Run();
     transaction.Commit();
     return result;
@@ -415,11 +458,11 @@ void Database::AddCodePromotion(const CodePromotion& promotion) {
     RequireNonEmptyEntries(promotion.gameVersions, "game version");
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
-    Statement exists(db_, "SELECT 1 FROM promo_codes WHERE code = ?1");
+    Statement exists(db_, prepared_, "SELECT 1 FROM promo_codes WHERE code = ?1");
     exists.Bind(1, promotion.code);
     if (exists.Step())
         throw std::invalid_argument("the promotion code " + promotion.code + " exists already");
-    Statement insert(db_,
+    Statement insert(db_, prepared_,
                      "INSERT INTO promo_codes (code, money, gold, cars, game_versions, stock) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, promotion.code)
@@ -438,10 +481,10 @@ std::int64_t Database::AddPrivatePromotion(const PrivatePromotion& promotion) {
     RequireNonEmptyEntries(promotion.gameVersions, "game version");
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
-    Statement player(db_, "SELECT 1 FROM players WHERE user_id = ?1");
+    Statement player(db_, prepared_, "SELECT 1 FROM players WHERE user_id = ?1");
     player.Bind(1, promotion.userId);
     if (!player.Step()) throw std::invalid_argument("no player has the user id " + promotion.userId);
-    Statement insert(db_,
+    Statement insert(db_, prepared_,
                      "INSERT INTO private_promos (user_id, money, gold, cars, game_versions) "
                      "VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.Bind(1, promotion.userId)

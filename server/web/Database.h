@@ -10,21 +10,25 @@
 //   web::Database::PromoResult r = db.RedeemCode("SUMMER", "1.4.0");
 //
 // One connection is shared by all threads behind a mutex, so every operation is safe to call from
-// any thread; each one runs in its own transaction. The file is opened in WAL mode with a busy
-// timeout, so an operator's `curbside-web promo add` may write while the server runs.
-// Every operation throws DatabaseError when SQLite fails and std::invalid_argument when it is given
-// values it refuses (named in each operation's comment); nothing is stored then.
+// any thread; each one runs in its own transaction. The user ids of players seen lately are also
+// kept in memory (a user id never changes), so a returning player's UserIdFor reads no file. The file is
+// opened in WAL mode with a busy timeout, so an operator's `curbside-web promo add` may write while the
+// server runs. Every operation throws DatabaseError when SQLite fails and std::invalid_argument when it is
+// given values it refuses (named in each operation's comment); nothing is stored then.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace web {
 
@@ -119,8 +123,16 @@ private:
     void CreateSchema();
     std::int64_t PlayerRowFor(const std::string& authHash, bool create);
 
+    void Close();
+    void Remember(const std::string& authHash, const std::string& userId);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    // Prepared statements by their SQL text, kept while the connection is open.
+    std::unordered_map<const char*, sqlite3_stmt*> prepared_;
+    // User ids by sign-in id hash, of players seen lately: a user id never changes once made.
+    std::shared_mutex userIdsMutex_;
+    std::unordered_map<std::string, std::string> userIds_;
 };
 
 }  // namespace web

@@ -1,13 +1,14 @@
 #include "web/RequestLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "web/Database.h"
 
 namespace web {
 
 namespace {
-
-constexpr const char* kSignInIdField = "authID";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
@@ -15,11 +16,38 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+std::string InsideJson(const std::string& text) {
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 }  // namespace
+
+const std::vector<std::string>& RequestLog::IdFields() {
+    static const std::vector<std::string> fields{"authID", "userID"};
+    return fields;
+}
 
 std::string RequestLog::MaskId(std::string_view id) {
     const std::size_t shown = id.size() > 4 ? 4 : 0;
     return std::string(id.size() - shown, '*') + std::string(id.substr(id.size() - shown));
+}
+
+std::string RequestLog::MaskIds(std::string_view text, std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    // Masks keep an id's length, so only what starts within the part a line shows needs a look.
+    const std::size_t shownUpTo = std::min(text.size(), MaxTextLength + 1);
+    std::string out(text);
+    for (const auto& id : ids) {
+        if (id.empty()) continue;
+        const std::string masked = MaskId(id);
+        for (const std::string& form : {id, InsideJson(id)}) {
+            for (std::size_t at = out.find(form); at < shownUpTo; at = out.find(form, at + form.size()))
+                out.replace(at, form.size(), form == id ? masked : std::string(form.size(), '*'));
+        }
+    }
+    return out;
 }
 
 std::string RequestLog::Cut(std::string_view text) {
@@ -53,29 +81,34 @@ std::string RequestLog::Cut(std::string_view text) {
     return out;
 }
 
-std::string RequestLog::Line(const httplib::Request& request, const httplib::Params& form,
-                             const httplib::Response& response) {
-    std::string line = request.method;
-    line.append(" ").append(Cut(request.path));
-    std::string signInId;
-    for (const auto& [name, value] : form) {
-        line.append(" ").append(Cut(name)).append("=");
-        if (name == kSignInIdField) {
-            signInId = value;
-            line += Cut(MaskId(value));
-        } else {
-            line += Cut(value);
+std::string RequestLog::Line(const Request& request) {
+    std::vector<std::string> ids;
+    if (request.form) {
+        for (const auto& field : IdFields()) {
+            const auto [begin, end] = request.form->equal_range(field);
+            for (auto it = begin; it != end && ids.size() < MaxMaskedIds; ++it)
+                if (it->second.size() <= Database::MaxIdLength) ids.push_back(it->second);
         }
     }
-    std::string body = response.body;
-    // A record echoes the sign-in id it belongs to: it is masked there too.
-    if (!signInId.empty()) {
-        ReplaceAll(body, signInId, MaskId(signInId));
-        std::string quoted =
-            nlohmann::json(signInId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        ReplaceAll(body, quoted.substr(1, quoted.size() - 2), MaskId(signInId));
+    for (const auto& id : request.ids)
+        if (ids.size() < MaxMaskedIds) ids.push_back(id);
+    auto shown = [&ids](std::string_view text) { return Cut(MaskIds(text, ids)); };
+
+    std::string line(request.method);
+    line.append(" ").append(shown(request.path));
+    if (request.form) {
+        std::size_t count = 0;
+        for (const auto& [name, value] : *request.form) {
+            if (++count > MaxShownFields) {
+                line.append(" ...");
+                break;
+            }
+            const bool isId = std::find(IdFields().begin(), IdFields().end(), name) != IdFields().end();
+            line.append(" ").append(shown(name)).append("=").append(isId ? Cut(MaskId(value)) : shown(value));
+        }
     }
-    line.append(" -> ").append(std::to_string(response.status)).append(" ").append(Cut(body));
+    line.append(" -> ").append(std::to_string(request.status)).append(" ").append(shown(request.reply));
+    if (!request.note.empty()) line.append(" (").append(shown(request.note)).append(")");
     return line;
 }
 

@@ -1,21 +1,20 @@
 #include "web/WebServer.h"
 
-#include <httplib.h>
 #include <openssl/rand.h>
-#include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "web/Database.h"
+#include "web/PacketList.h"
 #include "web/PlayerFields.h"
 #include "web/RequestLog.h"
 
@@ -26,6 +25,7 @@ namespace {
 constexpr const char* kSuccessful = "((Successful))";
 constexpr const char* kError = "((WebServerError))";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
 
 // Error names the game knows; a name it does not know reads as Unknown there.
 constexpr const char* kUnknown = "Unknown";
@@ -35,62 +35,8 @@ constexpr const char* kPromoSoldOut = "PromoSoldOut";
 constexpr const char* kVersionNotSupported = "GameVersionNotSupportingForThisPromo";
 constexpr const char* kPromoNotFoundForPlayer = "PromoNotFoundForPlayer";
 
-// The packets array holds objects of two strings; anything nested deeper is not a packet list.
-constexpr int kMaxPacketsDepth = 4;
-
 std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// The URL-encoded form of a post. Forms are read here rather than by the HTTP library, which caps
-// them far below the size of a player's record.
-using Form = httplib::Params;
-
-std::string Param(const Form& form, const char* name) {
-    const auto found = form.find(name);
-    return found == form.end() ? std::string() : found->second;
-}
-
-// Set by a page that logged its own request, so the general request logger skips it. Each request
-// is read, handled and logged on one thread.
-thread_local bool requestLoggedByPage = false;
-
-void Reply(httplib::Response& response, const std::string& body) {
-    response.set_content(body, kTextType);
-}
-void ReplySuccess(httplib::Response& response, const std::string& rest) {
-    Reply(response, kSuccessful + rest);
-}
-void ReplyError(httplib::Response& response, const char* name) {
-    Reply(response, std::string(kError) + name);
-}
-
-std::optional<std::vector<Database::Packet>> ParsePackets(const std::string& text) {
-    struct TooDeep {};
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(
-            text,
-            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-                if (depth > kMaxPacketsDepth) throw TooDeep{};
-                return true;
-            },
-            false);
-    } catch (const TooDeep&) {
-        return std::nullopt;
-    }
-    if (!json.is_array()) return std::nullopt;
-    std::vector<Database::Packet> packets;
-    packets.reserve(json.size());
-    for (auto& element : json) {
-        if (!element.is_object()) return std::nullopt;
-        const auto field = element.find("field");
-        const auto value = element.find("value");
-        if (field == element.end() || value == element.end() || !field->is_string() || !value->is_string())
-            return std::nullopt;
-        packets.push_back({field->get<std::string>(), value->get<std::string>()});
-    }
-    return packets;
 }
 
 // The record in the order the game declares it: ids, name and numbers, then the JSON texts.
@@ -117,24 +63,6 @@ std::string RewardJson(const Database::Reward& reward) {
     return Dump(json);
 }
 
-void ReplyPromo(httplib::Response& response, const Database::PromoResult& result, const char* notFound) {
-    switch (result.status) {
-        case Database::PromoStatus::Granted:
-            ReplySuccess(response, RewardJson(result.reward));
-            return;
-        case Database::PromoStatus::NotFound:
-            ReplyError(response, notFound);
-            return;
-        case Database::PromoStatus::SoldOut:
-            ReplyError(response, kPromoSoldOut);
-            return;
-        case Database::PromoStatus::VersionNotSupported:
-            ReplyError(response, kVersionNotSupported);
-            return;
-    }
-    ReplyError(response, kUnknown);
-}
-
 std::string RandomId() {
     std::array<unsigned char, 8> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
@@ -157,7 +85,39 @@ std::string UtcNow() {
     return text;
 }
 
+// A form post carries no content type or the URL-encoded one (parameters such as a charset aside).
+bool IsFormType(std::string_view type) {
+    type = type.substr(0, type.find(';'));
+    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+    if (type.empty()) return true;
+    return std::equal(type.begin(), type.end(), kFormType.begin(), kFormType.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 }  // namespace
+
+// What a page answers, and what the log line needs besides the form.
+struct WebServer::Outcome {
+    std::string reply;
+    std::vector<std::string> ids;  // ids the reply gave out
+    std::string note;
+
+    void Success(const std::string& rest) { reply = kSuccessful + rest; }
+    void Error(const char* name) { reply = std::string(kError) + name; }
+    void Promo(const Database::PromoResult& result, const char* notFound) {
+        switch (result.status) {
+            case Database::PromoStatus::Granted:
+                return Success(RewardJson(result.reward));
+            case Database::PromoStatus::NotFound:
+                return Error(notFound);
+            case Database::PromoStatus::SoldOut:
+                return Error(kPromoSoldOut);
+            case Database::PromoStatus::VersionNotSupported:
+                return Error(kVersionNotSupported);
+        }
+        Error(kUnknown);
+    }
+};
 
 WebServer::WebServer(Database& database) : WebServer(database, Options{}) {}
 
@@ -178,145 +138,145 @@ void WebServer::Log(std::string_view line) const {
     std::cerr << line << '\n' << std::flush;
 }
 
-void WebServer::Route() {
-    auto& server = *server_;
-    const std::string base = BasePath;
-
-    // A page reads its form and answers in the game's terms; only a broken request changes the status.
-    auto page = [this](auto handler) {
-        return [this, handler](const httplib::Request& request, httplib::Response& response,
-                               const httplib::ContentReader& reader) {
-            std::string body;
-            bool tooLarge = false;
-            const bool read = reader([&](const char* data, std::size_t length) {
-                tooLarge = body.size() + length > options_.maxPayload;
-                if (!tooLarge) body.append(data, length);
-                return !tooLarge;
-            });
-            if (!read) {
-                if (response.status == -1) response.status = tooLarge ? 413 : 400;
-                return;
-            }
-            Form form;
-            httplib::detail::parse_query_text(body, form);
-            std::string why;
-            try {
-                handler(form, response);
-            } catch (const std::invalid_argument& refused) {
-                why = std::string(" (refused: ") + refused.what() + ")";
-                ReplyError(response, kUnknown);
-            } catch (const std::exception& failure) {
-                why = std::string(" (failed: ") + failure.what() + ")";
-                // A storage failure is worth a line also outside development mode.
-                if (!options_.logRequests)
-                    Log("curbside-web: request failed: " + RequestLog::Cut(failure.what()));
-                ReplyError(response, kUnknown);
-            }
-            if (options_.logRequests) {
-                response.status = 200;
-                Log(RequestLog::Line(request, form, response) + RequestLog::Cut(why));
-                requestLoggedByPage = true;
-            }
-        };
-    };
-
-    server.Post(base + "/SaveSystem.php", page([this](const Form& form, httplib::Response& response) {
-                    const std::string event = Param(form, "Event");
-                    const std::string authId = Param(form, "authID");
-                    if (event == "GetUserID") {
-                        ReplySuccess(response, database_.UserIdFor(authId));
-                    } else if (event == "GetData") {
-                        const auto player = database_.FindPlayer(authId);
-                        if (!player) return ReplyError(response, kPlayerNotFound);
-                        ReplySuccess(response, RecordJson(*player, authId));
-                    } else if (event == "SyncPlayerData") {
-                        const auto packetsField = form.find("packets");
-                        if (packetsField == form.end()) return ReplyError(response, kUnknown);
-                        const auto packets = ParsePackets(packetsField->second);
-                        if (!packets) return ReplyError(response, kUnknown);
-                        database_.Sync(authId, *packets);
-                        ReplySuccess(response, "");
-                    } else {
-                        ReplyError(response, kUnknown);
-                    }
-                }));
-
-    server.Post(base + "/PromoManager.php", page([this](const Form& form, httplib::Response& response) {
-                    const std::string event = Param(form, "Event");
-                    const std::string gameVersion = Param(form, "gameVersion");
-                    if (event == "ApplyPromo") {
-                        ReplyPromo(response, database_.RedeemCode(Param(form, "promoID"), gameVersion),
-                                   kPromoNotFound);
-                    } else if (event == "CheckPrivatePromo") {
-                        ReplyPromo(response,
-                                   database_.ClaimPrivatePromotion(Param(form, "userID"), gameVersion),
-                                   kPromoNotFoundForPlayer);
-                    } else {
-                        ReplyError(response, kUnknown);
-                    }
-                }));
-
-    server.Get(base + "/DateTime.php", [this](const httplib::Request&, httplib::Response& response) {
-        try {
-            nlohmann::ordered_json time;
-            time["id"] = RandomId();
-            time["currentDateTime"] = UtcNow();
-            response.set_content(Dump(time), "application/json");
-        } catch (const std::exception& failure) {
-            Log(std::string("curbside-web: request failed: ") + RequestLog::Cut(failure.what()));
-            response.status = 500;
+void WebServer::SaveSystemPage(const Form& form, Outcome& outcome) {
+    const std::string event = FormReader::First(form, "Event");
+    const std::string authId = FormReader::First(form, "authID");
+    if (event == "GetUserID") {
+        const std::string userId = database_.UserIdFor(authId);
+        outcome.ids.push_back(userId);
+        outcome.Success(userId);
+    } else if (event == "GetData") {
+        const auto player = database_.FindPlayer(authId);
+        if (!player) return outcome.Error(kPlayerNotFound);
+        outcome.ids.push_back(player->userId);
+        outcome.Success(RecordJson(*player, authId));
+    } else if (event == "SyncPlayerData") {
+        const auto packetsField = form.find("packets");
+        if (packetsField == form.end()) return outcome.Error(kUnknown);
+        const auto packets = PacketList::Read(packetsField->second);
+        if (!packets) {
+            outcome.note = "refused: packets that are not a list of packets";
+            return outcome.Error(kUnknown);
         }
-    });
-
-    server.set_payload_max_length(options_.maxPayload);
-    if (options_.logRequests) {
-        server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-            if (std::exchange(requestLoggedByPage, false)) return;
-            Log(RequestLog::Line(request, request.params, response));
-        });
+        for (const auto& packet : *packets) {
+            if (auto why = PlayerFields::WhyRefused(packet.field, packet.value)) {
+                outcome.note = "refused: " + *why;
+                return outcome.Error(kUnknown);
+            }
+        }
+        database_.Sync(authId, *packets);
+        outcome.Success("");
+    } else {
+        outcome.Error(kUnknown);
     }
+}
+
+void WebServer::PromoManagerPage(const Form& form, Outcome& outcome) {
+    const std::string event = FormReader::First(form, "Event");
+    const std::string gameVersion = FormReader::First(form, "gameVersion");
+    if (event == "ApplyPromo") {
+        outcome.Promo(database_.RedeemCode(FormReader::First(form, "promoID"), gameVersion), kPromoNotFound);
+    } else if (event == "CheckPrivatePromo") {
+        outcome.Promo(database_.ClaimPrivatePromotion(FormReader::First(form, "userID"), gameVersion),
+                      kPromoNotFoundForPlayer);
+    } else {
+        outcome.Error(kUnknown);
+    }
+}
+
+// A page reads its form and answers in the game's terms: status 200, the outcome in the body.
+HttpServer::Reply WebServer::ServeForm(const HttpServer::Request& request, Page page) {
+    if (request.method != "POST") return Plain(request, 405);
+    if (!IsFormType(request.contentType)) return Plain(request, 415);
+    const Form form = FormReader::Read(request.body);
+    Outcome outcome;
+    bool failed = false;
+    try {
+        (this->*page)(form, outcome);
+    } catch (const std::invalid_argument& refused) {
+        outcome.note = std::string("refused: ") + refused.what();
+        outcome.Error(kUnknown);
+    } catch (const std::exception& failure) {
+        outcome.note = std::string("failed: ") + failure.what();
+        outcome.Error(kUnknown);
+        failed = true;
+    }
+    if (options_.logRequests) {
+        Log(RequestLog::Line(
+            {request.method, request.path, &form, 200, outcome.reply, outcome.ids, outcome.note}));
+    } else if (failed) {
+        // A storage failure is worth a line also outside development mode.
+        Log("curbside-web: request failed: " +
+            RequestLog::Line({request.method, request.path, nullptr, 200, {}, {}, outcome.note}));
+    }
+    return {200, kTextType, std::move(outcome.reply)};
+}
+
+HttpServer::Reply WebServer::ServeDateTime(const HttpServer::Request& request) {
+    if (request.method != "GET") return Plain(request, 405);
+    HttpServer::Reply reply{200, "application/json", {}};
+    try {
+        nlohmann::ordered_json time;
+        time["id"] = RandomId();
+        time["currentDateTime"] = UtcNow();
+        reply.body = Dump(time);
+    } catch (const std::exception& failure) {
+        Log(std::string("curbside-web: request failed: ") + RequestLog::Cut(failure.what()));
+        reply = {500, kTextType, std::string(HttpServer::StatusText(500))};
+    }
+    if (options_.logRequests) {
+        const Form query = FormReader::Read(request.query);
+        Log(RequestLog::Line({request.method, request.path, &query, reply.status, reply.body, {}, {}}));
+    }
+    return reply;
+}
+
+// A plain reply for a request that is no page's: the status and its text.
+HttpServer::Reply WebServer::Plain(const HttpServer::Request& request, int status) {
+    HttpServer::Reply reply{status, kTextType, std::string(HttpServer::StatusText(status))};
+    if (options_.logRequests) {
+        const Form query = FormReader::Read(request.query);
+        Log(RequestLog::Line({request.method, request.path, &query, status, reply.body, {}, {}}));
+    }
+    return reply;
+}
+
+HttpServer::Reply WebServer::Handle(const HttpServer::Request& request) {
+    const std::string base = BasePath;
+    if (request.path == base + "/SaveSystem.php") return ServeForm(request, &WebServer::SaveSystemPage);
+    if (request.path == base + "/PromoManager.php") return ServeForm(request, &WebServer::PromoManagerPage);
+    if (request.path == base + "/DateTime.php") return ServeDateTime(request);
+    return Plain(request, 404);
 }
 
 int WebServer::Start(const std::string& host, int port) {
     if (server_) throw std::logic_error("the web server is started once");
-    server_ = std::make_unique<httplib::Server>();
-    Route();
-    socket_t listening = INVALID_SOCKET;
-    server_->set_socket_options([&listening](socket_t socket) {
-        httplib::default_socket_options(socket);
-        listening = socket;
-    });
-    const int bound =
-        port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
+    HttpServer::Limits limits;
+    limits.maxBody = options_.maxPayload;
+    limits.requestTimeout = options_.requestTimeout;
+    limits.keepAliveTimeout = options_.keepAliveTimeout;
+    limits.threads = options_.threads;
+    HttpServer::RefusalObserver refused;
+    if (options_.logRequests) {
+        refused = [this](const HttpServer::Request& request, int status) {
+            Log(RequestLog::Line(
+                {request.method, request.path, nullptr, status, HttpServer::StatusText(status), {}, {}}));
+        };
+    }
+    server_ = std::make_unique<HttpServer>(
+        limits, [this](const HttpServer::Request& request) { return Handle(request); }, std::move(refused));
+    try {
+        port_ = server_->Start(host, port);
+    } catch (...) {
         server_.reset();
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+        throw;
     }
-    // The library queues only 5 connections; a burst of players beyond that would wait for the
-    // kernel's 1 s retry. Listening again on the bound socket raises the queue.
-    if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
-    server_->set_socket_options(httplib::default_socket_options);
     host_ = host;
-    port_ = bound;
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([server = server_.get(), ended] {
-        server->listen_after_bind();
-        *ended = true;
-    });
-    // Return only once connections are accepted, so that Stop never races the start of the loop.
-    while (!server_->is_running() && !*ended) std::this_thread::yield();
-    if (!server_->is_running()) {
-        Stop();
-        throw std::runtime_error("the web server stopped at once on " + host + ":" + std::to_string(bound));
-    }
-    return bound;
+    return port_;
 }
 
 void WebServer::Stop() {
-    if (!server_) return;
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
-    server_.reset();
+    if (server_) server_->Stop();
 }
 
 std::string WebServer::BaseUrl() const {

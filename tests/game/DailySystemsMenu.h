@@ -49,7 +49,8 @@ struct DailySystemsMenu {
         bool loggedIn = true;
         bool tutorialCompleted = true;
         bool season = false;
-        bool ramadanPopup = false;
+        // The main menu holds the seasonal popup.
+        bool ramadanPopup = true;
         std::map<int, RewardDay> days{};
         std::vector<DailyMissionsManager::Mission> pool = DailySystemsWindows::MissionPool();
         bool missionsOnline = true;

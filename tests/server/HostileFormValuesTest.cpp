@@ -1,5 +1,6 @@
 #include "server/TestServer.h"
 
+using web::Database;
 using web::testing::PromoManagerPage;
 using web::testing::Reward;
 using web::testing::SaveSystemPage;
@@ -17,15 +18,16 @@ TEST(HostileFormValues, SqlTextAndQuotesAreStoredAsData) {
     const std::string authId = "' OR '1'='1";
     server.Sync("google-player-0001", {{"Username", "Bob"}});
 
-    ASSERT_EQ(
-        server.Sync(authId, {{"Username", kQuotes}, {"Cars", kSqlText}, {"OtherData", "\"" + kSqlText}}),
-        "((Successful))");
+    const std::string cars = nlohmann::json::array({kSqlText, kQuotes}).dump();
+    const std::string other = nlohmann::json::object({{kSqlText, "\"" + kSqlText}}).dump();
+    ASSERT_EQ(server.Sync(authId, {{"Username", kQuotes}, {"Cars", cars}, {"OtherData", other}}),
+              "((Successful))");
 
     const auto record = server.Record(authId);
     ASSERT_TRUE(record.is_object());
     EXPECT_EQ(record["Username"], kQuotes);
-    EXPECT_EQ(record["Cars"], kSqlText);
-    EXPECT_EQ(record["OtherData"], "\"" + kSqlText);
+    EXPECT_EQ(record["Cars"], cars);
+    EXPECT_EQ(record["OtherData"], other);
     EXPECT_EQ(server.Record("google-player-0001")["Username"], "Bob") << "the other player is untouched";
     EXPECT_NE(server.Record("google-player-0001")["UserID"], record["UserID"]);
 }
@@ -72,6 +74,22 @@ TEST(HostileFormValues, AMegabyteIdIsRefused) {
     EXPECT_EQ(server.GetData(huge), "((WebServerError))PlayerNotFound");
     EXPECT_EQ(server.ApplyPromo(huge, "1.4.0"), "((WebServerError))PromoNotFound");
     EXPECT_EQ(server.CheckPrivatePromo(huge, "1.4.0"), "((WebServerError))PromoNotFoundForPlayer");
+}
+
+TEST(HostileFormValues, AnIdOfTheLongestLengthIsServedAndOneCharacterMoreIsRefused) {
+    TestServer server;
+    const std::string longest(Database::MaxIdLength, 'a');
+    const std::string tooLong(Database::MaxIdLength + 1, 'a');
+
+    EXPECT_EQ(server.Sync(longest, {{"Gold", "3"}}), "((Successful))");
+    EXPECT_EQ(server.GetUserId(longest).rfind("((Successful))", 0), 0u);
+    EXPECT_EQ(server.Record(longest)["Gold"], 3);
+
+    EXPECT_EQ(server.GetUserId(tooLong), "((WebServerError))Unknown");
+    EXPECT_EQ(server.Sync(tooLong, {{"Gold", "4"}}), "((WebServerError))Unknown");
+    EXPECT_EQ(server.GetData(tooLong), "((WebServerError))PlayerNotFound");
+    EXPECT_THROW(server.database->UserIdFor(tooLong), std::invalid_argument);
+    EXPECT_EQ(server.Record(longest)["Gold"], 3) << "an id one longer is not cut to the stored one";
 }
 
 TEST(HostileFormValues, ABodyBeyondThePayloadLimitIsRefused) {

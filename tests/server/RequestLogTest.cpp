@@ -4,6 +4,8 @@
 #include "web/RequestLog.h"
 
 using web::RequestLog;
+using web::testing::PromoManagerPage;
+using web::testing::SaveSystemPage;
 using web::testing::TestServer;
 
 namespace {
@@ -43,7 +45,8 @@ TEST(RequestLog, DevelopmentModeLogsEachRequestWithoutTheSignInIdOrWholeRecords)
     {
         TestServer server(log.Options(true));
         const std::string secretId = "g-secret-player-7788";
-        server.Sync(secretId, {{"Username", std::string(5000, 'n')}, {"Cars", std::string(5000, 'c')}});
+        server.Sync(secretId,
+                    {{"Username", std::string(5000, 'n')}, {"Cars", "[\"" + std::string(5000, 'c') + "\"]"}});
         server.GetData(secretId);
         server.ApplyPromo("NOSUCHCODE", "1.4.0");
     }
@@ -57,6 +60,57 @@ TEST(RequestLog, DevelopmentModeLogsEachRequestWithoutTheSignInIdOrWholeRecords)
     EXPECT_NE(log.lines[0].find("authID=****************7788"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[1].find("-> 200 ((Successful))"), std::string::npos) << log.lines[1];
     EXPECT_NE(log.lines[2].find("((WebServerError))PromoNotFound"), std::string::npos) << log.lines[2];
+}
+
+TEST(RequestLog, EveryIdIsMaskedInEveryLine) {
+    CapturedLog log;
+    std::string userId;
+    const std::string first = "g-first-secret-1111";
+    const std::string second = "g-second-secret-2222";
+    {
+        TestServer server(log.Options(true));
+        server.Sync(first, {{"Gold", "1"}});
+        userId = server.GetUserId(first).substr(14);
+        server.database->AddPrivatePromotion({.userId = userId, .reward = {}, .gameVersions = {}});
+        // A form may repeat a field: the page reads the first, the line shows them all, masked.
+        server.Post(SaveSystemPage, {{"Event", "GetData"}, {"authID", first}, {"authID", second}});
+        server.Post(SaveSystemPage, {{"Event", "GetUserID"}, {"authID", second}, {"authID", first}});
+        server.Post(SaveSystemPage, {{"Event", "SyncPlayerData"},
+                                     {"authID", first},
+                                     {"packets", R"([{"field":"Cars","value":"[\")" + first + R"(\""}])"}});
+        server.CheckPrivatePromo(userId, "1.0");
+        server.Post(PromoManagerPage, {{"Event", "CheckPrivatePromo"}, {"userID", "x"}, {"userID", userId}});
+        // A form of a hundred ids shows its first fields, every one masked.
+        httplib::Params many{{"Event", "GetData"}};
+        for (int i = 0; i < 100; ++i) many.emplace("authID", "g-many-" + std::to_string(1000 + i));
+        server.Post(SaveSystemPage, many);
+    }
+
+    ASSERT_EQ(log.lines.size(), 8u);
+    for (const auto& line : log.lines) {
+        for (const auto& id : {first, second, userId})
+            EXPECT_EQ(line.find(id), std::string::npos) << id << " in " << line;
+        EXPECT_EQ(line.find("g-many-"), std::string::npos) << line;
+    }
+    EXPECT_NE(log.lines[7].find(" ... -> 200 ((WebServerError))PlayerNotFound"), std::string::npos)
+        << log.lines[7];
+    EXPECT_NE(log.lines[2].find("authID=***************1111 authID=****************2222"), std::string::npos)
+        << log.lines[2];
+    EXPECT_NE(log.lines[4].find("(refused: field Cars is not the JSON text of a list)"), std::string::npos)
+        << log.lines[4];
+}
+
+TEST(RequestLog, ARequestTheServerRefusesIsLoggedWithItsStatus) {
+    CapturedLog log;
+    {
+        auto options = log.Options(true);
+        options.maxPayload = 1024;
+        TestServer server(options);
+        EXPECT_EQ(server.Sync("g-secret-player-7788", {{"Username", std::string(2048, 'n')}}),
+                  "<status 413>");
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "POST /DUNVEX/SaveSystem.php -> 413 Payload Too Large");
 }
 
 TEST(RequestLog, NothingIsLoggedOutsideDevelopmentMode) {

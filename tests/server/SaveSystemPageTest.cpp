@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "server/TestServer.h"
+#include "web/PacketList.h"
 #include "web/PlayerFields.h"
 
 using web::testing::SaveSystemPage;
@@ -11,6 +12,13 @@ using web::testing::TestServer;
 namespace {
 
 constexpr const char* kSuccessful = "((Successful))";
+
+// Packets for Gold with the values 0, 1, 2, ...
+std::string ManyPackets(std::size_t count) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i) list.push_back({{"field", "Gold"}, {"value", std::to_string(i)}});
+    return list.dump();
+}
 
 std::string UserIdOf(const std::string& reply) {
     return reply.rfind(kSuccessful, 0) == 0 ? reply.substr(14) : std::string();
@@ -105,6 +113,19 @@ TEST(SaveSystemPage, RefusesAWholeSyncWhenOnePacketIsWrong) {
         {"packets that are not a list", R"({"field":"Cash","value":"500"})"},
         {"packets that are not JSON", R"([{"field":"Cash","value":"500"})"},
         {"packets nested too deep", R"([{"field":"Cash","value":"500","x":[[[[[]]]]]}])"},
+        {"a packet that is a list", R"([{"field":"Cash","value":"500"},["Gold","5"]])"},
+        {"a value that is an object",
+         R"([{"field":"Cash","value":"500"},{"field":"Gold","value":{"v":"5"}}])"},
+        {"more packets than a sync carries", ManyPackets(web::PacketList::MaxPackets + 1)},
+        {"a list that is no JSON",
+         R"([{"field":"Cash","value":"500"},{"field":"Cars","value":"[{\"Id\": oops"}])"},
+        {"a list that is a section", R"([{"field":"Cash","value":"500"},{"field":"Cars","value":"{}"}])"},
+        {"a section that is a list",
+         R"([{"field":"Cash","value":"500"},{"field":"ExpData","value":"[1,2]"}])"},
+        {"a section followed by more",
+         R"([{"field":"Cash","value":"500"},{"field":"ExpData","value":"{} {}"}])"},
+        {"a section that is a text",
+         R"([{"field":"Cash","value":"500"},{"field":"OtherData","value":"\"{}\""}])"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "SyncPlayerData"},
@@ -123,6 +144,51 @@ TEST(SaveSystemPage, RefusesAWholeSyncWhenOnePacketIsWrong) {
     EXPECT_EQ(record["Cash"], 0) << "the good packet of a refused sync is not stored either";
 }
 
+TEST(SaveSystemPage, TakesAsManyPacketsAsASyncCarriesWithMembersItSkips) {
+    TestServer server;
+    ASSERT_EQ(server.Post(SaveSystemPage, {{"Event", "SyncPlayerData"},
+                                           {"authID", "google-player-0001"},
+                                           {"packets", ManyPackets(web::PacketList::MaxPackets)}}),
+              kSuccessful);
+    EXPECT_EQ(server.Record("google-player-0001")["Gold"], static_cast<int>(web::PacketList::MaxPackets) - 1)
+        << "the last packet of a field wins";
+
+    const std::string extras = R"([{"note":null,"field":"Cash","at":[1,{"x":true}],"value":"9"}])";
+    ASSERT_EQ(
+        server.Post(SaveSystemPage,
+                    {{"Event", "SyncPlayerData"}, {"authID", "google-player-0001"}, {"packets", extras}}),
+        kSuccessful);
+    EXPECT_EQ(server.Record("google-player-0001")["Cash"], 9);
+}
+
+// Reading a packet list costs time in proportion to its size: a sync of hundreds of thousands of
+// small values is answered at once, whether it is refused or stored (read in quadratic time, the
+// second one would take hours).
+TEST(SaveSystemPage, ASyncOfHundredsOfThousandsOfValuesIsAnsweredAtOnce) {
+    TestServer server;
+    std::string manyPackets = "[";
+    for (int i = 0; manyPackets.size() < 7'000'000; ++i) manyPackets += R"({"field":"Gold","value":"1"},)";
+    manyPackets.back() = ']';
+    std::string oneFullPacket = R"([{"field":"Gold","value":"8","skipped":[)";
+    while (oneFullPacket.size() < 1'500'000) oneFullPacket += "{},";
+    oneFullPacket.back() = ']';
+    oneFullPacket += "}]";
+
+    // The JSON needs no escaping in a form: it goes as it is, so the body is the size of the list.
+    auto client = server.Client();
+    client.set_read_timeout(20, 0);
+    auto sync = [&](const std::string& packets) {
+        const auto reply =
+            client.Post(SaveSystemPage, "Event=SyncPlayerData&authID=google-player-0001&packets=" + packets,
+                        "application/x-www-form-urlencoded");
+        return reply ? reply->body : "<no reply>";
+    };
+    EXPECT_EQ(sync(manyPackets), "((WebServerError))Unknown");
+    EXPECT_EQ(server.GetData("google-player-0001"), "((WebServerError))PlayerNotFound");
+    EXPECT_EQ(sync(oneFullPacket), kSuccessful);
+    EXPECT_EQ(server.Record("google-player-0001")["Gold"], 8);
+}
+
 TEST(SaveSystemPage, AnswersUnknownOperationsWithUnknown) {
     TestServer server;
     EXPECT_EQ(server.Post(SaveSystemPage, {{"Event", "getdata"}, {"authID", "google-player-0001"}}),
@@ -138,9 +204,18 @@ TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
     const auto& fields = web::PlayerFields::Names();
     constexpr int kRounds = 12;
     auto valueFor = [](const std::string& field, int round) {
-        const bool number = web::PlayerFields::KindOf(field) == web::PlayerFields::Kind::Number;
-        return number ? std::to_string(round * 1000 + static_cast<int>(field.size()))
-                      : field + "#" + std::to_string(round);
+        const std::string mark = field + "#" + std::to_string(round);
+        switch (*web::PlayerFields::KindOf(field)) {
+            case web::PlayerFields::Kind::Number:
+                return std::to_string(round * 1000 + static_cast<int>(field.size()));
+            case web::PlayerFields::Kind::List:
+                return nlohmann::json::array({mark}).dump();
+            case web::PlayerFields::Kind::Section:
+                return nlohmann::json::object({{"mark", mark}}).dump();
+            case web::PlayerFields::Kind::Text:
+                break;
+        }
+        return mark;
     };
 
     std::atomic<int> failures{0};

@@ -74,6 +74,79 @@ engine::Json JsonValueConverterForSaveValues::WriteJson(float value) const {
     return shortest;
 }
 
+std::string JsonValueConverterForSaveValues::FloatText(float value) {
+    std::string text = NumberFormat::EnUS().Format(value);
+    if (text.find_first_of(".E") == std::string::npos) text += ".0";
+    return text;
+}
+
+namespace {
+
+void WriteText(const engine::Json& json, int indent, int depth, std::string& out) {
+    auto newLine = [&](int level) {
+        if (indent < 0) return;
+        out += '\n';
+        out.append(static_cast<size_t>(indent * level), ' ');
+    };
+    switch (json.type()) {
+        case engine::Json::value_t::object: {
+            if (json.empty()) {
+                out += "{}";
+                return;
+            }
+            out += '{';
+            bool first = true;
+            for (auto it = json.begin(); it != json.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                newLine(depth + 1);
+                out += engine::Json(it.key()).dump(-1, ' ', true);
+                out += indent < 0 ? ":" : ": ";
+                WriteText(it.value(), indent, depth + 1, out);
+            }
+            newLine(depth);
+            out += '}';
+            return;
+        }
+        case engine::Json::value_t::array: {
+            if (json.empty()) {
+                out += "[]";
+                return;
+            }
+            out += '[';
+            bool first = true;
+            for (const auto& item : json) {
+                if (!first) out += ',';
+                first = false;
+                newLine(depth + 1);
+                WriteText(item, indent, depth + 1, out);
+            }
+            newLine(depth);
+            out += ']';
+            return;
+        }
+        case engine::Json::value_t::number_float: {
+            // Every float of a record is a 32-bit value; a number beyond that range (or one with no
+            // JSON form) is written as the JSON writer writes it.
+            const float value = NumberFormat::NarrowToSingle(json.get<double>());
+            out += std::isfinite(value) ? JsonValueConverterForSaveValues::FloatText(value)
+                                        : json.dump(-1, ' ', true);
+            return;
+        }
+        default:
+            out += json.dump(-1, ' ', true);
+            return;
+    }
+}
+
+}  // namespace
+
+std::string JsonValueConverterForSaveValues::ToText(const engine::Json& json, int indent) const {
+    std::string out;
+    WriteText(json, indent, 0, out);
+    return out;
+}
+
 engine::Json JsonValueConverterForSaveValues::WriteJson(const std::optional<float>& value) const {
     return value ? WriteJson(*value) : engine::Json(nullptr);
 }

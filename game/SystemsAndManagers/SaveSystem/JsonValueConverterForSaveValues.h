@@ -13,11 +13,11 @@
 //
 // Forms: whole numbers as JSON integers; nullable numbers as null when empty; texts as strings
 // (null when absent); flags as true/false; floats as the shortest number that reads back to the
-// same 32-bit value ("2.0", "0.1"), with "NaN", "Infinity" and "-Infinity" as strings; date-times as
-// "dd.MM.yyyy HH:mm:ss". Reading is lenient: whole numbers also from floats (halves to even) and
-// strings, floats also from strings with ",", "." or "/" as decimal separator, flags also from
-// "true"/"false" strings and numbers, texts also from numbers and flags. A value that does not
-// convert, or a whole number outside 32 bits, throws std::runtime_error.
+// same 32-bit value ("2.0", "0.1", "1E-05", "1E+10"), with "NaN", "Infinity" and "-Infinity" as
+// strings; date-times as "dd.MM.yyyy HH:mm:ss". Reading is lenient: whole numbers also from floats
+// (halves to even) and strings, floats also from strings with ",", "." or "/" as decimal separator,
+// flags also from "true"/"false" strings and numbers, texts also from numbers and flags. A value
+// that does not convert, or a whole number outside 32 bits, throws std::runtime_error.
 class JsonValueConverterForSaveValues {
 public:
     // The kinds handled, in order: whole number, nullable whole number, text, flag, float,
@@ -50,6 +50,15 @@ public:
                std::is_same_v<U, std::optional<float>> || std::is_same_v<U, DateTime>;
     }
     bool CanConvert(std::type_index type) const;
+
+    // The text of a JSON value in the save file's forms: every character outside ASCII escaped as
+    // \uXXXX and every float written as a float of a record is ("1E-05", "2.0"). Compact when
+    // indent is negative, else indented by that many blanks.
+    std::string ToText(const engine::Json& json, int indent = -1) const;
+    // The JSON number text of a finite float: the fewest significant digits (at most 9) that read
+    // back to the same value; an exponent below 0.0001 and where the whole places outnumber both 7
+    // and those digits ("1E+10"); ".0" after a whole value without exponent ("2.0").
+    static std::string FloatText(float value);
 };
 
 template <>

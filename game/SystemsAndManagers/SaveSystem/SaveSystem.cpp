@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
@@ -25,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/services/SignInService.h"
 
 namespace {
 
@@ -59,8 +62,20 @@ std::string UtcStamp() {
     return text;
 }
 
-void SendEvent(const std::string& name, const std::pair<std::string, std::string>& parameter = {}) {
-    if (PluginCenter* hub = PluginCenter::Instance()) hub->SendEvent(name, parameter);
+// At most the first 4 KiB of a text for a report (a save file may be any size), with the length of
+// the whole when it was cut; never cut inside a UTF-8 character.
+std::string Excerpt(const std::string& text) {
+    constexpr size_t kMaximum = 4096;
+    if (text.size() <= kMaximum) return text;
+    size_t end = kMaximum;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "... [the first " + std::to_string(end) + " of " +
+           std::to_string(text.size()) + " bytes]";
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace
@@ -115,11 +130,15 @@ std::shared_ptr<SaveSystemDataArchitecture::PlayerData> SaveSystem::PlayerData()
     SaveSystem* instance = Instance();
     if (!instance) return nullptr;
     if (auto record = instance->CurrentRecord()) return record;
+    // A record on its way from the file is the player's, not a fresh one.
+    instance->WaitForLocalLoad();
+    if (auto record = instance->CurrentRecord()) return record;
     instance->InitPlayerData();
     return instance->CurrentRecord();
 }
 
 void SaveSystem::InitPlayerData() {
+    WaitForLocalLoad();
     auto record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
     record->SetExpData(std::make_shared<SaveSystemDataArchitecture::ExpData>());
     record->SetSettingsData(std::make_shared<SaveSystemDataArchitecture::SettingsData>());
@@ -223,6 +242,7 @@ void SaveSystem::LoadLoginInfo() {
     std::shared_ptr<LoginInfo> info;
     if (engine::Files::Exists(path)) {
         try {
+            if (IsFolder(path)) throw std::runtime_error(path.string() + " is a folder, not a file");
             auto text = engine::Files::ReadAll(path);
             if (!text) throw std::runtime_error("Could not read " + path.string());
             if (!text->empty()) {
@@ -265,10 +285,11 @@ SaveSystem::LoadOutcome SaveSystem::ReadRecordText(const std::string& text, bool
         return LoadOutcome::Loaded;
     } catch (const std::exception& e) {
         const std::string flag = fromWeb ? "True" : "False";
-        const std::string failure = e.what();
-        engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + text + " || " + flag);
-        SendEvent("NewDataIsResettedBecauseOfException1_" + flag);
-        SendEvent("NewDataIsResettedBecauseOfException1WithException_" + flag, {"Exception", failure});
+        const std::string failure = Excerpt(e.what());
+        engine::Log::Error("NewDataIsResetted1 : " + failure + " || " + Excerpt(text) + " || " + flag);
+        PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException1(fromWeb));
+        PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException1WithException(fromWeb),
+                           {AnalyticsEvents::Exception, failure});
         return LoadOutcome::Failed;
     }
 }
@@ -277,26 +298,65 @@ void SaveSystem::LoadData(const std::string& encryptedData, bool isItNonEncrypte
     ReadRecordText(encryptedData, isItNonEncryptedDataFromWeb);
 }
 
-void SaveSystem::LoadDataFromLocal() {
-    if (loadedLocalData_) return;
+bool SaveSystem::ClaimLocalLoad() {
+    std::lock_guard lock(loadMutex_);
+    if (loadedLocalData_ || localLoadUnderWay_) return false;
+    localLoadUnderWay_ = true;
+    return true;
+}
+
+void SaveSystem::EndLocalLoad() {
+    {
+        std::lock_guard lock(loadMutex_);
+        loadedLocalData_ = true;
+        localLoadUnderWay_ = false;
+        loadingThread_ = {};
+    }
+    localLoadEnded_.notify_all();
+}
+
+void SaveSystem::WaitForLocalLoad() {
+    std::unique_lock lock(loadMutex_);
+    if (loadingThread_ == std::this_thread::get_id()) return;
+    localLoadEnded_.wait(lock, [this] { return !localLoadUnderWay_; });
+}
+
+void SaveSystem::ReadLocalRecord() {
+    {
+        std::lock_guard lock(loadMutex_);
+        loadingThread_ = std::this_thread::get_id();
+    }
+    struct EndOnExit {
+        SaveSystem* self;
+        ~EndOnExit() { self->EndLocalLoad(); }
+    } end{this};
+
     const auto path = DataFile();
-    if (engine::Files::Exists(path)) {
-        auto text = engine::Files::ReadAll(path);
+    const bool folder = IsFolder(path);
+    if (folder || engine::Files::Exists(path)) {
+        auto text = folder ? std::nullopt : engine::Files::ReadAll(path);
         if (!text) {
-            const std::string failure = "Could not read " + path.string();
+            const std::string failure =
+                folder ? path.string() + " is a folder, not a file" : "Could not read " + path.string();
             engine::Log::Error("NewDataIsResetted0 : " + failure);
-            SendEvent("NewDataIsResettedBecauseOfException0", {"Exception", failure});
-            SendEvent("NewDataIsResettedBecauseOfException0WithException", {"Exception", failure});
+            PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException0,
+                               {AnalyticsEvents::Exception, failure});
+            PluginCenter::Send(AnalyticsEvents::NewDataIsResettedBecauseOfException0WithException,
+                               {AnalyticsEvents::Exception, failure});
             KeepAside(path, false);
         } else if (ReadRecordText(*text, false) == LoadOutcome::Failed) {
             KeepAside(path, false);
         }
     }
-    {
-        std::lock_guard lock(lockObject());
-        Files().dataFileExamined = true;
-    }
-    loadedLocalData_ = true;
+    std::lock_guard lock(lockObject());
+    Files().dataFileExamined = true;
+}
+
+void SaveSystem::LoadDataFromLocal() {
+    if (ClaimLocalLoad())
+        ReadLocalRecord();
+    else
+        WaitForLocalLoad();
 }
 
 void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
@@ -305,8 +365,17 @@ void SaveSystem::AsyncLoadLoginInfo(std::function<void()> onComplete) {
 }
 
 void SaveSystem::AsyncLoadDataFromLocal(std::function<void()> onComplete) {
+    // Claimed here, before the task runs, so that nothing makes a fresh record in between.
+    const bool claimed = ClaimLocalLoad();
     StartTask(
-        1, [this] { LoadDataFromLocal(); }, std::move(onComplete));
+        1,
+        [this, claimed] {
+            if (claimed)
+                ReadLocalRecord();
+            else
+                WaitForLocalLoad();
+        },
+        std::move(onComplete));
 }
 
 void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> onComplete,
@@ -328,7 +397,7 @@ std::shared_ptr<SaveSystem::Snapshot> SaveSystem::TakeSnapshot() {
     if (auto record = CurrentRecord()) {
         JsonValueConverterForSaveValues converter;
         auto json = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
-        snapshot->recordText = json->dump(-1, ' ', true);
+        snapshot->recordText = converter.ToText(*json);
         snapshot->recordJson = std::move(json);
     }
     if (loginInfo) snapshot->loginText = loginInfo->ToJson().dump(-1, ' ', true);
@@ -495,8 +564,49 @@ void SaveSystem::ForgetSyncedFields() {
     if (SaveSystem* instance = Instance()) instance->lastSaveSystemPackageForWeb.reset();
 }
 
+struct SaveSystem::UploadLine {
+    struct Waiting {
+        SyncCallback callback;
+        std::string authID;
+    };
+    bool inFlight = false;
+    // The client the request went to; one destroyed before it answered never calls back.
+    engine::Ref<WebServerCommunication> client;
+    bool requestSent = false;
+    std::deque<Waiting> waiting;
+};
+
+void SaveSystem::UploadEnded(const std::shared_ptr<UploadLine>& line) {
+    line->inFlight = false;
+    line->requestSent = false;
+    line->client = {};
+    SaveSystem* instance = Instance();
+    while (!line->inFlight && !line->waiting.empty()) {
+        UploadLine::Waiting next = std::move(line->waiting.front());
+        line->waiting.pop_front();
+        if (!instance || instance->uploads_ != line) continue;
+        try {
+            instance->StartSync(std::move(next.callback), next.authID, nullptr);
+        } catch (const std::exception& e) {
+            PrintTaskError(4, e.what());
+        }
+    }
+}
+
 void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
                            std::shared_ptr<const engine::Json> recordJson) {
+    if (!uploads_) uploads_ = std::make_shared<UploadLine>();
+    std::shared_ptr<UploadLine> line = uploads_;
+    if (line->inFlight && line->requestSent && !line->client) {
+        // Its answer never comes; what it carried was not confirmed and goes again.
+        line->inFlight = false;
+        anyUpdateForServer = true;
+    }
+    if (line->inFlight) {
+        line->waiting.push_back({std::move(callback), authID});
+        return;
+    }
+
     std::string account;
     bool wasRaised = false;
     std::shared_ptr<SaveSystemPacketForWeb> packer;
@@ -516,6 +626,16 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         // Changes made from here on raise the flag again and wait for the next decision.
         wasRaised = anyUpdateForServer.exchange(false);
     }
+    line->inFlight = true;
+
+    // Runs the callback, then lets the next waiting upload go (also when the callback throws).
+    auto finish = [line](const SyncCallback& callback, bool success, std::optional<WebServerError> error) {
+        struct NextOnExit {
+            std::shared_ptr<UploadLine> line;
+            ~NextOnExit() { UploadEnded(line); }
+        } next{line};
+        if (callback) callback(success, std::move(error));
+    };
 
     auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
     engine::TaskPtr task = engine::TaskPool::Run([packer, recordJson, account, toSend] {
@@ -523,51 +643,54 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         packer->Pack(*recordJson, account);
         *toSend = *packer->packets;
     });
-    task->ContinueWith(
-        [packer, account, toSend, wasRaised, callback = std::move(callback)](const engine::Task& ended) {
-            if (ended.isFaulted()) {
-                PrintTaskError(4, ended.errorText());
-                RunOnMainThread([wasRaised, callback] {
-                    if (wasRaised) anyUpdateForServer = true;
-                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-                });
+    task->ContinueWith([packer, account, toSend, wasRaised, line, finish,
+                        callback = std::move(callback)](const engine::Task& ended) {
+        if (ended.isFaulted()) {
+            PrintTaskError(4, ended.errorText());
+            RunOnMainThread([wasRaised, finish, callback] {
+                if (wasRaised) anyUpdateForServer = true;
+                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
+            });
+            return;
+        }
+        RunOnMainThread([packer, account, toSend, wasRaised, line, finish, callback] {
+            if (toSend->empty()) {
+                if (wasRaised) anyUpdateForServer = true;
+                finish(callback, true, std::nullopt);
                 return;
             }
-            RunOnMainThread([packer, account, toSend, wasRaised, callback] {
-                if (toSend->empty()) {
-                    if (wasRaised) anyUpdateForServer = true;
-                    if (callback) callback(true, std::nullopt);
-                    return;
-                }
-                WebServerCommunication* web = WebServerCommunication::Instance();
-                if (!web) {
-                    anyUpdateForServer = true;
-                    if (callback) callback(false, WebServerError::Create(ErrorType::Unknown));
-                    return;
-                }
-                SaveSystemPacketForWeb sending;
-                sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
-                web->SyncLocalDataWithDatabase(
-                    account, &sending,
-                    [packer, account, toSend, callback](bool success, std::optional<WebServerError> error) {
-                        if (success) {
-                            std::lock_guard lock(lockObject());
-                            packer->MarkAsSynced(account, *toSend);
-                        } else {
-                            // The fields go again at the next decision.
-                            anyUpdateForServer = true;
-                        }
-                        if (callback) callback(success, std::move(error));
-                    });
-            });
+            WebServerCommunication* web = WebServerCommunication::Instance();
+            if (!web) {
+                anyUpdateForServer = true;
+                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
+                return;
+            }
+            SaveSystemPacketForWeb sending;
+            sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
+            line->client = web;
+            line->requestSent = true;
+            web->SyncLocalDataWithDatabase(account, &sending,
+                                           [packer, account, toSend, finish, callback](
+                                               bool success, std::optional<WebServerError> error) {
+                                               if (success) {
+                                                   std::lock_guard lock(lockObject());
+                                                   packer->MarkAsSynced(account, *toSend);
+                                               } else {
+                                                   // The fields go again at the next decision.
+                                                   anyUpdateForServer = true;
+                                               }
+                                               finish(callback, success, std::move(error));
+                                           });
         });
+    });
 }
 
 // ---- Reports and creation
 
 void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
     const std::string number = std::to_string(taskNumber);
-    SendEvent("TaskError_" + number);
+    // Task completions run on workers; the event is sent from the main thread.
+    RunOnMainThread([taskNumber] { PluginCenter::Send(AnalyticsEvents::TaskError(taskNumber)); });
     std::string method = "-";
     std::string id = "-";
     {
@@ -612,6 +735,9 @@ void SaveSystem::Awake() {
         for (char& c : path)
             if (c == '\\') c = '/';
         Files().persistentDataPath = path;
+        // What writes cut short by a crash or a power cut left behind.
+        for (const std::string& name : engine::Files::RemoveStaleTemporaries(path))
+            engine::Log::Warning("[SaveSystem] Removed " + name + ", left by a write that was cut short");
     }
     SingletonComponent<SaveSystem>::Awake();
 }
@@ -622,6 +748,10 @@ void SaveSystem::Start() {
                                           [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
     subscribed_ = true;
     IsInstanceCreatedForOneTime = true;
+}
+
+void SaveSystem::ActivateSignInClient() {
+    if (auto signIn = engine::services::SignInService::Agent()) signIn->Activate(true);
 }
 
 void SaveSystem::OnSceneLoaded() {

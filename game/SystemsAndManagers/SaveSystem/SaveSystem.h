@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,16 +62,21 @@ public:
     bool loadedLocalData() const { return loadedLocalData_; }
 
     // The record of the live save system, made fresh when it has none; none without a save system.
+    // While the record file is being read, it waits for the read to end and gives what it read: a
+    // fresh record never takes the place of a saved one that is still on its way. Never call it
+    // under the save lock.
     static std::shared_ptr<SaveSystemDataArchitecture::PlayerData> PlayerData();
-    // Gives the instance a fresh record with every section and list made.
+    // Gives the instance a fresh record with every section and list made (after a read of the
+    // record file under way has ended).
     void InitPlayerData();
 
     // Load the login file once; an unreadable one is kept aside and counts as no login. The Async
     // forms run on a task and queue the completion action to the main thread, also after a failure.
     void AsyncLoadLoginInfo(std::function<void()> onComplete = {});
     void LoadLoginInfo();
-    // Load the record file once; an unreadable one is kept aside and reported, and the record then
-    // starts fresh on its first use.
+    // Load the record file once; an unreadable one (a folder included) is kept aside and reported,
+    // and the record then starts fresh on its first use. A second load asked for while one runs
+    // waits for it.
     void AsyncLoadDataFromLocal(std::function<void()> onComplete = {});
     void LoadDataFromLocal();
     // Read a record from an enciphered text, or from the plain JSON text fetched from the web server
@@ -91,7 +97,8 @@ public:
 
     // The synchronisation decision: uploads the changed fields when forced, or for a PlayGames or
     // GameCenter login with an id whose record changed. The callback runs on the main thread, and
-    // only when an upload was started.
+    // only when an upload was started. One upload is in flight at a time: one asked for meanwhile
+    // waits for it to end and then sends what the server has still not confirmed.
     static void SyncWithDatabase(SyncCallback callback, bool force, const std::string& authID);
     // Packs the record on a task and uploads the packets under authID (empty: the login's id). The
     // record's JSON is taken on the main thread (off it, the call is queued to it).
@@ -150,6 +157,11 @@ private:
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> CurrentRecord() const;
     void SetRecord(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record);
     LoadOutcome ReadRecordText(const std::string& text, bool fromWeb);
+    // The load of the record file: claimed by one caller, waited for by the others.
+    bool ClaimLocalLoad();
+    void ReadLocalRecord();
+    void EndLocalLoad();
+    void WaitForLocalLoad();
     // Moves a file aside to "<name>.corrupt-<UTC time>" (".unread-" for a record file this run never
     // read); false when it could not be moved, and the file is then never replaced in this run.
     static bool KeepAside(const std::filesystem::path& path, bool neverRead);
@@ -163,8 +175,12 @@ private:
                 std::shared_ptr<const engine::Json> recordJson);
     void StartSync(SyncCallback callback, const std::string& authID,
                    std::shared_ptr<const engine::Json> recordJson);
+    struct UploadLine;
+    // The upload in flight has ended: the next waiting one starts.
+    static void UploadEnded(const std::shared_ptr<UploadLine>& line);
     void OnSceneLoaded();
-    void ActivateSignInClient() {}
+    // Makes the platform's game-services sign-in ready for GameServices, with its debug log.
+    void ActivateSignInClient();
 
     static std::filesystem::path DataFile();
     static std::filesystem::path LoginFile();
@@ -173,8 +189,15 @@ private:
     mutable std::mutex recordMutex_;
     std::atomic<bool> loadedLoginInfo_{false};
     std::atomic<bool> loadedLocalData_{false};
+    // A read of the record file is under way; guarded by loadMutex_.
+    bool localLoadUnderWay_ = false;
+    std::thread::id loadingThread_;
+    std::mutex loadMutex_;
+    std::condition_variable localLoadEnded_;
     // Made at the first synchronisation and kept; shared with the packing task.
     std::shared_ptr<SaveSystemPacketForWeb> lastSaveSystemPackageForWeb;
+    // The upload in flight and those waiting for it (main thread only).
+    std::shared_ptr<UploadLine> uploads_;
     float databaseUpdateTime = 0;
     bool hasTheMainMenuOpenedOnce = false;
     bool subscribed_ = false;

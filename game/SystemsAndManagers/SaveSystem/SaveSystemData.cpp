@@ -1,5 +1,6 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemData.h"
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "engine/core/Application.h"
@@ -69,6 +70,5 @@ void SaveSystemData::LogFailure(const char* step, int beacon, const std::string&
                                 const std::string& typeName) const {
     engine::Log::Error(std::string(step) + " : " + text + " : " + typeName + " : " + key.value_or("") +
                        " : FormatException: The input string '" + text + "' was not in a correct format.");
-    if (PluginCenter* analytics = PluginCenter::Instance())
-        analytics->SendEvent("game_debug_error_" + std::to_string(beacon) + text);
+    PluginCenter::Send(AnalyticsEvents::DebugError(beacon, std::string_view(text)));
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "Native/AnalyticsEvents.h"
 #include "Utilities/NumberFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -84,15 +85,15 @@ T SaveSystemData::GetValueAsType() {
     } else if constexpr (std::is_same_v<T, int>) {
         if (!sValue) sValue = "0";
         if (auto v = ParseWhole(*sValue)) return *v;
-        LogFailure("0", 39, *sValue, typeName);
+        LogFailure("0", AnalyticsEvents::SavedValueUnreadable, *sValue, typeName);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!sValue) sValue = "False";
         if (auto v = ParseFlag(*sValue)) return *v;
-        LogFailure("0", 39, *sValue, typeName);
+        LogFailure("0", AnalyticsEvents::SavedValueUnreadable, *sValue, typeName);
     } else if constexpr (std::is_same_v<T, float>) {
         if (!sValue) sValue = "0";
         if (auto v = ParseFloat(*sValue)) return *v;
-        LogFailure("1", 40, *sValue, typeName);
+        LogFailure("1", AnalyticsEvents::SavedDecimalUnreadable, *sValue, typeName);
     }
     throw std::runtime_error("Undefined value type : " + typeName + " : " + sValue.value_or(""));
 }

@@ -21,7 +21,7 @@ std::string ValueText(const engine::Json& record, const std::string& field) {
     if (field == SaveSystemPacketForWeb::Fields::Gold || field == SaveSystemPacketForWeb::Fields::Cash ||
         field == SaveSystemPacketForWeb::Fields::UserLevel)
         return std::to_string(found->get<long long>());
-    return found->dump(-1, ' ', true);
+    return JsonValueConverterForSaveValues().ToText(*found);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Core/Initializer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -12,12 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
-
-namespace {
-void SendBeacon(int number) {
-    if (auto* hub = PluginCenter::Instance()) hub->SendEvent("game_debug_error_" + std::to_string(number));
-}
-}  // namespace
 
 void DailyMissionsScreen::Awake() {
     if (spawnableMissionPrefab) {
@@ -57,13 +52,13 @@ void DailyMissionsScreen::OnClickBackButton() {
 void DailyMissionsScreen::OnUpdatedMissions() {
     auto* manager = DailyMissionsManager::Instance();
     if (!manager) {
-        SendBeacon(36);
+        PluginCenter::Send(AnalyticsEvents::DebugError(AnalyticsEvents::MissionListMissing));
         return;
     }
     bool claimable = false;
     for (const auto& mission : manager->activeMissions) {
         if (!mission) {
-            SendBeacon(37);
+            PluginCenter::Send(AnalyticsEvents::DebugError(AnalyticsEvents::MissionEntryMissing));
             continue;
         }
         if (mission->IsCompleted() && !mission->collectedRewarded) claimable = true;

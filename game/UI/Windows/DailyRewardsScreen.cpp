@@ -5,6 +5,7 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Native/ADSManager.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
@@ -15,6 +16,7 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "SystemsAndManagers/TimeModelForJson.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/MainScreen.h"
@@ -97,7 +99,8 @@ engine::Routine DailyRewardsScreen::CheckInternetAndDate(std::string url) {
         co_return;
     }
     internetActive = true;
-    DateTime today = DailyMissionsManager::TodayFromServerTime(*reply, 16);
+    DateTime today =
+        DailyMissionsManager::TodayFromServerTime(*reply, AnalyticsEvents::RewardsDateUnreadable);
     date = DateText(floor<days>(today));
     auto record = SaveSystem::PlayerData();
     if (record && record->TutorialData()->TutorialCompleted())
@@ -178,8 +181,7 @@ void DailyRewardsScreen::ArrangeDayUIs() {
 void DailyRewardsScreen::EnableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(true);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claim"));
+        SetCollectCaption("claim");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(true);
 }
@@ -187,10 +189,17 @@ void DailyRewardsScreen::EnableClaimButton() {
 void DailyRewardsScreen::DisableClaimButton() {
     if (collectRewardsButton) {
         collectRewardsButton->SetInteractable(false);
-        if (auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true))
-            caption->SetText(Localized("claimed"));
+        SetCollectCaption("claimed");
     }
     if (doubleRewardsButton) doubleRewardsButton->SetInteractable(false);
+}
+
+void DailyRewardsScreen::SetCollectCaption(const std::string& key) {
+    auto* caption = collectRewardsButton->GetComponentInChildren<engine::ui::Text>(true);
+    if (!caption) return;
+    caption->SetText(Localized(key));
+    // A caption that follows the language keeps the new key through a change of language.
+    if (auto* follower = caption->GetComponent<SwitchTextWithLanguage>()) follower->id = key;
 }
 
 void DailyRewardsScreen::SetDayCountText(int dayCount) {
@@ -266,7 +275,7 @@ void DailyRewardsScreen::OnClickDoubleReward() {
             DialogSystem::Notify(Localized("couldNotGetReward"));
             return;
         }
-        if (auto* hub = PluginCenter::Instance()) hub->SendEvent("DoubleReward_DailyRewards");
+        PluginCenter::Send(AnalyticsEvents::DoubleReward_DailyRewards);
         self->CollectReward(true);
         if (auto* missions = DailyMissionsManager::Instance())
             missions->AddValue(DailyMissionsManager::MissionType::DoubleYourRewardByWatchingAVideo, 1);

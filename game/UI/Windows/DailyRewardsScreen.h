@@ -69,5 +69,7 @@ public:
     void Start() override;
 
 private:
+    // The collect button's caption: the key's text in the player's language.
+    void SetCollectCaption(const std::string& key);
     DailyRewardUI& Tile(int index);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/SceneDeterminer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "UI/Windows/ScreenManager.h"
 
@@ -37,7 +38,7 @@ void PopupManager::OpenPopup(WindowBase* popup, const WindowData& data) {
         engine::Ref<WindowBase> window(popup);
         activePopups.push_back(window);
         popup->ShowContent(true);
-        if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent("ShowWindow", {"Name", popup->id});
+        PluginCenter::Send(AnalyticsEvents::ShowWindow, {AnalyticsEvents::Name, popup->id});
         popup->OnShow(data);
         popup->OnAnimation(true, false, [window, data] {
             if (window) window->OnShowAfterAnimation(data);

@@ -1,7 +1,6 @@
 #include "UI/Windows/PromoRewardedPopup.h"
 
 #include <climits>
-#include <exception>
 
 #include "Car/CarDatabase.h"
 #include "Core/CurrencyTransaction.h"
@@ -87,12 +86,9 @@ void PromoRewardedPopup::OnClickClaimButton() {
         if (reward.cars)
             for (const std::string& carId : *reward.cars) {
                 if (!KnownCar(carId)) continue;
-                try {
-                    if (auto record = SaveSystem::PlayerData())
-                        SaveSystemExtensions::UnlockCar(record->Cars(), carId);
-                } catch (const std::exception& e) {
-                    engine::Log::Error("PromoRewardedPopup.OnClickClaimButton : " + std::string(e.what()));
-                }
+                // A car the catalogue lists without factory defaults fails here, with its error.
+                if (auto record = SaveSystem::PlayerData())
+                    SaveSystemExtensions::UnlockCar(record->Cars(), carId);
             }
     }
     ClosePopup();

@@ -6,6 +6,7 @@
 
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "Scenes/GameScenes.h"
 #include "UI/Windows/PopupManager.h"
@@ -17,7 +18,7 @@
 
 namespace {
 void ReportShown(const WindowBase& window) {
-    if (auto* plugins = PluginCenter::Instance()) plugins->SendEvent("ShowWindow", {"Name", window.id});
+    PluginCenter::Send(AnalyticsEvents::ShowWindow, {AnalyticsEvents::Name, window.id});
 }
 }  // namespace
 

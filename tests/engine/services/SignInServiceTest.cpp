@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/services/LocalSignInService.h"
+#include "engine/services/Services.h"
 #include "engine/services/SignInService.h"
 #include "engine/testing/TestWorld.h"
 
@@ -90,7 +91,7 @@ TEST(LocalSignInService, AnAgentReplacedBeforeItAnswersNeverAnswers) {
     engine::Settings::Set(LocalSignInService::IdSetting, "g-player-0123456789");
     Answers answers;
     SignInService::Agent()->Authenticate(answers.Callback());
-    SignInService::Reset();
+    engine::services::Services::Current().UseLocalAgents();
     world.Step();
     EXPECT_TRUE(answers.seen.empty());
     EXPECT_FALSE(SignInService::Agent()->localUser()->authenticated);

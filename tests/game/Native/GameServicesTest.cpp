@@ -29,6 +29,7 @@ public:
     int authenticateCalls = 0;
     std::function<void(bool)> pending;
 
+    void Activate(bool) override {}
     std::optional<LocalUser> localUser() override { return user; }
     bool IsAuthenticated() override { return user && user->authenticated; }
     void Authenticate(std::function<void(bool)> onAnswer) override {

@@ -2,7 +2,10 @@
 
 #include <fstream>
 
+#include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsBackend.h"
@@ -40,6 +43,8 @@ TEST(PluginCenter, NormalisesNamesBeforeSending) {
              {"şŞçÇğĞıİöÖüÜ", "sScCgGiIoOuU"},
              {"Customization_Yarış Arabası_Wheel", "Customization_Yaris_Arabasi_Wheel"},
              {"CaseKept€", "CaseKept€"},
+             {"😀", ""},  // one character, however many bytes or code units
+             {"a😀", "a😀"},
          })
         EXPECT_EQ(PluginCenter::NormalizeEventName(c.given), c.sent) << c.given;
 }
@@ -150,4 +155,18 @@ TEST(PluginCenter, EventsFromWorkerThreadsAllArrive) {
     size_t total = 0;
     for (int t = 0; t < 8; ++t) total += AnalyticsLog::Events("app", "TaskError_" + std::to_string(t)).size();
     EXPECT_EQ(total, 200u);
+}
+
+TEST(PluginCenter, AFailedSaveTaskReportsItsEventFromTheMainThread) {
+    Hub h;
+    h.world.scene().CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
+    h.world.Step();
+    const std::string name = AnalyticsEvents::TaskError(3);
+    engine::LogCapture log;
+    engine::TaskPool::Run([] { SaveSystem::PrintTaskError(3, "No space left on device"); })->Wait();
+    EXPECT_TRUE(AnalyticsLog::Events("engine", name).empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[TaskError3]"));
+    h.world.Step();
+    EXPECT_EQ(AnalyticsLog::Events("engine", name).size(), 1u);
+    EXPECT_EQ(AnalyticsLog::Events("app", name).size(), 1u);
 }

@@ -157,6 +157,9 @@ TEST(GameRoad, TheMainMenusSpendingConfirmationTakesThePriceWhenThePlayerSaysYes
     engine::testing::TestWorld world;
     ASSERT_TRUE(Boot(world));
     PlayAsGuestAndSave(500);
+    // A new player's first menu walks through the tutorial first.
+    ASSERT_TRUE(
+        world.RunUntil([] { return SaveSystem::PlayerData()->TutorialData()->TutorialCompleted(); }, 10));
     bool paid = false;
     CurrencyTransaction::Instance()->SendPurchaseRequest(Cost(120, Currency::Money),
                                                          [&](bool ok) { paid = ok; });

@@ -10,9 +10,11 @@
 #include "engine/testing/TestWorld.h"
 
 namespace {
-// Every literal key looked up in the game's sources that use the language manager.
+// Every literal key looked up in the game's sources that use the language manager, and every key a
+// scene builder gives a label that follows the language.
 std::set<std::string> KeysUsedInCode() {
-    const std::regex lookup(R"(GetValue\(\s*"([^"\\]*)\")");
+    const std::regex lookup(
+        R"((?:GetValue|Localized)\(\s*"([^"\\]*)\"|LocalizedLabel\([^;"]*"[^"]*",\s*"([^"\\]*)\")");
     std::set<std::string> keys;
     auto root = engine::Application::contentPath().parent_path() / "game";
     for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -22,9 +24,11 @@ std::set<std::string> KeysUsedInCode() {
         std::stringstream text;
         text << file.rdbuf();
         const std::string source = text.str();
-        if (source.find("LanguageManager") == std::string::npos) continue;
+        if (source.find("LanguageManager") == std::string::npos &&
+            source.find("LocalizedLabel") == std::string::npos)
+            continue;
         for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
-            keys.insert((*it)[1].str());
+            keys.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
     }
     return keys;
 }
@@ -55,6 +59,7 @@ TEST(LocalizationContent, EveryKeyTheCodeLooksUpHasATextInEveryLanguage) {
     manager.LoadSystem();
     const auto keys = KeysUsedInCode();
     ASSERT_TRUE(keys.count("obbExtensionNotFound")) << "the scan of the sources found nothing";
+    ASSERT_TRUE(keys.count("claimed")) << "the scan missed the labels of the scene builders";
     for (const std::string& key : keys) {
         auto entry = std::find_if(manager.localizations.begin(), manager.localizations.end(),
                                   [&](const LanguageManager::LanguageDataClass& e) { return e.id == key; });

@@ -175,3 +175,35 @@ TEST(MainMenuTutorialManager, IsInactiveUntilStarted) {
     EXPECT_FALSE(m.tutorial->instructor->activeSelf());
     EXPECT_EQ(m.Sent("MainTutorial_Started"), 0u);
 }
+
+TEST(MainMenuTutorialManager, AMenuWithoutItsGarageAndDriveButtonsCompletesTheWalkAndGivesTheMenuBack) {
+    NewPlayerMenu m;
+    auto& t = *m.tutorial;
+    t.garageButton = nullptr;
+    t.driveButton = nullptr;
+    t.parkModeButton = nullptr;
+    t.StartTutorial();
+    EXPECT_FALSE(m.topPanel->Interactable());
+
+    // The greeting, then straight on to the career: nothing to buy a car in.
+    m.WaitForTheMessage();
+    EXPECT_FALSE(t.garageButtonActivator->activeSelf());
+    EXPECT_TRUE(t.instructor->activeSelf());
+    EXPECT_TRUE(t.backButton->interactable());
+    EXPECT_FALSE(m.data->TutorialData()->TutorialCompleted());
+    m.WaitForTheMessage();
+    EXPECT_EQ(t.message->text(), "Great! Now you can start your career.");
+    EXPECT_TRUE(m.data->TutorialData()->TutorialCompleted());
+    EXPECT_EQ(m.Sent("MainTutorial_Completed"), 1u);
+
+    // Nothing is highlighted over buttons that are not there, the garage was never left, and the
+    // menu takes touches again.
+    EXPECT_FALSE(t.instructor->activeSelf());
+    for (const auto* activator :
+         {&t.garageButtonActivator, &t.driveButtonActivator, &t.parkModeButtonActivator})
+        EXPECT_FALSE((*activator)->activeSelf());
+    EXPECT_EQ(m.garageLeft, 0);
+    EXPECT_TRUE(m.topPanel->Interactable());
+    EXPECT_TRUE(t.backButton->interactable());
+    EXPECT_TRUE(t.isTutorialActive);
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Car/CarDefaultSettingsManager.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
 #include "UI/Windows/PromoRewardedPopup.h"
@@ -47,6 +48,7 @@ struct Promotions : ::testing::Test {
         ASSERT_TRUE(game->Click(button));
         ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
         game->Settle();
+        ASSERT_TRUE(game->WalkThroughTheTutorial());
     }
     void ReloadMenu() {
         game->world.LoadScene(GameScenes::MainMenu);
@@ -202,6 +204,29 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
     PromoRewardedPopup::Instance()->Open(WindowData{reward});
     game->Settle();
     EXPECT_EQ(TileTexts(), std::vector<std::string>{"5"});
+}
+
+TEST_F(Promotions, ACarThatCannotBeUnlockedEndsTheClaimWithItsErrorAndTheNextPressCloses) {
+    StartAsGuest();
+    auto& defaults = CarDefaultSettingsManager::Instance()->carDefaultSettings;
+    std::erase_if(defaults, [](const CarDefaultSettings& car) { return car.id == "MercedesA180"; });
+    const int cash = game->Record()->Cash();
+    engine::LogCapture errors;
+    PromoReward reward;
+    reward.money = 50;
+    reward.cars = std::vector<std::string>{"MercedesA180"};
+    PromoRewardedPopup::Instance()->Open(WindowData{reward});
+    ASSERT_TRUE(game->Click(kClaimButton));
+    game->Settle();
+    EXPECT_TRUE(errors.Contains(
+        engine::LogLevel::Error,
+        "PromoRewardedPopup.OnClickClaimButton : CarDefaultSettingsManager.Find: MercedesA180"));
+    EXPECT_EQ(game->Record()->Cash(), cash + 50);
+    EXPECT_TRUE(PromoRewardedPopup::Instance()->isOpen);
+    ASSERT_TRUE(game->Click(kClaimButton));
+    game->Settle();
+    EXPECT_FALSE(PromoRewardedPopup::Instance()->isOpen);
+    EXPECT_EQ(game->Record()->Cash(), cash + 50);
 }
 
 TEST_F(Promotions, ASignedInPlayersPrivatePromotionIsAskedForOncePerRun) {

@@ -25,21 +25,50 @@ TEST(SaveValueConverter, HandlesExactlyItsSevenKinds) {
     EXPECT_FALSE(converter.CanConvert(typeid(long)));
 }
 
-TEST(SaveValueConverter, WritesFloatsAsTheirShortestTextWithAPointZeroForWholeValues) {
-    EXPECT_EQ(converter.WriteJson(2.0f).dump(), "2.0");
-    EXPECT_EQ(converter.WriteJson(0.1f).dump(), "0.1");
-    EXPECT_EQ(converter.WriteJson(-0.333333343f).dump(), "-0.33333334");
-    EXPECT_EQ(converter.WriteJson(1e-5f).dump(), "1e-05");
-    EXPECT_EQ(converter.WriteJson(std::numeric_limits<float>::max()).dump(), "3.4028235e+38");
-    EXPECT_EQ(converter.WriteJson(std::numeric_limits<float>::quiet_NaN()).dump(), "\"NaN\"");
-    EXPECT_EQ(converter.WriteJson(std::numeric_limits<float>::infinity()).dump(), "\"Infinity\"");
-    EXPECT_EQ(converter.WriteJson(-std::numeric_limits<float>::infinity()).dump(), "\"-Infinity\"");
-    EXPECT_EQ(converter.WriteJson(std::optional<float>()).dump(), "null");
+struct FloatTextCase {
+    float value;
+    const char* text;
+};
+void PrintTo(const FloatTextCase& c, std::ostream* os) {
+    *os << c.text;
+}
+class FloatWriting : public ::testing::TestWithParam<FloatTextCase> {};
+TEST_P(FloatWriting, IsTheShortestTextWithAnExponentOnlyWhereNeededAndAPointZeroForWholeValues) {
+    EXPECT_EQ(converter.ToText(converter.WriteJson(GetParam().value)), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(, FloatWriting,
+                         ::testing::Values(FloatTextCase{2.0f, "2.0"}, FloatTextCase{0.1f, "0.1"},
+                                           FloatTextCase{-0.333333343f, "-0.33333334"},
+                                           FloatTextCase{0.0001f, "0.0001"}, FloatTextCase{1e-5f, "1E-05"},
+                                           FloatTextCase{1e10f, "1E+10"}, FloatTextCase{1e6f, "1000000.0"},
+                                           FloatTextCase{16777216.0f, "16777216.0"},
+                                           FloatTextCase{std::numeric_limits<float>::max(), "3.4028235E+38"},
+                                           FloatTextCase{1e-45f, "1E-45"}, FloatTextCase{-0.0f, "-0.0"}));
+
+TEST(SaveValueConverter, WritesTheValuesThatAreNotNumbersAsTextsAndAnEmptyFloatAsNull) {
+    EXPECT_EQ(converter.ToText(converter.WriteJson(std::numeric_limits<float>::quiet_NaN())), "\"NaN\"");
+    EXPECT_EQ(converter.ToText(converter.WriteJson(std::numeric_limits<float>::infinity())), "\"Infinity\"");
+    EXPECT_EQ(converter.ToText(converter.WriteJson(-std::numeric_limits<float>::infinity())),
+              "\"-Infinity\"");
+    EXPECT_EQ(converter.ToText(converter.WriteJson(std::optional<float>())), "null");
+}
+
+TEST(SaveValueConverter, WritesWholeTextsInTheSaveFormsCompactOrIndented) {
+    const Json record =
+        Json::parse(R"({"a":[1,1e-05,"\u00e7"],"b":{},"c":[],"d":{"e":1e10,"f":null,"g":true}})");
+    const std::string compact = R"({"a":[1,1E-05,"\u00e7"],"b":{},"c":[],"d":{"e":1E+10,"f":null,"g":true}})";
+    EXPECT_EQ(converter.ToText(record), compact);
+    EXPECT_EQ(converter.ToText(record, 2),
+              "{\n  \"a\": [\n    1,\n    1E-05,\n    \"\\u00e7\"\n  ],\n  \"b\": {},\n  \"c\": [],\n"
+              "  \"d\": {\n    \"e\": 1E+10,\n    \"f\": null,\n    \"g\": true\n  }\n}");
+    // The texts older saves hold read back alike.
+    for (const char* old : {"1e-05", "1E-05", "10000000000.0", "1E+10", "1e+10"})
+        EXPECT_EQ(converter.ReadJson<float>(Json::parse(old)), std::stof(old)) << old;
 }
 
 TEST(SaveValueConverter, EveryFloatReadsBackToTheSameValue) {
     for (float f : {0.1f, 1.0f / 3.0f, 1e-7f, 123456.789f, 3.4028235e38f, 1.17549435e-38f, 1e-45f, -2.5f})
-        EXPECT_EQ(converter.ReadJson<float>(Json::parse(converter.WriteJson(f).dump())), f) << f;
+        EXPECT_EQ(converter.ReadJson<float>(Json::parse(converter.ToText(converter.WriteJson(f)))), f) << f;
     EXPECT_TRUE(std::isnan(converter.ReadJson<float>(converter.WriteJson(std::nanf("")))));
 }
 

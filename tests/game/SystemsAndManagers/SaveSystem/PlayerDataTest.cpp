@@ -178,6 +178,8 @@ TEST_F(PlayerRecord, AFullRecordRoundTripsFieldForField) {
     std::string text = SaveSystem::SerializeData(*data);
     auto back = SaveSystem::DeserializeData(text);
     EXPECT_EQ(SaveSystem::SerializeData(*back), text);
+    EXPECT_NE(text.find(R"("Metallic":1E-07)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("FSuspensionSpringForce":45000.5)"), std::string::npos);
 
     EXPECT_EQ(back->Username(),
               "Ay\xC5\x9F"
@@ -317,6 +319,12 @@ TEST_F(PlayerRecord, SectionSettersFollowTheirOwnRules) {
     EXPECT_TRUE(RaisesFlag([&] { settings.SetSelectedLanguage(std::string()); }));
     EXPECT_FALSE(
         RaisesFlag([&] { settings.SetCarControlType(SettingsPreferences::Control::SteeringWheel); }));
+
+    TestDriveCar testDrive;
+    EXPECT_TRUE(RaisesFlag([&] { testDrive.SetCarId(std::string("Tessaro")); }));
+    EXPECT_FALSE(RaisesFlag([&] { testDrive.SetCarId(std::string("Tessaro")); }));
+    EXPECT_TRUE(RaisesFlag([&] { testDrive.SetAvailableTestDriveCount(2); }));
+    EXPECT_FALSE(RaisesFlag([&] { testDrive.SetAvailableTestDriveCount(2); }));
 }
 
 TEST_F(PlayerRecord, ReadingSkipsUnknownKeysAndTakesEnumerationNumbers) {

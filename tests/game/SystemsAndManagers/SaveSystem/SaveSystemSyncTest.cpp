@@ -119,6 +119,69 @@ TEST_F(Sync, AChangeMadeWhileAnUploadIsUnderwayWaitsForTheNextDecision) {
     EXPECT_EQ(server.Requests()[1].PacketFields(), (std::vector<std::string>{"Gold"}));
 }
 
+struct OverlapCase {
+    const char* name;
+    ScriptedServer::Reply firstReply;
+    bool firstConfirmed;
+    // What the waiting upload carries once the first has ended.
+    std::vector<std::string> secondFields;
+};
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+struct SyncOverlap : Sync, ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(SyncOverlap, AnUploadAskedForWhileOneIsInFlightWaitsForItThenSendsWhatIsStillUnconfirmed) {
+    const OverlapCase& c = GetParam();
+    server.Queue(c.firstReply);
+    server.Hold();
+    Result first, second;
+    SaveSystem::SyncWithDatabase(first.Callback(), false, "");
+    ASSERT_TRUE(w.StepUntil([&] { return server.Requests().size() == 1; }));
+    // Right after a sign-in a second decision comes 16 ms later, with a change of its own.
+    SaveSystem::PlayerData()->SetGold(250);
+    SaveSystem::SyncWithDatabase(second.Callback(), true, "");
+    w.StepUntil([] { return false; }, 40);
+    EXPECT_EQ(server.Requests().size(), 1u) << "two uploads were in flight at once";
+    EXPECT_EQ(second.calls, 0);
+
+    server.Release();
+    ASSERT_TRUE(w.StepUntil([&] { return second.calls == 1; }));
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(first.success, c.firstConfirmed);
+    EXPECT_TRUE(second.success);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].PacketValue("Gold"), "100");
+    EXPECT_EQ(requests[1].PacketFields(), c.secondFields);
+    EXPECT_EQ(requests[1].PacketValue("Gold"), "250");
+    EXPECT_FALSE(SaveSystem::anyUpdateForServer);
+}
+INSTANTIATE_TEST_SUITE_P(
+    , SyncOverlap,
+    ::testing::Values(OverlapCase{"the first confirmed", {200, "((Successful))"}, true, {"Gold"}},
+                      OverlapCase{"the first refused",
+                                  {200, "((WebServerError))Unknown"},
+                                  false,
+                                  SaveSystemPacketForWeb::Fields::AllFields()}));
+
+TEST_F(Sync, AnUploadWhoseClientWentAwayDoesNotHoldBackTheNextOne) {
+    server.Hold();
+    Result lost;
+    SaveSystem::SyncWithDatabase(lost.Callback(), false, "");
+    ASSERT_TRUE(w.StepUntil([&] { return server.Requests().size() == 1; }));
+    engine::Destroy(&w.web->gameObject());
+    w.world.Step();
+    server.Release();
+    w.AddWebClient(server.BaseUrl());
+    Result next;
+    SaveSystem::SyncWithDatabase(next.Callback(), true, "");
+    ASSERT_TRUE(w.StepUntil([&] { return next.calls == 1; }));
+    EXPECT_TRUE(next.success);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].PacketFields(), SaveSystemPacketForWeb::Fields::AllFields());
+}
+
 TEST_F(Sync, TheUploadCarriesTheRecordAsItWasWhenTheDecisionWasTaken) {
     {
         std::promise<void> go;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -494,4 +497,100 @@ TEST(SaveSystemFiles, WithoutASaveSystemSavesAndUploadsDoNothing) {
     EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
     EXPECT_EQ(SaveSystem::PlayerData(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(w.DataFile()));
+}
+
+TEST(SaveSystemFiles, NothingMakesAFreshRecordWhileTheSavedOneIsStillBeingRead) {
+    SaveWorld w(false);
+    const std::string saved = SaveWorld::Enciphered(R"({"Gold":4200,"Cash":900,"Username":"Returning"})");
+    WriteFile(w.LoginFile(), SaveWorld::Enciphered(R"({"loginMethod":3,"authID":""})"));
+    // A busy disk: the record file gives its text only when the "disk" thread writes it.
+    ASSERT_EQ(::mkfifo(w.DataFile().c_str(), 0600), 0);
+    w.AddSaveSystem();
+    w.save->LoadLoginInfo();
+    bool loaded = false;
+    w.save->AsyncLoadDataFromLocal([&] { loaded = true; });
+    std::thread disk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ofstream(w.DataFile(), std::ios::binary) << saved;
+    });
+
+    // Meanwhile the game saves and an answer that needs the record arrives.
+    SaveSystem::SaveLocal(true);
+    auto record = SaveSystem::PlayerData();
+    disk.join();
+    EXPECT_EQ(record->Gold(), 4200);
+    EXPECT_EQ(record->Username(), "Returning");
+    ASSERT_TRUE(w.SettleUntil([&] { return loaded; }));
+    EXPECT_EQ(SaveSystem::PlayerData(), record);
+
+    SaveSystem::SaveLocal(true);
+    EXPECT_TRUE(FilesStartingWith(w.world.DataPath(), "Data.json.").empty());
+    EXPECT_EQ(SaveSystem::DeserializeData(SaveWorld::Deciphered(w.DataFile()))->Cash(), 900);
+}
+
+TEST(SaveSystemFiles, AFolderInThePlaceOfAFileIsKeptAsideAndTheFileIsWrittenAgain) {
+    for (const char* name : {"Data.json", "LoginInfo.json"}) {
+        SCOPED_TRACE(name);
+        SaveWorld w(false);
+        const bool isData = std::string(name) == "Data.json";
+        if (isData) WriteFile(w.LoginFile(), SaveWorld::Enciphered(R"({"loginMethod":3,"authID":""})"));
+        std::filesystem::create_directories(w.world.DataPath() / name / "inside");
+        engine::LogCapture log;
+        w.AddSaveSystem();
+        LoadAsTheSplashDoes(w);
+
+        auto kept = FilesStartingWith(w.world.DataPath(), std::string(name) + ".corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_directory(w.world.DataPath() / kept[0] / "inside"));
+        if (isData) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NewDataIsResetted0 : "));
+            EXPECT_EQ(EventCount("NewDataIsResettedBecauseOfException0"), 1);
+            EXPECT_EQ(SaveSystem::PlayerData()->Gold(), 0);
+        } else {
+            EXPECT_EQ(w.save->loginInfo->loginMethod, Method::None);
+            w.save->InitPlayerData();
+            w.save->loginInfo->GuestLogin();
+        }
+        SaveSystem::SaveLocal(true);
+        EXPECT_TRUE(std::filesystem::is_regular_file(w.DataFile()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(w.LoginFile()));
+        EXPECT_EQ(SaveWorld::Deciphered(w.LoginFile()), R"({"loginMethod":3,"authID":""})");
+    }
+}
+
+TEST(SaveSystemFiles, AnUnreadableSaveOfAnySizeIsLoggedByItsFirst4KiBAndItsLength) {
+    SaveWorld w(false);
+    WriteFile(w.LoginFile(), SaveWorld::Enciphered(R"({"loginMethod":3,"authID":""})"));
+    WriteFile(w.DataFile(), std::string(3 << 20, 'A'));
+    engine::LogCapture log;
+    w.AddSaveSystem();
+    LoadAsTheSplashDoes(w);
+    bool found = false;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("NewDataIsResetted1 : ") == std::string::npos) continue;
+        found = true;
+        EXPECT_LT(line.text.size(), 2u * 4096 + 300);
+        EXPECT_NE(line.text.find(std::string(4096, 'A') + "... [the first 4096 of 3145728 bytes] || False"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(FilesStartingWith(w.world.DataPath(), "Data.json.corrupt-").size(), 1u);
+}
+
+TEST(SaveSystemFiles, TemporaryFilesOfWritesCutShortAreRemovedAtStart) {
+    SaveWorld w(false);
+    const std::string ours = "LoginInfo.json.tmp" + std::to_string(::getpid()) + "_7";
+    for (const std::string& name :
+         {std::string("Data.json.tmp2147483646_0"), std::string("prefs.json.tmp2147483645_12"), ours,
+          std::string("notes.tmp"), std::string("Data.json.tmp12_x")})
+        WriteFile(w.world.DataPath() / name, "half a file");
+    engine::LogCapture log;
+    w.AddSaveSystem();
+    EXPECT_TRUE(FilesStartingWith(w.world.DataPath(), "Data.json.tmp2147483646").empty());
+    EXPECT_TRUE(FilesStartingWith(w.world.DataPath(), "prefs.json.tmp").empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Removed Data.json.tmp2147483646_0"));
+    // A write of this process, and files that only look alike, stay.
+    EXPECT_EQ(FilesStartingWith(w.world.DataPath(), ours).size(), 1u);
+    EXPECT_EQ(FilesStartingWith(w.world.DataPath(), "notes.tmp").size(), 1u);
+    EXPECT_EQ(FilesStartingWith(w.world.DataPath(), "Data.json.tmp12_x").size(), 1u);
 }

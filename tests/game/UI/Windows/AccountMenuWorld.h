@@ -23,6 +23,7 @@
 #include "Scenes/PersistentManagers.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "Utilities/EncryptionAndDecryption.h"
@@ -120,6 +121,13 @@ struct AccountMenuWorld {
             world.Step();
         }
         return condition();
+    }
+
+    // A new player's first main menu runs the tutorial's walk: plays it to its end.
+    bool WalkThroughTheTutorial() {
+        auto* tutorial = MainMenuTutorialManager::Instance();
+        if (!tutorial || !tutorial->isTutorialActive) return true;
+        return world.RunUntil([] { return Record()->TutorialData()->TutorialCompleted(); }, 10);
     }
 
     // Clicks the button at a path as a player would; false when it did not take the click.

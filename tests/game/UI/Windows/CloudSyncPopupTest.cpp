@@ -278,6 +278,7 @@ TEST_F(CloudSync, OpenedFromTheSettingsAStoredRecordReplacesTheLocalOneOnlyWhenT
     StoreOnServer(kSignInId, ValidRecord("Server Ana", 321));
     Install().Start();
     ASSERT_TRUE(LogInWith(kGuestButton));
+    ASSERT_TRUE(game->WalkThroughTheTutorial());
     game->Record()->SetGold(999);
     SignInWith(kSignInId, "Ana Driver");
 
@@ -309,8 +310,8 @@ TEST_F(CloudSync, OpenedFromTheSettingsAStoredRecordReplacesTheLocalOneOnlyWhenT
 TEST_F(CloudSync, TheGuestButtonOfThePopupOpenedFromTheSettingsOnlyClosesIt) {
     Install().Start();
     ASSERT_TRUE(LogInWith(kGuestButton));
+    ASSERT_TRUE(game->WalkThroughTheTutorial());
     const std::string name = game->Record()->Username();
-    game->Record()->TutorialData()->SetTutorialCompleted(true);
     MainMenuTopPanel::Instance()->SetInteractable(false);
     engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
     popup->Open(WindowData{true});

@@ -132,3 +132,35 @@ TEST(DailyMissionsScreen, BackGoesToTheMainScreen) {
     EXPECT_TRUE(menu.mainScreen->isOpen);
     EXPECT_FALSE(menu.missionsScreen->isOpen);
 }
+
+TEST(DailySystemsCaptions, TheClaimCaptionsOfTheRowsAndTheCollectButtonShowThePlayersLanguage) {
+    DailySystemsMenu menu(
+        {.days = {{1, DailySystemsMenu::RewardDay(RemoteData::DailyRewardDay::RewardType::Cash, 1000,
+                                                  std::nullopt)}},
+         .pool = ScreenMissions()});
+    menu.missions->AddValue(MT::LevelUp, 1);
+    for (const char* language : {"Turkish", "English"}) {
+        SCOPED_TRACE(language);
+        menu.language->ChangeLanguage(std::string(language));
+        OpenMissions(menu);
+        ASSERT_NE(menu.Text("claim"), "NAN");
+        int rows = 0;
+        for (auto& row : menu.missionsScreen->spawnedMissionPrefabs) {
+            if (!row || !row->gameObject().activeSelf()) continue;
+            ++rows;
+            EXPECT_EQ(row->claimText->text(), menu.Text("claim"));
+        }
+        EXPECT_EQ(rows, 6);
+        menu.OpenRewards();
+        EXPECT_EQ(menu.Caption(), menu.Text("claim"));
+    }
+    // Once taken, a mission and today's reward say so, also after a change of language.
+    ASSERT_TRUE(menu.rewards->collectRewardsButton->Click());
+    menu.world.RunFor(1.5f);
+    OpenMissions(menu);
+    ASSERT_TRUE(RowOf(menu, MT::LevelUp).claimButton->Click());
+    menu.language->ChangeLanguage(std::string("German"));
+    menu.world.Step();
+    EXPECT_EQ(RowOf(menu, MT::LevelUp).claimedText->text(), menu.Text("claimed"));
+    EXPECT_EQ(menu.Caption(), menu.Text("claimed"));
+}
