@@ -6,6 +6,7 @@
 #include "Game/GameNotifications.h"
 #include "Game/ParkingManager.h"
 #include "Game/SpawnPointManager.h"
+#include "Game/TrafficManager.h"
 #include "Game/WorldEndPanel.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -74,6 +75,9 @@ TEST_P(EveryGame, LoadsItsMapWhoseHubSpawnsTheDressedCarAtItsStartAndRunsTheCloc
         default:
             EXPECT_LT(Flat(spawned, MapGame::kLevelStart), 0.5f);
     }
+    // City traffic drives in free drive and parking, and is put away for a drift level.
+    if (start.map == Map::CITY)
+        EXPECT_EQ(TrafficManager::Instance()->content->activeInHierarchy(), start.mode != GameMode::DRIFT);
     // The partners present are subscribed; the absent ones are skipped.
     EXPECT_TRUE(game.hub().isSubscribedParkingManager);
     EXPECT_TRUE(game.hub().isSubscribedDriftManager);
