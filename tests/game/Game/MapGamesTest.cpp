@@ -76,8 +76,9 @@ TEST_P(EveryGame, LoadsItsMapWhoseHubSpawnsTheDressedCarAtItsStartAndRunsTheCloc
             EXPECT_LT(Flat(spawned, MapGame::kLevelStart), 0.5f);
     }
     // City traffic drives in free drive and parking, and is put away for a drift level.
-    if (start.map == Map::CITY)
+    if (start.map == Map::CITY) {
         EXPECT_EQ(TrafficManager::Instance()->content->activeInHierarchy(), start.mode != GameMode::DRIFT);
+    }
     // The partners present are subscribed; the absent ones are skipped.
     EXPECT_TRUE(game.hub().isSubscribedParkingManager);
     EXPECT_TRUE(game.hub().isSubscribedDriftManager);
