@@ -121,12 +121,15 @@ TEST(MapGames, ACarDrivenOffTheMapIsWarnedAndReturnedToASpawnPoint) {
     game.world.RunFor(2.1f);
     EXPECT_FALSE(panel.content->activeSelf());
 
-    // A car that falls out of the world comes back the same way.
+    // A car that falls out of the world comes back the same way, with its own notice.
     car.transform().SetPosition({0, -150, 0});
     body.SetPosition({0, -150, 0});
     game.world.Step();
     EXPECT_TRUE(AtAFreeDriveSpawnPoint(car.transform().position()));
     EXPECT_GT(car.transform().position().y, -1);
+    const std::string fellOut = LanguageManager::Instance()->GetValue("returnToSpawnPoint");
+    EXPECT_NE(fellOut, "NAN") << "the notice has its texts";
+    EXPECT_EQ(GameNotifications::Instance()->messageText->text(), fellOut);
 }
 
 TEST(MapGames, OutsideFreeDriveAndMultiplayerACarOffTheMapIsWarnedAndStaysWhereItIs) {
