@@ -154,10 +154,10 @@ TEST_F(SettingsPlay, TheMainMenuLeadsToTheSettingsTheCreditsThePrivacyPolicyAndB
 
 TEST_F(SettingsPlay, ControlsAreStoredShownAndDriveTheLocalCar) {
     OpenInMap("Map_City", Map::CITY, GameMode::FREEDRIVE);
-    // The car the hub put in place.
-    auto& car = CarDatabase::Instance()->Instantiate("Golf");
-    InGameManager::Instance()->localVehicleBehaviour = car.GetComponent<CarBehaviour>();
-    auto* controller = car.GetComponent<CarBehaviour>()->CarController();
+    // The car the hub put at the free drive's start.
+    CarBehaviour* car = InGameManager::Instance()->localVehicleBehaviour.get();
+    ASSERT_NE(car, nullptr);
+    auto* controller = car->CarController();
     auto& vehicles = engine::VehicleSettings::Instance();
     using Kind = engine::VehicleSettings::MobileController;
 
@@ -370,13 +370,12 @@ TEST_F(SettingsPlay, ADriftGameShowsDriftOnAndTheAssistsOffWithoutChangingTheSav
     game.Saved().SetAbsOn(true);
     game.Saved().SetEspOn(true);
     OpenInMap("Map_City", Map::CITY, GameMode::DRIFT);
-    auto& car = CarDatabase::Instance()->Instantiate("Golf");
-    InGameManager::Instance()->localVehicleBehaviour = car.GetComponent<CarBehaviour>();
-    // What the hub does once the player's car is in place.
-    SettingsApplier::Instance()->OnLocalVehicleSpawned();
+    // The map has no drift level yet to start from: the hub puts the car where a level would.
+    CarBehaviour* car = InGameManager::Instance()->SpawnCar({0, 1, 0}, engine::Quaternion::identity());
+    ASSERT_NE(car, nullptr);
     game.Run(0.2f);
 
-    EXPECT_EQ(car.GetComponent<CarBehaviour>()->CarController()->behaviorIndex(), 2);
+    EXPECT_EQ(car->CarController()->behaviorIndex(), 2);
     auto& drift = game.world.Find<engine::ui::Toggle>(base + "ControlsPage/DriftToggle");
     auto& abs = game.world.Find<engine::ui::Toggle>(base + "ControlsPage/ABSToggle");
     EXPECT_TRUE(drift.isOn());
