@@ -24,6 +24,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/kits/TrafficSpawner.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
@@ -275,11 +276,24 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     EXPECT_TRUE(Selected("GameplayPage/MPHButton"));
     EXPECT_EQ(CaptionColour("GameplayPage/KMHButton"), kBlack);
 
+    // In a city game the traffic switch takes the traffic off the roads and brings it back.
+    game.Saved().SetTrafficOn(true);
+    OpenInMap("Map_City", Map::CITY, GameMode::FREEDRIVE);
+    EXPECT_EQ(engine::VehicleSettings::Instance().units, engine::VehicleSettings::Units::MPH);
+    auto* traffic = engine::TrafficSpawner::Main();
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_FALSE(traffic->cars().empty());
+    Tab("Gameplay");
+    ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
+    EXPECT_FALSE(game.Saved().TrafficOn());
+    EXPECT_TRUE(traffic->cars().empty());
+    ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
+    EXPECT_TRUE(game.Saved().TrafficOn());
+    EXPECT_FALSE(traffic->cars().empty());
+
     // A mountain game below the Ultra preset: the traffic is off and its switch locked.
     game.Saved().SetGraphic(Prefs::GraphicsSettings::High);
-    game.Saved().SetTrafficOn(true);
     OpenInMap("Map_Mountain", Map::MOUNTAIN, GameMode::FREEDRIVE);
-    EXPECT_EQ(engine::VehicleSettings::Instance().units, engine::VehicleSettings::Units::MPH);
     Tab("Gameplay");
     ASSERT_TRUE(Click("GameplayPage/KMHButton"));
     EXPECT_EQ(game.Saved().SpeedUnitType(), Prefs::SpeedUnit::KMH);
@@ -287,6 +301,9 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     EXPECT_FALSE(game.Saved().TrafficOn());
     EXPECT_FALSE(Flip("GameplayPage/TrafficToggle"));
     EXPECT_FALSE(game.Saved().TrafficOn());
+    auto* mountainTraffic = engine::TrafficSpawner::Main();
+    ASSERT_NE(mountainTraffic, nullptr);
+    EXPECT_TRUE(mountainTraffic->cars().empty());
 
     // With Ultra the player may switch it again.
     Tab("Graphics");
@@ -295,6 +312,7 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
     EXPECT_TRUE(game.Saved().TrafficOn());
     EXPECT_TRUE(game.world.Find<engine::ui::Toggle>(base + "GameplayPage/TrafficToggle").isOn());
+    EXPECT_FALSE(mountainTraffic->cars().empty());
 }
 
 TEST_F(SettingsPlay, ALanguageButtonSwitchesStoresAndRedrawsWithoutARestart) {
