@@ -111,6 +111,7 @@ ColorPicker& MakeColorPicker(GameObject& parent, Vector2 position) {
     picker.hslBox =
         &box("HSLBox", picker.hslHueSlider, picker.hslSaturationSlider, picker.hslLightnessSlider);
     picker.hsvBox = &box("HSVBox", picker.hsvHueSlider, picker.hsvSaturationSlider, picker.hsvValueSlider);
+    picker.hsvBox->SetActive(false);
     auto self = RefOf(picker);
     picker.hslButton =
         &Action(root, "HSLButton", {-120, 140}, {200, 60}, "ColorPicker.OnClickChangePickerModeButton",

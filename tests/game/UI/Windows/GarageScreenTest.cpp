@@ -104,13 +104,13 @@ TEST(GarageScreen, ATestDriveNeedsAWatchedVideoUsesOneOfTheCarsDrivesAndLoadsThe
     ASSERT_TRUE(game.OpenGarage());
     ASSERT_TRUE(game.ClickAndWait(std::string(garage_testing::kScreen) + "GarageTabs/CarStoreButton"));
     const std::string car = GarageWorld::Shown();
-    const CarInfo& info = *GarageWorld::ShownCar().carInfo;
-    const int allowed = info.maxTestDrivesAllowed;
+    const auto info = GarageWorld::ShownCar().carInfo;
+    const int allowed = info->maxTestDrivesAllowed;
     ASSERT_GT(allowed, 0);
 
     engine::Settings::Set("adRewardedVideoEarned", "false");
     ASSERT_TRUE(game.ClickScreen("TestDriveButton"));
-    game.world.RunFor(0.5f);
+    game.world.RunFor(1.5f);
     EXPECT_TRUE(GarageScreen::Instance()->isOpen);
     const auto& drives = GarageWorld::Data()->TestDriveCars();
     EXPECT_TRUE(!drives || drives->empty()) << "an unwatched video used a test drive";
@@ -123,7 +123,7 @@ TEST(GarageScreen, ATestDriveNeedsAWatchedVideoUsesOneOfTheCarsDrivesAndLoadsThe
     EXPECT_EQ(modes.gameMode, GameModeManager::GameMode::TESTDRIVE);
     EXPECT_EQ(modes.map, GameModeManager::Map::RACETRACK);
     EXPECT_EQ(modes.testDriveCarId, car);
-    EXPECT_FLOAT_EQ(modes.testDriveTime, info.testDriveDuration);
+    EXPECT_FLOAT_EQ(modes.testDriveTime, info->testDriveDuration);
     int left = 0;
     ext::CanThisCarTesteableForLocalPlayer(GarageWorld::Data()->TestDriveCars(), car, allowed, left);
     EXPECT_EQ(left, allowed - 1);
