@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 
 void CustomDropdown::Start() {
     if (template_) template_->SetActive(false);
@@ -35,6 +36,11 @@ void CustomDropdown::UpdateView() {
         item->dropdown = this;
         item->index = static_cast<int>(i);
         object->SetName("Dropdown Item [ " + std::to_string(i) + " ]");
+        // One under the other from the top of the list.
+        auto& rect = engine::ui::RectTransform::Of(*object);
+        const float height = rect.sizeDelta().y;
+        const float top = engine::ui::RectTransform::Of(template_.deref()).rect().height / 2 - height / 2;
+        rect.SetAnchoredPosition({0, top - height * static_cast<float>(i)});
         object->SetActive(true);
         dropdownItemList.emplace_back(item);
     }

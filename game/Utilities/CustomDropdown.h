@@ -33,7 +33,7 @@ public:
     // Chooses the entry and notifies; an index outside the options is ignored with a log line.
     void Value(int index);
     void SetValueWithoutNotify(int index);
-    // Makes the entry objects again from the options.
+    // Makes the entry objects again from the options, one under the other from the list's top.
     void UpdateView();
     // A click on the caption.
     void OnPointerClick();

@@ -31,6 +31,7 @@ engine::Routine ScrollRectEnsureVisible::CenterAfterLayout(engine::Ref<engine::u
 void ScrollRectEnsureVisible::Center(engine::ui::RectTransform& target) {
     if (!scrollRect || !content || !maskTransform) return;
     engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    scrollRect->LayoutContent();
     const engine::ui::Rect view = maskTransform->rect();
     const engine::ui::Rect list = content->rect();
     const engine::Vector2 itemCentre = target.rect().center();
