@@ -15,7 +15,21 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
     Vector2 c{Mathf::Clamp01(value.x), Mathf::Clamp01(value.y)};
     if (c == position_) return;
     position_ = c;
+    LayoutContent();
     onValueChanged.Invoke(c);
+}
+
+void ScrollRect::LayoutContent() {
+    RectTransform* area = content.get();
+    if (!area) return;
+    const Rect view = RectTransform::Of(gameObject()).rect();
+    const Rect inner = area->rect();
+    Vector2 moved = area->anchoredPosition();
+    if (horizontal_ && inner.width > view.width)
+        moved.x += view.x - (inner.width - view.width) * position_.x - inner.x;
+    if (vertical_ && inner.height > view.height)
+        moved.y += view.y - (inner.height - view.height) * position_.y - inner.y;
+    area->SetAnchoredPosition(moved);
 }
 
 bool ScrollRect::ScrollTo(Vector2 value) {

@@ -1,6 +1,8 @@
 #pragma once
 // A scrolling view over a content element; headless, its scroll state is the normalized position
-// (0..1 on each axis; 0,0 is the bottom-left end of the content).
+// (0..1 on each axis; 0,0 is the bottom-left end of the content). Along an axis it scrolls on, a
+// content larger than the view is moved with the position: at 0 its left (bottom) edge lies on the
+// view's, at 1 its right (top) edge.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
@@ -31,6 +33,9 @@ public:
     // A player drags the view to a position along the axes it scrolls on; returns whether the
     // view took the drag (it is active and enabled and a touch reaches it).
     bool ScrollTo(Vector2 value);
+
+    // Moves the content to where the position puts it (done by every change of the position).
+    void LayoutContent();
 
     void Awake() override;
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "Utilities/EnumTraits.h"
 #include "engine/core/Object.h"
 #include "engine/vehicle/VehicleControllerBase.h"
 
@@ -68,4 +71,12 @@ protected:
 
 private:
     engine::Ref<::CarBehaviour> carBehaviour;
+};
+
+// The drive types by their names ("FWD", "RWD", "AWD", "BIASED").
+template <>
+struct EnumTraits<engine::VehicleControllerBase::WheelType> {
+    using E = engine::VehicleControllerBase::WheelType;
+    static constexpr std::array<EnumEntry<E>, 4> entries{
+        {{E::FWD, "FWD"}, {E::RWD, "RWD"}, {E::AWD, "AWD"}, {E::BIASED, "BIASED"}}};
 };

@@ -2,6 +2,7 @@
 #include "MainMenu/MainMenuManager.h"
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/GarageWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -13,6 +14,7 @@
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
 #include "UI/Windows/EnterPromotionCodePopup.h"
+#include "UI/Windows/GarageScreen.h"
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/PopupManager.h"
 #include "UI/Windows/PromoRewardedPopup.h"
@@ -108,6 +110,8 @@ void BuildMainMenuScene(engine::Scene& scene) {
     MainScreen& mainScreen = BuildMainScreen(screenRoot);
     DailyMissionsScreen& missions = BuildDailyMissionsScreen(screenRoot);
     DailyRewardsScreen& rewards = BuildDailyRewardsScreen(screenRoot);
+    GarageScreen& garage = GarageWindows::BuildGarageScreen(screenRoot);
+    GarageWindows::AddGarageButton(mainScreen);
 
     engine::GameObject& popupRoot = canvas.CreateChild("Popups");
     ui::RectTransform::Of(popupRoot).StretchToParent();
@@ -126,10 +130,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
     back.AddComponent<ui::Image>();
     auto& backButton = back.AddComponent<ui::Button>();
     AddMainMenuTutorial(canvas, mainScreen, backButton);
+    GarageWindows::AddGarage(scene, canvas);
 
     engine::GameObject& managers = scene.CreateObject("WindowManagers");
     auto& screens = managers.AddComponent<ScreenManager>();
-    screens.screens = {&mainScreen, &missions, &rewards};
+    screens.screens = {&mainScreen, &missions, &rewards, &garage};
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
     auto& popups = managers.AddComponent<PopupManager>();

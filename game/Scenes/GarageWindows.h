@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+class GarageScreen;
+class MainScreen;
+
+// What an editor would have authored for the garage of the main menu: the three garages'
+// surroundings with the car stand, the menu camera with its orbit and its close-up poses, the
+// screen fader, and the garage screen with its tabs, action buttons, figures and tuning menus.
+namespace GarageWindows {
+// The garage's scene objects (manager, surroundings, camera, fader).
+void AddGarage(engine::Scene& scene, engine::GameObject& canvas);
+// The garage screen under `parent`; still to be listed in the scene's ScreenManager.
+GarageScreen& BuildGarageScreen(engine::GameObject& parent);
+// The main screen's button that opens the garage.
+void AddGarageButton(MainScreen& mainScreen);
+}  // namespace GarageWindows

@@ -1,0 +1,15 @@
+#pragma once
+#include "UI/MainMenu/TuningMenuAlphaPaint.h"
+
+// The underglow: its colour and strength.
+class TuningMenuNeonPaint : public TuningMenuAlphaPaint {
+public:
+    static constexpr const char* kPriceKey = "NeonLightColor";
+
+protected:
+    const char* PriceKey() const override { return kPriceKey; }
+    engine::Vector2 AlphaLimit(const CarPaintDB& db) const override;
+    const PaintPtr& SavedPaint() const override;
+    void SetSavedPaint(PaintPtr paint) const override;
+    void Preview(CarCustomizationApplier& applier, engine::Color color) const override;
+};
