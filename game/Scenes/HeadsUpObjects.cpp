@@ -5,13 +5,16 @@
 
 #include "Game/ParkingManager.h"
 #include "Scenes/SceneWidgets.h"
+#include "UI/Game/CheckpointEventInterface.h"
 #include "UI/Game/DriftInterface.h"
 #include "UI/Game/EventLoadingEffect.h"
 #include "UI/Game/FlareEffect.h"
 #include "UI/Game/GearArrowAnim.h"
 #include "UI/Game/MobileDriveButtons.h"
 #include "UI/Game/ParkingInterface.h"
+#include "UI/Game/ParkourEventInterface.h"
 #include "UI/Game/TestDriveInterface.h"
+#include "UI/Game/TimeEventInterface.h"
 #include "UI/Windows/InGameInterfaceManager.h"
 #include "UI/Windows/PopupManager.h"
 #include "engine/core/GameObject.h"
@@ -94,6 +97,62 @@ TestDriveInterface& AddTestDriveInterface(engine::GameObject& canvas) {
     return hud;
 }
 
+// The big digits of an event's start countdown on their panel.
+engine::GameObject& CountdownPanel(engine::GameObject& content, engine::Ref<engine::ui::Text>& digits) {
+    auto& panel = content.CreateChild("CountdownPanel");
+    Place(panel, {0, 100}, {600, 400});
+    digits = &Label(panel, "CountdownText", {0, 0}, {560, 360}, 220);
+    digits->SetText(" ");
+    panel.SetActive(false);
+    return panel;
+}
+
+TimeEventInterface& AddTimeEventInterface(engine::GameObject& canvas) {
+    auto& object = canvas.CreateChild("TimeEventInterface");
+    auto& hud = object.AddComponent<TimeEventInterface>();
+    hud.id = "TimeEventInterface";
+    auto& content = Content(object);
+    hud.content = &content;
+    auto& bar = content.CreateChild("TopPanel");
+    Place(bar, {0, 470}, {1000, 110}).gameObject().AddComponent<engine::ui::Image>();
+    hud.topPanel = &bar;
+    hud.eventText = &Label(bar, "EventText", {-300, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(bar, "LevelNumberText", {60, 0}, {300, 90}, 40);
+    hud.timeCountdownText = &Label(bar, "TimeCountdownText", {380, 0}, {200, 90}, 52);
+    hud.countdownPanel = &CountdownPanel(content, hud.countdownText);
+    return hud;
+}
+
+CheckpointEventInterface& AddCheckpointEventInterface(engine::GameObject& canvas) {
+    auto& object = canvas.CreateChild("CheckpointEventInterface");
+    auto& hud = object.AddComponent<CheckpointEventInterface>();
+    hud.id = "CheckpointEventInterface";
+    auto& content = Content(object);
+    hud.content = &content;
+    auto& bar = content.CreateChild("TopPanel");
+    Place(bar, {0, 470}, {1200, 110}).gameObject().AddComponent<engine::ui::Image>();
+    hud.topPanel = &bar;
+    hud.eventText = &Label(bar, "EventText", {-400, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(bar, "LevelNumberText", {-40, 0}, {300, 90}, 40);
+    hud.checkpointsCountText = &Label(bar, "CheckpointsCountText", {240, 0}, {180, 90}, 48);
+    hud.timeCountdownText = &Label(bar, "TimeCountdownText", {460, 0}, {200, 90}, 52);
+    hud.startCountdownPanel = &CountdownPanel(content, hud.countdownText);
+    return hud;
+}
+
+ParkourEventInterface& AddParkourEventInterface(engine::GameObject& canvas) {
+    auto& object = canvas.CreateChild("ParkourEventInterface");
+    auto& hud = object.AddComponent<ParkourEventInterface>();
+    hud.id = "ParkourEventInterface";
+    auto& content = Content(object);
+    hud.content = &content;
+    auto& bar = content.CreateChild("TopPanel");
+    Place(bar, {0, 470}, {800, 110}).gameObject().AddComponent<engine::ui::Image>();
+    hud.eventTypeText = &Label(bar, "EventTypeText", {-180, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(bar, "LevelNumberText", {180, 0}, {300, 90}, 40);
+    return hud;
+}
+
 // The flare and the loading fade, popups of the map scene over everything else.
 void AddEffects(engine::Scene& scene) {
     auto& canvas = scene.CreateObject("InGameEffectsCanvas");
@@ -137,6 +196,9 @@ void AddHeadsUpObjects(engine::Scene& scene) {
     manager.interfaces.emplace_back(&AddParkingInterface(canvas));
     manager.interfaces.emplace_back(&AddDriftInterface(canvas));
     manager.interfaces.emplace_back(&AddTestDriveInterface(canvas));
+    manager.interfaces.emplace_back(&AddTimeEventInterface(canvas));
+    manager.interfaces.emplace_back(&AddCheckpointEventInterface(canvas));
+    manager.interfaces.emplace_back(&AddParkourEventInterface(canvas));
     AddEffects(scene);
 }
 

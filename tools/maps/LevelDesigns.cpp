@@ -175,8 +175,11 @@ DriftLevelModel MakeDriftLevel(int n) {
     // Time to drive the course at 45 km/h with room for drifting, in whole 5 s.
     level.time = n == 1 ? 60 : static_cast<int>(std::ceil((length / 12.5f * 1.3f + 20) / 5)) * 5;
     // The goal asks for a growing share of the time spent drifting: points per second of the limit.
-    level.scoreGoal =
-        static_cast<int>(std::round(static_cast<float>(level.time) * Lerp(1000.0f / 60, 130, t) / 100)) * 100;
+    // The first level, a straight, asks for a few slides.
+    level.scoreGoal = n == 1 ? 600
+                             : static_cast<int>(std::round(static_cast<float>(level.time) *
+                                                           Lerp(1000.0f / 60, 130, t) / 100)) *
+                                   100;
     return level;
 }
 

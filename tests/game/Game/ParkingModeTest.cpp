@@ -130,7 +130,9 @@ TEST(ParkingMode, TheThirdCrashFailsTheLevelAndCrashesWithinTheGraceTimeCountOnc
         driver.Gas(true);
         const bool hit = g.game.world.RunUntil([&] { return g.parking().crashCount == expected; }, seconds);
         driver.Release();
-        if (hit) EXPECT_GT(g.game.car()->transform().position().x, 12) << "the car hit the building";
+        if (hit) {
+            EXPECT_GT(g.game.car()->transform().position().x, 12) << "the car hit the building";
+        }
         return hit;
     };
     ASSERT_TRUE(crashInto(1));
