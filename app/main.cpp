@@ -10,6 +10,8 @@
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/display/Display.h"
+#include "engine/display/SoundOutput.h"
 #include "engine/kits/DebugConsole.h"
 #include "engine/platform/Prefs.h"
 #include "engine/realtime/RealtimeService.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     double seconds = 0;
     bool showVersion = false;
+    bool headless = false;
     std::string signInId;
     std::string signInName;
     std::vector<std::string> clicks;
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--click", clicks,
                    "Click the button at this object name or path once it takes input (repeatable, in order); "
                    "headless play, e.g. --click GuestLoginButton");
+    app.add_flag("--headless", headless, "Run without a window even when a display is present");
     app.add_flag("--version", showVersion, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
@@ -55,6 +59,14 @@ int main(int argc, char** argv) {
 
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());
+    // A window when a display is present; headless otherwise (and with --headless).
+    std::unique_ptr<engine::display::Display> display;
+    std::unique_ptr<engine::display::SoundOutput> sound;
+    if (!headless) {
+        display = engine::display::Display::Open({});
+        // Sound on the system's output device; without one the null device is all there is.
+        sound = engine::display::SoundOutput::Open();
+    }
     RegisterGameScenes();
     // The in-game debug console rides along from the start; the switch takes it away again at the
     // first scene load unless the debug settings keep it.
@@ -86,9 +98,18 @@ int main(int argc, char** argv) {
         int fps = engine::Application::targetFrameRate();
         auto frame = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
         auto now = Clock::now();
+        if (display) {
+            if (!display->PumpEvents()) engine::Application::Quit();
+            display->BeginFrame();
+        }
         engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
         clickNext();
+        if (sound) sound->Update();
+        if (display) {
+            display->Render();
+            display->Swap();
+        }
         if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }
@@ -98,6 +119,8 @@ int main(int argc, char** argv) {
     engine::TaskPool::WaitIdle();
     engine::Prefs::Save();
     engine::SceneManager::Reset();
+    sound.reset();
+    display.reset();
     engine::TaskPool::Shutdown();
     engine::Log::Info("Curbside stopped");
     return 0;
