@@ -182,8 +182,18 @@ bool Display::PumpEvents() {
 void Display::BeginFrame() {
     ApplyReferenceScreen();
     input_.BeginFrame();
-    pointer_.Route(input_);
-    keys_.Apply(input_);
+    // What a widget's listeners throw is the game's fault, not the input's: logged, as the engine
+    // logs what escapes a lifecycle callback, and the frame goes on.
+    try {
+        pointer_.Route(input_);
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("Display: a touch's listener: ") + e.what());
+    }
+    try {
+        keys_.Apply(input_);
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("Display: a key's listener: ") + e.what());
+    }
 }
 
 void Display::Render() {

@@ -3,6 +3,8 @@
 
 #include "Car/CarBehaviour.h"
 #include "SystemsAndManagers/InGameManager.h"
+#include "UI/Windows/MainScreen.h"
+#include "UI/Windows/SettingsScreen.h"
 #include "WindowBoot.h"
 #include "WindowGame.h"
 #include "engine/ui/Button.h"
@@ -32,6 +34,9 @@ std::vector<ShownButton> ShownButtons() {
         const ui::Rect r = ui::RectTransform::Of(button->gameObject()).rect();
         // Near a corner, where labels rarely are.
         const engine::Vector2 point{r.x + r.width * 0.1f, r.y + r.height * 0.15f};
+        if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(engine::Screen::width()) ||
+            point.y >= static_cast<float>(engine::Screen::height()))
+            continue;  // laid out off the screen
         auto hits = ui::GraphicRaycaster::RaycastAll(point);
         if (hits.empty()) continue;
         auto* image = dynamic_cast<const ui::Image*>(hits.front());
@@ -60,8 +65,16 @@ TEST(WindowPlay, TheMainMenuShowsItsButtonsWhereTheirRectsSayAndTheMouseClicksTh
         const ui::Rect r = text->rectTransform().rect();
         // Only a text of another colour than the plain image under it can be seen.
         const ui::Image* under = nullptr;
-        for (ui::Graphic* hit : ui::GraphicRaycaster::RaycastAll(r.center()))
+        bool covered = false;
+        for (ui::Graphic* hit : ui::GraphicRaycaster::RaycastAll(r.center())) {
+            if (hit == text) continue;
+            if (ui::GraphicRaycaster::DrawsOver(hit->gameObject(), text->gameObject())) {
+                covered = true;  // a popup lies over it
+                break;
+            }
             if ((under = dynamic_cast<const ui::Image*>(hit))) break;
+        }
+        if (covered) continue;
         if (!under || under->sprite() ||
             Near(engine::Color32::From(under->color()), engine::Color32::From(text->color()), 24))
             continue;
@@ -91,35 +104,50 @@ TEST(WindowPlay, TheMainMenuShowsItsButtonsWhereTheirRectsSayAndTheMouseClicksTh
     // The welcome of the main-menu tutorial plays out.
     game.Frames(60 * 12);
 
-    // The buttons are drawn where their rects say.
-    auto picture = game.Screenshot("main-menu");
-    const auto buttons = ShownButtons();
-    ASSERT_GE(buttons.size(), 3u) << "the main menu shows too few plain buttons to check";
-    for (const auto& shown : buttons) {
-        const engine::Color32 expected = engine::Color32::From(shown.image->color());
-        const engine::Color32 seen = game.PixelAt(*picture, shown.point);
-        EXPECT_TRUE(Near(seen, expected))
-            << shown.button->gameObject().name() << " at (" << shown.point.x << ", " << shown.point.y
-            << "): drawn " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << ", its image is "
-            << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
-        // Just outside its rectangle what lies there shows, not the button.
-        const ui::Rect r = ui::RectTransform::Of(shown.button->gameObject()).rect();
-        const engine::Vector2 outside{r.x - 6, r.y + r.height * 0.5f};
-        const auto hits = ui::GraphicRaycaster::RaycastAll(outside);
-        auto* under = hits.empty() ? nullptr : dynamic_cast<const ui::Image*>(hits.front());
-        if (under && !under->sprite() && under->effectiveAlpha() >= 1 &&
-            !Near(engine::Color32::From(under->color()), expected))
-            EXPECT_TRUE(Near(game.PixelAt(*picture, outside), engine::Color32::From(under->color())))
-                << "left of " << shown.button->gameObject().name();
-    }
+    // The buttons are drawn where their rects say, in the window as it opens and resized to
+    // another shape, where the reference screen widens or narrows with it.
+    auto checkButtons = [&](const std::string& shot) {
+        auto picture = game.Screenshot(shot);
+        const auto buttons = ShownButtons();
+        ASSERT_GE(buttons.size(), 3u) << "the main menu shows too few plain buttons to check";
+        for (const auto& shown : buttons) {
+            const engine::Color32 expected = engine::Color32::From(shown.image->color());
+            const engine::Color32 seen = game.PixelAt(*picture, shown.point);
+            EXPECT_TRUE(Near(seen, expected))
+                << shown.button->gameObject().name() << " at (" << shown.point.x << ", " << shown.point.y
+                << "): drawn " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << ", its image is "
+                << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+            // Just outside its rectangle what lies there shows, not the button.
+            const ui::Rect r = ui::RectTransform::Of(shown.button->gameObject()).rect();
+            const engine::Vector2 outside{r.x - 6, r.y + r.height * 0.5f};
+            const auto hits = ui::GraphicRaycaster::RaycastAll(outside);
+            auto* under = hits.empty() ? nullptr : dynamic_cast<const ui::Image*>(hits.front());
+            if (under && !under->sprite() && under->effectiveAlpha() >= 1 &&
+                !Near(engine::Color32::From(under->color()), expected))
+                EXPECT_TRUE(Near(game.PixelAt(*picture, outside), engine::Color32::From(under->color())))
+                    << "left of " << shown.button->gameObject().name();
+        }
+    };
+    checkButtons("main-menu");
+    game.display->Resize(960, 720);
+    game.Frames(3, true);
+    EXPECT_EQ(engine::Screen::width(), 1440);
+    EXPECT_EQ(engine::Screen::height(), 1080);
+    checkButtons("main-menu-960x720");
 
-    // A main-menu button clicked with the mouse hears the click, once.
-    const ShownButton& target = buttons.front();
-    int clicks = 0;
-    target.button->onClick.AddListener([&] { ++clicks; });
-    game.Click(ui::RectTransform::Of(target.button->gameObject()).rect().center());
-    game.Frames(3);
-    EXPECT_EQ(clicks, 1) << target.button->gameObject().name();
+    // The main screen's settings button, clicked with the mouse, opens the settings; Escape, the
+    // device's back key, goes back to the main screen.
+    auto* settings = engine::GameObject::Find("SettingsButton");
+    ASSERT_NE(settings, nullptr);
+    game.Click(ui::RectTransform::Of(*settings).rect().center());
+    game.Frames(30);
+    EXPECT_TRUE(SettingsScreen::Instance()->isOpen);
+    EXPECT_FALSE(MainScreen::Instance()->isOpen);
+    game.Key(SDLK_ESCAPE, true);
+    game.Key(SDLK_ESCAPE, false);
+    game.Frames(30);
+    EXPECT_FALSE(SettingsScreen::Instance()->isOpen);
+    EXPECT_TRUE(MainScreen::Instance()->isOpen);
 }
 
 TEST(WindowPlay, TheKeyboardDrivesTheCarAcrossTheScreenInAFreeDrive) {
