@@ -2,21 +2,17 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
-#include <deque>
 #include <iostream>
 #include <thread>
 
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Settings.h"
-#include "engine/display/Display.h"
-#include "engine/display/SoundOutput.h"
+#include "engine/display/Desktop.h"
+#include "engine/input/ClickDriver.h"
 #include "engine/kits/DebugConsole.h"
-#include "engine/platform/Prefs.h"
-#include "engine/realtime/RealtimeService.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/services/LocalSignInService.h"
-#include "engine/ui/Button.h"
 
 namespace {
 // Ctrl-C or a termination request leaves the game the way quitting does.
@@ -44,7 +40,7 @@ int main(int argc, char** argv) {
     app.add_option("--click", clicks,
                    "Click the button at this object name or path once it takes input (repeatable, in order); "
                    "headless play, e.g. --click GuestLoginButton");
-    app.add_flag("--headless", headless, "Run without a window even when a display is present");
+    app.add_flag("--headless", headless, "Run without a window or sound even when a display is present");
     app.add_flag("--version", showVersion, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
@@ -52,42 +48,29 @@ int main(int argc, char** argv) {
         std::cout << "curbside " << engine::Application::version() << "\n";
         return 0;
     }
-    if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    engine::Runtime::Options options;
+    options.dataPath = dataDir;
+    engine::EngineRuntime runtime(options);
     if (!signInId.empty()) engine::Settings::Set(engine::services::LocalSignInService::IdSetting, signInId);
     if (!signInName.empty())
         engine::Settings::Set(engine::services::LocalSignInService::NameSetting, signInName);
 
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());
-    // A window when a display is present; headless otherwise (and with --headless).
-    std::unique_ptr<engine::display::Display> display;
-    std::unique_ptr<engine::display::SoundOutput> sound;
-    if (!headless) {
-        display = engine::display::Display::Open({});
-        // Sound on the system's output device; without one the null device is all there is.
-        sound = engine::display::SoundOutput::Open();
-    }
+    // A window and sound when a display is present; headless otherwise (and with --headless).
+    engine::display::Display* display = nullptr;
+    if (!headless) display = engine::display::Desktop::AddTo(runtime, {}).display();
     RegisterGameScenes();
     // The in-game debug console rides along from the start; the switch takes it away again at the
     // first scene load unless the debug settings keep it.
-    engine::SceneManager::DontDestroyOnLoadScene()
-        .CreateObject("InGameDebugConsole")
-        .AddComponent<engine::DebugConsole>();
+    auto& persistent = engine::SceneManager::DontDestroyOnLoadScene();
+    persistent.CreateObject("InGameDebugConsole").AddComponent<engine::DebugConsole>();
     InGameConsoleSwitch::Initialize();
+    // Headless input: each button is clicked as a player would, once it is shown and takes input.
+    if (!clicks.empty())
+        persistent.CreateObject("ClickDriver").AddComponent<engine::input::ClickDriver>(clicks);
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();
-
-    // Headless input: each button is clicked as a player would, once it is shown and takes input.
-    std::deque<std::string> pendingClicks(clicks.begin(), clicks.end());
-    auto clickNext = [&pendingClicks] {
-        if (pendingClicks.empty()) return;
-        engine::GameObject* go = engine::GameObject::Find(pendingClicks.front());
-        auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr;
-        if (button && button->Click()) {
-            engine::Log::Info("Clicked " + pendingClicks.front());
-            pendingClicks.pop_front();
-        }
-    };
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -104,8 +87,6 @@ int main(int argc, char** argv) {
         }
         engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
-        clickNext();
-        if (sound) sound->Update();
         if (display) {
             display->Render();
             display->Swap();
@@ -113,15 +94,7 @@ int main(int argc, char** argv) {
         if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }
-
-    engine::Application::RaiseQuit();
-    engine::realtime::Realtime::Reset();
-    engine::TaskPool::WaitIdle();
-    engine::Prefs::Save();
-    engine::SceneManager::Reset();
-    sound.reset();
-    display.reset();
-    engine::TaskPool::Shutdown();
+    runtime.Quit();
     engine::Log::Info("Curbside stopped");
     return 0;
 }

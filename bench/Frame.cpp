@@ -13,7 +13,7 @@
 #include "Car/CarBehaviour.h"
 #include "Car/CarDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/display/Display.h"
+#include "engine/display/Desktop.h"
 #include "engine/display/GlRenderer.h"
 #include "engine/testing/TestWorld.h"
 
@@ -22,13 +22,15 @@ namespace {
 struct Window {
     std::optional<Xvfb> xvfb;
     std::optional<engine::testing::TestWorld> world;
-    std::unique_ptr<engine::display::Display> display;
+    engine::display::Display* display = nullptr;
 
     bool Open() {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         if (!engine::display::Display::DisplayAvailable()) xvfb.emplace(1280, 720);
         world.emplace();
-        display = engine::display::Display::Open({1280, 720, "Curbside", true});
+        display =
+            engine::display::Desktop::AddTo(world->runtime(), {true, false, {1280, 720, "Curbside", true}})
+                .display();
         return display != nullptr;
     }
     void Frame(bool draw) {

@@ -9,6 +9,6 @@ void MiniMapManager::AddPlayer(engine::Transform& player, bool isLocal) {
 
 void MiniMapManager::Awake() {
     SingletonComponent<MiniMapManager>::Awake();
-    if (LocalPlayerToAdd) AddPlayer(*LocalPlayerToAdd, true);
-    LocalPlayerToAdd.reset();
+    if (LocalPlayerToAdd) AddPlayer(*LocalPlayerToAdd.get(), true);
+    LocalPlayerToAdd.get().reset();
 }

@@ -3,6 +3,7 @@
 
 #include "Utilities/SingletonComponent.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 
 // The map in the corner of a map scene, as far as the cars meet it: the cars it shows, the local
@@ -16,7 +17,7 @@ public:
 
     // A local car that appeared before the map existed, picked up when the map wakes. Weak: a car
     // destroyed before any map came (the garage's) is never adopted.
-    static inline engine::Ref<engine::Transform> LocalPlayerToAdd;
+    static inline engine::RuntimeLocal<engine::Ref<engine::Transform>> LocalPlayerToAdd;
 
     std::vector<PlayerIndicatorData> players;
     engine::Ref<engine::Transform> localPlayerTransform;

@@ -12,7 +12,7 @@
 
 #include "Xvfb.h"
 #include "engine/core/Engine.h"
-#include "engine/display/Display.h"
+#include "engine/display/Desktop.h"
 #include "engine/display/GlRenderer.h"
 #include "engine/display/Matrix4.h"
 #include "engine/platform/Files.h"
@@ -27,11 +27,15 @@ struct WindowGame {
 
     Xvfb xvfb{kWidth, kHeight};
     engine::testing::TestWorld world;
-    std::unique_ptr<engine::display::Display> display;
+    // The run's window, which its runtime owns.
+    engine::display::Display* display = nullptr;
 
     WindowGame() {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (xvfb.running()) display = engine::display::Display::Open({kWidth, kHeight, "Curbside", true});
+        if (xvfb.running())
+            display = engine::display::Desktop::AddTo(world.runtime(),
+                                                      {true, false, {kWidth, kHeight, "Curbside", true}})
+                          .display();
     }
 
     // One frame as the game plays it in its window; drawn when `draw`.
