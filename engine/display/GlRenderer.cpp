@@ -188,7 +188,8 @@ struct GlRenderer::GpuTexture {
 };
 
 GlRenderer::GlRenderer()
-    : atlas_({FontFile("Fonts/DejaVuSans"), FontFile("Fonts/LohitDevanagari")}),
+    // Devanagari comes from a font of the interface alone: the sticker fonts under Fonts/ are generated.
+    : atlas_({FontFile("Fonts/DejaVuSans"), FontFile("InterfaceFonts/LohitDevanagari")}),
       defaultFont_(FontFile("Fonts/DejaVuSans")) {
     meshProgram_ = Program(kMeshVertex, kMeshFragment);
     uiProgram_ = Program(kUiVertex, kUiFragment);
