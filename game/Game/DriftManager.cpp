@@ -190,7 +190,7 @@ void DriftManager::Start() {
         flare->SubscribeDriftManager(*this);
         isSubscribedFlareEffect = true;
     }
-    if (InDriftGame()) ++PlayedLevelCounter;
+    if (InDriftGame()) ++PlayedLevelCounter.get();
 }
 
 void DriftManager::OnDestroy() {

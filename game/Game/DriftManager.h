@@ -7,6 +7,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 
 class CarCollisionAndTriggerManager;
@@ -28,7 +29,7 @@ public:
     using FlareEffectDelegate = engine::Delegate<int /*flareType*/, std::function<void()> /*callback*/>;
 
     // Drift levels started since the last interstitial advertisement.
-    static inline int PlayedLevelCounter = 0;
+    static inline engine::RuntimeLocal<int> PlayedLevelCounter{0};
 
     int driftWaitTime = 2;
     float x2threshold = 1;

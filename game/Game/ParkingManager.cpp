@@ -221,7 +221,7 @@ void ParkingManager::Start() {
     }
     // The driving buttons' pointer arrows subscribe here once the buttons take them.
     const GameModeManager* modes = GameModeManager::Instance();
-    if (modes && modes->GetActiveMode() == GameModeManager::GameMode::PARKING) ++PlayedLevelCounter;
+    if (modes && modes->GetActiveMode() == GameModeManager::GameMode::PARKING) ++PlayedLevelCounter.get();
 }
 
 void ParkingManager::OnDestroy() {

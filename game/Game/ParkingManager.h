@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Slider.h"
@@ -43,7 +44,7 @@ public:
     using OpenPointerArrows = engine::Delegate<int /*level*/, ParkingStatus /*parkingStatus*/>;
 
     // Parking levels started since the last interstitial advertisement.
-    static inline int PlayedLevelCounter = 0;
+    static inline engine::RuntimeLocal<int> PlayedLevelCounter{0};
 
     bool inDelay = false;
     int crashCount = 0;
