@@ -1,12 +1,21 @@
 #include "engine/kits/TrafficSpawner.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
+struct MainTrafficSpawner : Facility {
+    Ref<TrafficSpawner> main;
+};
+
 Ref<TrafficSpawner>& MainRef() {
-    static Ref<TrafficSpawner> main;
-    return main;
+    return Runtime::Current().Get<MainTrafficSpawner>().main;
 }
 }  // namespace
+
+void TrafficSpawner::AddTo(Runtime& runtime) {
+    runtime.Add<MainTrafficSpawner>();
+}
 
 TrafficSpawner* TrafficSpawner::Main() {
     return MainRef().get();

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Runtime;
+
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction {
     UseGlobal,  // as Physics::queriesHitTriggers() says
@@ -59,8 +61,11 @@ public:
     // the last sync left them (a collider that joins a world starts where its transform is then).
     static void SyncTransforms();
 
-    // Puts every setting back to its default and drops every world (a new test world runs this).
-    static void Reset();
+    // One fixed step of every world: the transforms synced in, the simulation, the poses written back
+    // and the contact callbacks. The loop runs it in each fixed step, after FixedUpdate.
+    static void FixedStep();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // The device's platform services, one agent each: ad mediation, the game-services sign-in, local
 // notifications and in-game advertising. A fresh set holds this build's local agents; a test or a
 // real platform puts other agents, or none, in their place. Each service's static Agent() reads
-// the set the engine runs with. Safe from any thread.
+// the set the engine's runtime owns. Safe from any thread.
 #include <memory>
 #include <mutex>
+
+#include "engine/core/Runtime.h"
 
 namespace engine::services {
 
@@ -13,7 +15,7 @@ class SignInService;
 class NotificationService;
 class InGameAdService;
 
-class Services {
+class Services : public Facility {
 public:
     // The local agents.
     Services();
@@ -35,6 +37,7 @@ public:
 
     // The set the engine runs with.
     static Services& Current();
+    static void AddTo(Runtime& runtime);
 
 private:
     mutable std::mutex mutex_;

@@ -1,10 +1,12 @@
 #pragma once
 // The vehicle controller's global settings: how the on-screen controls steer, the speed unit shown,
-// the handling preset every car takes, and the effect switches. One instance for the whole game.
+// the handling preset every car takes, and the effect switches. One instance for a run of the game.
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Runtime;
 
 class VehicleSettings {
 public:
@@ -14,6 +16,7 @@ public:
 
     static VehicleSettings& Instance();
     static void Reset();
+    static void AddTo(Runtime& runtime);
 
     MobileController mobileController = MobileController::TouchScreen;
     Units units = Units::KMH;

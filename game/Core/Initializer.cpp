@@ -12,21 +12,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/realtime/RealtimeSettings.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("Initializer", [] {
-        Initializer::Initialized = false;
-        Initializer::OriginalScreenWidth = 0;
-        Initializer::OriginalScreenHeight = 0;
-    });
-    return true;
-}();
-}  // namespace
 
 std::string Initializer::RealtimeAppId() {
     return engine::Settings::GetString("realtimeAppId");

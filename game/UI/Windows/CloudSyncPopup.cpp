@@ -19,19 +19,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
 
 namespace {
 
 using LoginMethod = LoginInfo::LoginMethod;
-
-const bool registered = [] {
-    engine::StaticResets::Add("CloudSyncPopup",
-                              [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
-    return true;
-}();
 
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();

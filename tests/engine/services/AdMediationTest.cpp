@@ -15,12 +15,13 @@ using engine::services::LocalAdMediation;
 namespace {
 // Writes every notice of the agent into a list.
 struct Notices {
+    engine::Object subscriber;  // owns the test's handlers
     std::vector<std::string> seen;
     explicit Notices(AdMediation& agent) {
-        agent.onRewardedVideoAdOpened.Add(this, [this] { seen.push_back("opened"); });
-        agent.onRewardedVideoAdRewarded.Add(this, [this] { seen.push_back("rewarded"); });
-        agent.onRewardedVideoAdClosed.Add(this, [this] { seen.push_back("closed"); });
-        agent.onRewardedVideoAdShowFailed.Add(this, [this](const AdMediation::Error& e) {
+        agent.onRewardedVideoAdOpened.Add(subscriber, [this] { seen.push_back("opened"); });
+        agent.onRewardedVideoAdRewarded.Add(subscriber, [this] { seen.push_back("rewarded"); });
+        agent.onRewardedVideoAdClosed.Add(subscriber, [this] { seen.push_back("closed"); });
+        agent.onRewardedVideoAdShowFailed.Add(subscriber, [this](const AdMediation::Error& e) {
             seen.push_back("failed " + e.description + " " + std::to_string(e.code));
         });
     }
@@ -79,7 +80,7 @@ TEST(LocalAdMediation, AReplacedAgentRaisesNothingAndEachTestStartsWithAFreshOne
 }
 
 namespace {
-struct Seen {
+struct Seen : engine::Object {
     std::vector<std::string> notices;
     explicit Seen(AdMediation& agent) {
         agent.onInterstitialAdReady.Add(this, [this] { notices.push_back("ready"); });

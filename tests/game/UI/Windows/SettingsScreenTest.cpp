@@ -12,6 +12,7 @@ using Prefs = SettingsPreferences;
 
 namespace {
 struct Screen {
+    engine::Object subscriber;  // owns the test's handlers
     engine::testing::TestWorld world;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data;
     SettingsScreen* screen = nullptr;
@@ -34,11 +35,13 @@ TEST(SettingsScreen, MapsOutOfRangeChoicesAndAnnouncesTheStoredValue) {
     Screen s(SceneType::MainMenu);
     std::vector<int> graphics, resolutions, controls, pedals;
     s.screen->onChangeGraphicSettings.Add(
-        &s, [&](Prefs::GraphicsSettings g) { graphics.push_back(static_cast<int>(g)); });
+        s.subscriber, [&](Prefs::GraphicsSettings g) { graphics.push_back(static_cast<int>(g)); });
     s.screen->onChangeResolution.Add(
-        &s, [&](Prefs::Resolution r) { resolutions.push_back(static_cast<int>(r)); });
-    s.screen->onChangeControls.Add(&s, [&](Prefs::Control c) { controls.push_back(static_cast<int>(c)); });
-    s.screen->onChangeGasPedalType.Add(&s, [&](Prefs::GasPedal p) { pedals.push_back(static_cast<int>(p)); });
+        s.subscriber, [&](Prefs::Resolution r) { resolutions.push_back(static_cast<int>(r)); });
+    s.screen->onChangeControls.Add(s.subscriber,
+                                   [&](Prefs::Control c) { controls.push_back(static_cast<int>(c)); });
+    s.screen->onChangeGasPedalType.Add(s.subscriber,
+                                       [&](Prefs::GasPedal p) { pedals.push_back(static_cast<int>(p)); });
     for (int index : {7, -1, 3}) s.screen->ChangeGraphics(index);
     for (int index : {1, 0, 2, 5}) s.screen->ChangeResolution(index);
     for (int index : {2, 1, 0, 9}) s.screen->ChangeControl(index);
@@ -55,7 +58,7 @@ TEST(SettingsScreen, TheSpeedUnitIsAnnouncedOnlyInAGameScene) {
     for (auto [type, announced] : {std::pair{SceneType::MainMenu, 0}, {SceneType::Game, 1}}) {
         Screen s(type);
         int events = 0;
-        s.screen->onChangeSpeedUnit.Add(&s, [&](Prefs::SpeedUnit) { ++events; });
+        s.screen->onChangeSpeedUnit.Add(s.subscriber, [&](Prefs::SpeedUnit) { ++events; });
         s.screen->ChangeSpeedUnit(1);
         EXPECT_EQ(s.Saved().SpeedUnitType(), Prefs::SpeedUnit::MPH);
         EXPECT_EQ(events, announced);
