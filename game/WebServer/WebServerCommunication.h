@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
 #include "Utilities/SingletonComponent.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RuntimeLocal.h"
 #include "engine/http/HttpClient.h"
+#include "protocol/web/Pages.h"
+#include "protocol/web/Replies.h"
 
 // The client of the game's web server for player data and promotions. Every operation is called on
 // the main thread, returns at once and calls its callback once on the main thread: success with no
@@ -24,17 +27,19 @@ public:
     using PromoCallback = std::function<void(bool success, std::optional<WebServerError> error,
                                              std::optional<PromoReward> reward)>;
 
+    // The pages, the reply prefixes and the forms are the web protocol's (protocol/web).
     struct GetService {
-        static constexpr const char* SaveSystem = "/SaveSystem.php";
-        static constexpr const char* PromoManager = "/PromoManager.php";
+        static constexpr std::string_view SaveSystem = protocol::web::pages::SaveSystem;
+        static constexpr std::string_view PromoManager = protocol::web::pages::PromoManager;
     };
 
-    static constexpr const char* SuccessfulKey = "((Successful))";
-    static constexpr const char* ErrorKey = "((WebServerError))";
+    static constexpr std::string_view SuccessfulKey = protocol::web::kSuccessful;
+    static constexpr std::string_view ErrorKey = protocol::web::kError;
     // Seconds every request may take.
     static constexpr int TimeOut = 30;
     static constexpr const char* BaseUrlSetting = "webServerBaseUrl";
-    static constexpr const char* DefaultBaseUrl = "http://127.0.0.1:8080/DUNVEX";
+    // Without the setting: a server on this machine's port 8080.
+    static std::string DefaultBaseUrl();
 
     // The server's base URL, from the setting "webServerBaseUrl", without a trailing "/".
     std::string WebServerURL;
@@ -74,8 +79,8 @@ private:
     using OnSuccess = std::function<std::function<void()>(const std::string& rest)>;
     using OnFailure = std::function<void(const WebServerError& error)>;
 
-    void Send(const char* page, engine::http::FormFields form, std::string authIDToMask, OnSuccess onSuccess,
-              OnFailure onFailure);
+    void Send(std::string_view page, engine::http::FormFields form, std::string authIDToMask,
+              OnSuccess onSuccess, OnFailure onFailure);
     engine::Routine RequestRoutine(std::string url, engine::http::FormFields form, std::string authIDToMask,
                                    std::function<void(const std::string&)> onSuccess, OnFailure onFailure);
     // One line for a finished request: the URL and the body, the sign-in id masked and the body cut.

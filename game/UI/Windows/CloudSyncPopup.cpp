@@ -21,6 +21,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
+#include "protocol/web/Fields.h"
+#include "protocol/web/Replies.h"
 
 namespace {
 
@@ -350,23 +352,28 @@ void CloudSyncPopup::OnLogined() {
 // ---- Records and names
 
 engine::Json CloudSyncPopup::WebRecordToSaveJson(const PlayerDataForWeb& playerData) {
+    using protocol::web::FieldKind;
+    auto textOrNull = [](const std::optional<std::string>& text) {
+        return text ? engine::Json(*text) : engine::Json(nullptr);
+    };
+    // The fields in the protocol's order, then the user id (the reading takes keys in any order).
     engine::Json json = engine::Json::object();
-    json["Username"] = playerData.Username ? engine::Json(*playerData.Username) : engine::Json(nullptr);
-    json["UserID"] = playerData.UserID ? engine::Json(*playerData.UserID) : engine::Json(nullptr);
-    json["Gold"] = playerData.Gold;
-    json["Cash"] = playerData.Cash;
-    json["UserLevel"] = playerData.UserLevel;
-    json["AppVersionHistory"] = ReadText(playerData.AppVersionHistory);
-    json["TestDriveCars"] = ReadText(playerData.TestDriveCars);
-    json["Cars"] = ReadText(playerData.Cars);
-    json["ExpData"] = ReadText(playerData.ExpData);
-    json["SettingsData"] = ReadText(playerData.SettingsData);
-    json["TutorialData"] = ReadText(playerData.TutorialData);
-    json["LevelSystemData"] = ReadText(playerData.LevelSystemData);
-    json["DailySystemsData"] = ReadText(playerData.DailySystemsData);
-    json["EventSystemData"] = ReadText(playerData.EventSystemData);
-    json["NetworkData"] = ReadText(playerData.NetworkData);
-    json["OtherData"] = ReadText(playerData.OtherData);
+    for (const auto& field : protocol::web::kSyncedFields) {
+        const std::string key(field.name);
+        switch (field.kind) {
+            case FieldKind::Text:
+                json[key] = textOrNull(playerData.Text(field.name));
+                break;
+            case FieldKind::Number:
+                json[key] = playerData.Number(field.name);
+                break;
+            case FieldKind::List:
+            case FieldKind::Section:
+                json[key] = ReadText(playerData.Text(field.name));
+                break;
+        }
+    }
+    json[std::string(protocol::web::record::UserID)] = textOrNull(playerData.UserID);
     return json;
 }
 

@@ -60,7 +60,7 @@ public:
     // user id, and the scene loaded again.
     static void OnLogined();
 
-    // The save JSON of the record the server holds: the keys of the uploaded fields and "UserID",
+    // The save JSON of the record the server holds: the keys of the synchronised fields and "UserID",
     // each list and section read from its text (an empty or absent text gives null). Throws when a
     // text is not JSON.
     static engine::Json WebRecordToSaveJson(const PlayerDataForWeb& playerData);
