@@ -158,6 +158,21 @@ void WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID
         [report](const WebServerError& error) { report(false, error, std::nullopt); });
 }
 
+std::shared_ptr<engine::Pending<WebServerCommunication::Reply>>
+WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID,
+                                                  const SaveSystemPacketForWeb* playerData) {
+    auto reply = engine::Pending<Reply>::Make();
+    SyncLocalDataWithDatabase(authID, playerData, reply->Resolver());
+    return reply;
+}
+
+std::shared_ptr<engine::Pending<WebServerCommunication::PlayerDataReply>>
+WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID) {
+    auto reply = engine::Pending<PlayerDataReply>::Make();
+    GetPlayerDataFromDatabase(authID, reply->Resolver());
+    return reply;
+}
+
 void WebServerCommunication::GetUserIDAndSetIt(const std::string& authID, Callback callback) {
     auto report = [callback](bool success, std::optional<WebServerError> error) {
         if (callback) callback(success, std::move(error));

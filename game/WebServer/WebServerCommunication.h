@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
 #include "Utilities/SingletonComponent.h"
 #include "WebServer/PlayerDataForWeb.h"
 #include "WebServer/PromoReward.h"
 #include "WebServer/WebServerError.h"
+#include "engine/core/Pending.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RuntimeLocal.h"
 #include "engine/http/HttpClient.h"
@@ -66,6 +68,21 @@ public:
     void ApplyPromo(const std::string& promoID, PromoCallback callback);
     // "CheckPrivatePromo": the promotion the server may hold for this user id.
     void CheckPrivatePromo(const std::string& userID, PromoCallback callback);
+
+    // The uploads and the fetch for a routine to co_await: the results are what the callbacks above
+    // are given. A client destroyed mid-request never resolves them; a routine waits on the client
+    // too (see Answered).
+    using Reply = std::tuple<bool, std::optional<WebServerError>>;
+    using PlayerDataReply = std::tuple<bool, std::optional<WebServerError>, std::optional<PlayerDataForWeb>>;
+    std::shared_ptr<engine::Pending<Reply>> SyncLocalDataWithDatabase(
+        const std::string& authID, const SaveSystemPacketForWeb* playerData);
+    std::shared_ptr<engine::Pending<PlayerDataReply>> GetPlayerDataFromDatabase(const std::string& authID);
+    // A wait that ends when the reply has come or the client that owes it is gone.
+    template <typename T>
+    static engine::WaitUntil Answered(std::shared_ptr<engine::Pending<T>> reply,
+                                      engine::Ref<WebServerCommunication> client) {
+        return engine::WaitUntil{[reply, client] { return reply->isDone() || !client; }};
+    }
 
     // The error of a finished request, or none when it succeeded: any transport failure, time-out or
     // HTTP error status is NonConnection (its body is never read); a body beginning "((WebServerError))"
