@@ -203,13 +203,11 @@ void SaveSystem::SaveJsonWithEncrypt(const std::filesystem::path& path, const st
                                  path.string());
     try {
         engine::Files::WriteAllAtomic(path, *enciphered);
-    } catch (const std::exception& e) {
-        const std::string failure = e.what();
-        if (failure.find("Disk full") != std::string::npos ||
-            failure.find("No space left") != std::string::npos)
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_space_on_device)
             throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() + " Size: " +
-                                     std::to_string(enciphered->size()) + " bytes. Err: " + failure);
-        throw std::runtime_error(failure);
+                                     std::to_string(enciphered->size()) + " bytes. Err: " + e.what());
+        throw std::runtime_error(e.what());
     }
 }
 
