@@ -595,7 +595,7 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         return;
     }
 
-    Upload upload{line, std::move(callback)};
+    Upload upload{line, std::move(callback), {}, nullptr, false};
     {
         std::lock_guard lock(lockObject());
         upload.account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
