@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Jobs.h"
 #include "engine/core/Log.h"
@@ -80,6 +82,17 @@ bool Runtime::Exists() {
 
 void Runtime::AddStep(LoopPhase phase, std::string name, std::function<void()> step) {
     steps_.push_back({phase, std::move(name), std::move(step)});
+}
+
+void Runtime::AddStepBefore(LoopPhase phase, const std::string& before, std::string name,
+                            std::function<void()> step) {
+    auto at = std::find_if(steps_.begin(), steps_.end(),
+                           [&](const Step& s) { return s.phase == phase && s.name == before; });
+    steps_.insert(at, {phase, std::move(name), std::move(step)});
+}
+
+void Runtime::RemoveStep(const std::string& name) {
+    std::erase_if(steps_, [&](const Step& s) { return s.name == name; });
 }
 
 void Runtime::RunSteps(LoopPhase phase) {

@@ -92,6 +92,11 @@ public:
 
     // What a loop phase runs after the core's own steps, in the order added (see EngineRuntime).
     void AddStep(LoopPhase phase, std::string name, std::function<void()> step);
+    // Adds a step just before the step named `before` (at the end of the phase when there is none).
+    void AddStepBefore(LoopPhase phase, const std::string& before, std::string name,
+                       std::function<void()> step);
+    // Removes the steps of that name; not from inside a step.
+    void RemoveStep(const std::string& name);
     void RunSteps(LoopPhase phase);
 
     // The value a RuntimeLocal holds in this run, made by `make` at its first use.

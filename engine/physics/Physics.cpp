@@ -118,6 +118,17 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody) {
+    physics_detail::RayQuery q;
+    if (!PrepareRay(origin, direction, maxDistance, layerMask, triggers, false, q)) return false;
+    q.ignoreBody = ignoreBody;
+    std::vector<RaycastHit> hits;
+    if (!PhysicsWorld::CastAll(q, hits)) return false;
+    hit = hits.front();
+    return true;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             LayerMask layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;

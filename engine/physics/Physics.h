@@ -15,6 +15,7 @@
 namespace engine {
 
 class Runtime;
+class Rigidbody;
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction {
@@ -50,6 +51,10 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
                         LayerMask layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As Raycast, passing through the colliders that move with `ignoreBody` (a vehicle's wheels look
+    // past their own car).
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                        LayerMask layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignoreBody);
     // Every collider the ray meets, one hit each, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         Vector3 origin, Vector3 direction, float maxDistance = Infinity,

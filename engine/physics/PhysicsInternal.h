@@ -146,7 +146,8 @@ struct RayQuery {
     float maxDistance;
     std::uint32_t layerMask;
     bool hitTriggers;
-    bool all;  // every collider, else the nearest only
+    bool all;                               // every collider, else the nearest only
+    const Rigidbody* ignoreBody = nullptr;  // its colliders are passed through
 };
 
 // Layers of the collision matrix; a layer outside 0..31 counts as layer 0.

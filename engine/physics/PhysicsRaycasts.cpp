@@ -163,6 +163,7 @@ struct RayCollector : btDbvt::ICollide {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         ObjectInfo* info = InfoOf(object);
         if (!info) return;
+        if (query->ignoreBody && info->body == query->ignoreBody) return;
         if (info->kind != ObjectInfo::Kind::Body) {
             Test(info->collider, object, object->getCollisionShape(), object->getWorldTransform());
             return;

@@ -194,6 +194,38 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     b.activate(true);
 }
 
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode, bool wakeUp) {
+    if (kinematic_ || !state_->world) return;
+    btRigidBody& b = *state_->body;
+    btVector3 rel = ToBt(position) - b.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass_), rel);
+            break;
+    }
+    if (wakeUp) b.activate(true);
+}
+
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+    const btRigidBody& b = *state_->body;
+    return FromBt(b.getVelocityInLocalPoint(ToBt(worldPoint) - b.getCenterOfMassPosition()));
+}
+
+Vector3 Rigidbody::inertiaTensor() const {
+    const btVector3& inverse = state_->body->getInvInertiaDiagLocal();
+    auto moment = [](btScalar i) { return i > 0 ? static_cast<float>(1.0 / i) : 0.0f; };
+    return {moment(inverse.x()), moment(inverse.y()), moment(inverse.z())};
+}
+
 bool Rigidbody::IsSleeping() const {
     return state_->world && !kinematic_ && state_->body->getActivationState() == ISLAND_SLEEPING;
 }

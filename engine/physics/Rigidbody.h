@@ -72,6 +72,15 @@ public:
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    // A force (or impulse) at a point in the world, which also turns the body. Without wakeUp a
+    // sleeping body stays asleep and an awake one may still fall asleep (a vehicle's wheels push
+    // their body every step).
+    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force,
+                            bool wakeUp = true);
+    // The velocity of the body's point at a place in the world (metres per second).
+    Vector3 GetPointVelocity(Vector3 worldPoint) const;
+    // The body's moments of inertia about its centre of mass, along its own axes (kg m²).
+    Vector3 inertiaTensor() const;
 
     // A sleeping body is not simulated until something touches it, a force or velocity is applied,
     // or it is woken. Bodies fall asleep by themselves after resting for two seconds.

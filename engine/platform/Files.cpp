@@ -8,12 +8,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <system_error>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/ReadFile.h"

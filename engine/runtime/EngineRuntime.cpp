@@ -10,6 +10,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/realtime/RealtimeSettings.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Analytics.h"
@@ -44,12 +45,14 @@ EngineRuntime::EngineRuntime(const Options& options) : Runtime(options) {
     services::RemoteConfigService::AddTo(*this);
     services::Services::AddTo(*this);
     realtime::RealtimeSettings::AddTo(*this);
+    realtime::Realtime::AddTo(*this);
     TrafficSpawner::AddTo(*this);
 
     // What each phase of the frame runs after the core's own steps (see Loop), in this order.
     AddStep(LoopPhase::FixedStep, "physics", [] { Physics::FixedStep(); });
     AddStep(LoopPhase::LateFrame, "tweens", [] { tween::Tweens::Update(); });
     AddStep(LoopPhase::LateFrame, "audio", [] { audio::AudioDevice::Tick(); });
+    AddStep(LoopPhase::LateFrame, "realtime", [] { realtime::Realtime::Tick(); });
 }
 
 void EngineRuntime::Quit() {

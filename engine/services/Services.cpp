@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Runtime.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/InGameAdService.h"
 #include "engine/services/LocalAdMediation.h"

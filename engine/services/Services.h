@@ -35,7 +35,7 @@ public:
     // agent is used.
     void UseLocalAgents();
 
-    // The set the engine runs with.
+    // The set the current runtime runs with.
     static Services& Current();
     static void AddTo(Runtime& runtime);
 

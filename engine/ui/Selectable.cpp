@@ -25,4 +25,17 @@ bool Selectable::IsReachable() const {
     return isActiveAndEnabled() && IsInteractable() && GraphicRaycaster::Reaches(*this);
 }
 
+bool Selectable::PointerDown() {
+    if (!IsReachable()) return false;
+    pressed_ = true;
+    onPointerDown.Invoke();
+    return true;
+}
+
+void Selectable::PointerUp() {
+    if (!pressed_) return;
+    pressed_ = false;
+    onPointerUp.Invoke();
+}
+
 }  // namespace engine::ui

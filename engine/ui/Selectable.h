@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine::ui {
 
@@ -24,10 +25,20 @@ public:
     // and nothing covers it (see GraphicRaycaster).
     bool IsReachable() const;
 
+    // A player's finger held on the widget: PointerDown reaches it only when it IsReachable() and
+    // returns whether it did; PointerUp ends a press. The widget counts as pressed only while it
+    // stays active and enabled.
+    UIEvent<> onPointerDown;
+    UIEvent<> onPointerUp;
+    bool PointerDown();
+    void PointerUp();
+    bool isPressed() const { return pressed_ && isActiveAndEnabled(); }
+
     void Awake() override;
 
 private:
     bool interactable_ = true;
+    bool pressed_ = false;
     Ref<Graphic> targetGraphic_;
 };
 

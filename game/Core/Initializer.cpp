@@ -41,8 +41,12 @@ void Initializer::Awake() {
         throw std::runtime_error("Initializer.Awake Thread.CurrentThread null");
     }
 
-    OriginalScreenWidth = engine::Screen::width();
-    OriginalScreenHeight = engine::Screen::height();
+    // Once per run: a restart of the game (after a login or the deletion of the account) finds the
+    // screen already resized by the settings and must keep the size the device started with.
+    if (OriginalScreenWidth <= 0 || OriginalScreenHeight <= 0) {
+        OriginalScreenWidth = engine::Screen::width();
+        OriginalScreenHeight = engine::Screen::height();
+    }
 
     if (engine::Resources::Exists("AndroidOBBExistChecker")) {
         auto* settings = engine::realtime::RealtimeSettings::Instance();

@@ -3,6 +3,8 @@
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
 #include "Native/LocalNotificationManager.h"
+#include "Network/GameNetworkManager.h"
+#include "Network/NetworkEventListener.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
 #include "Scenes/SceneWidgets.h"
@@ -57,10 +59,13 @@ void AddPersistentManagers(engine::Scene& scene) {
     AddSceneLoader(scene);
     Persistent<LanguageManager>(scene, "LanguageManager");
     Persistent<RemoteConfigManager>(scene, "RemoteConfigManager");
-    Persistent<GameModeManager>(scene, "GameModeManager");
+    Persistent<GameModeManager>(scene, "GameModeManager").parkingLevelMaps =
+        GameModeManager::LoadParkingLevelMaps();
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
     Persistent<LocalNotificationManager>(scene, "LocalNotificationManager");
+    Persistent<NetworkEventListener>(scene, "NetworkEventListener");
+    Persistent<GameNetworkManager>(scene, "GameNetworkManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
 }

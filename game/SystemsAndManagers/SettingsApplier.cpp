@@ -46,7 +46,7 @@ Map CurrentMap() {
     return modes ? modes->map : Map::CITY;
 }
 
-engine::VehicleController* LocalCarController() {
+VehicleController* LocalCarController() {
     if (!InGame()) return nullptr;
     auto* hub = InGameManager::Instance();
     if (!hub || !hub->localVehicleBehaviour) return nullptr;

@@ -6,9 +6,10 @@
 #include "engine/core/World.h"
 
 // Base of the game's scene-object managers: the first object of type T to wake in a run becomes
-// `Instance`. The instance pointer is atomic because worker threads may read it.
-template <typename T>
-class SingletonComponent : public engine::Component {
+// `Instance`. The instance pointer is atomic because worker threads read it to reach the main-thread
+// dispatcher. Base is the component the manager extends (a platform component with game additions).
+template <typename T, typename Base = engine::Component>
+class SingletonComponent : public Base {
 public:
     // Whether the registered object survives scene changes, and whether a late duplicate destroys itself.
     bool isDontDestroyOnLoad = false;
@@ -23,15 +24,15 @@ public:
 
     // Registers this object unless another live one already is.
     bool SetInstance() {
-        T* own = GetComponent<T>();
+        T* own = this->template GetComponent<T>();
         T* current = Instance();
         if (current != nullptr && current != own) {
             OnDuplicate();
-            if (isDontDestroyOnLoad) engine::Destroy(&gameObject());
+            if (isDontDestroyOnLoad) engine::Destroy(&this->gameObject());
             return false;
         }
         SetInstance(own);
-        if (isDontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
+        if (isDontDestroyOnLoad) engine::DontDestroyOnLoad(this->gameObject());
         return true;
     }
 

@@ -88,8 +88,6 @@ public:
 
     template <typename V>
     void VisitMembers(V& v) {
-        using OptText = std::optional<std::string>;
-        using OptFloat = std::optional<float>;
         VisitField(v, "Id", id_);
         VisitField(v, "IsActive", isActive_);
         v.Member(

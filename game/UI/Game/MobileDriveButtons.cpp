@@ -1,5 +1,6 @@
 #include "UI/Game/MobileDriveButtons.h"
 
+#include "Core/Initializer.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 
@@ -13,4 +14,9 @@ void MobileDriveButtons::ChooseGasPedal() {
         normalGasPedalButton->gameObject().SetActive(true);
     else if (kind == SettingsPreferences::GasPedal::Gradual && gradualGasPedalSlider)
         gradualGasPedalSlider->gameObject().SetActive(true);
+}
+
+void MobileDriveButtons::Start() {
+    if (!Initializer::Initialized) return;
+    engine::MobileDriveButtonsBase::Start();
 }

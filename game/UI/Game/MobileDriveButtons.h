@@ -1,17 +1,14 @@
 #pragma once
 #include "Utilities/SingletonComponent.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
+#include "engine/vehicle/MobileDriveButtonsBase.h"
 
-// The on-screen driving controls of a map scene. Of its two gas controls only the one of the
-// player's saved gas-pedal kind is shown.
-class MobileDriveButtons : public SingletonComponent<MobileDriveButtons> {
+// The on-screen driving controls of a map scene: the vehicle package's controls as a scene
+// singleton. Of their two gas controls only the one of the player's saved gas-pedal kind is shown.
+class MobileDriveButtons : public SingletonComponent<MobileDriveButtons, engine::MobileDriveButtonsBase> {
 public:
-    // The gas pedal pressed all the way or not at all.
-    engine::Ref<engine::ui::Button> normalGasPedalButton;
-    // The gas pedal pushed as far as the player likes.
-    engine::Ref<engine::ui::Slider> gradualGasPedalSlider;
-
     // Hides both gas controls, then shows the one of the saved kind.
     void ChooseGasPedal();
+
+    // Nothing before the game's start-up has run.
+    void Start() override;
 };

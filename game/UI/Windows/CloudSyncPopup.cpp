@@ -7,6 +7,7 @@
 #include "MainMenu/MainMenuManager.h"
 #include "Native/GameServices.h"
 #include "Native/PluginCenter.h"
+#include "Scenes/GameScenes.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -113,8 +114,10 @@ void AddVersionToHistory() {
         SaveSystemExtensions::AddVersion(record->AppVersionHistory(), engine::Application::version());
 }
 
+// A login changes the account: the game starts again from its first scene, so that every manager
+// takes up the new account (the active scene may be one of several the main menu is made of).
 void ReloadScene() {
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
+    engine::SceneManager::LoadScene(GameScenes::Startup);
 }
 
 engine::Json ReadText(const std::optional<std::string>& text) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
-#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleControllerBase.h"
 #include "engine/vehicle/VehicleSettings.h"
 
 using engine::VehicleSettings;
@@ -35,9 +35,9 @@ TEST(VehicleSettings, TheDriftPresetIsTheThirdAndAnIndexOutsideTheListNamesNone)
     EXPECT_EQ(s.SelectedBehaviorName(), "");
 }
 
-TEST(VehicleController, TakesOnlyHandlingPresetsOfTheList) {
+TEST(VehicleControllerBase, TakesOnlyHandlingPresetsOfTheList) {
     engine::testing::TestWorld world;
-    auto& controller = world.scene().CreateObject("Car").AddComponent<engine::VehicleController>();
+    auto& controller = world.scene().CreateObject("Car").AddComponent<engine::VehicleControllerBase>();
     EXPECT_EQ(controller.behaviorIndex(), 0);
     EXPECT_EQ(controller.assists, engine::VehicleAssists{});
     controller.SetBehavior(2);

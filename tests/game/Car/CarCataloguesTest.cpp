@@ -77,7 +77,7 @@ TEST_F(CarCatalogues, EveryCarLoadsByIdDressedFromItsFactoryDefaults) {
         EXPECT_EQ(car.name(), id);
         auto* behaviour = car.GetComponent<CarBehaviour>();
         auto* applier = car.GetComponent<CarCustomizationApplier>();
-        ASSERT_TRUE(behaviour && applier && car.GetComponent<engine::VehicleController>()) << id;
+        ASSERT_TRUE(behaviour && applier && car.GetComponent<VehicleController>()) << id;
         ASSERT_TRUE(behaviour->carInfo) << id;
         EXPECT_EQ(behaviour->carInfo->carName, id);
         EXPECT_EQ(static_cast<bool>(applier->spoilersParent), behaviour->carInfo->supportSpoiler) << id;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
 #include "Car/MaterialPickerForRenderer.h"
@@ -45,11 +47,12 @@ TEST_F(MaterialUtilities, AColourSurvivesASceneLoadAndTheNextChangeStartsFromThe
     auto& car = Car("Golf");
     engine::DontDestroyOnLoad(car.gameObject());
     auto& changer = MaterialPropertyChanger::Get();
-    world.Step();  // the changer starts and follows scene loads
+    world.Step();                               // the changer starts and follows scene loads
+    const size_t lamps = changer.cache.size();  // the car has put its lamps out when it started
     auto* renderer = car.neonLightMaterial.renderer.get();
     changer.SetColor(renderer, 0, "_Color", Color::green());
     changer.SetFloat(renderer, 0, "_Intensity", 2);
-    ASSERT_EQ(changer.cache.size(), 1u);
+    ASSERT_EQ(changer.cache.size(), lamps + 1);
 
     world.LoadScene("Next");
     world.Step();
@@ -62,8 +65,12 @@ TEST_F(MaterialUtilities, AColourSurvivesASceneLoadAndTheNextChangeStartsFromThe
     // Entries of destroyed renderers are dropped at the next use.
     engine::Destroy(car.gameObject());
     world.Step();
-    changer.SetColor(Car("Golf").neonLightMaterial.renderer.get(), 0, "_Color", Color::red());
-    EXPECT_EQ(changer.cache.size(), 1u);
+    auto* next = Car("Golf").neonLightMaterial.renderer.get();
+    changer.SetColor(next, 0, "_Color", Color::red());
+    for (const auto& entry : changer.cache) EXPECT_TRUE(entry.renderer) << "an entry of a destroyed renderer";
+    EXPECT_EQ(std::count_if(changer.cache.begin(), changer.cache.end(),
+                            [&](const auto& entry) { return entry.renderer.get() == next; }),
+              1);
 }
 
 TEST_F(MaterialUtilities, MissingRenderersAndSlotsDoNotFailTheWrite) {

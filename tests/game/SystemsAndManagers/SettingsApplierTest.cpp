@@ -43,7 +43,7 @@ struct SettingsScene {
     SettingsScreen* screen = nullptr;
     InGameManager* hub = nullptr;
     CarBehaviour* car = nullptr;
-    engine::VehicleController* controller = nullptr;
+    VehicleController* controller = nullptr;
     engine::Camera* camera = nullptr;
     MobileDriveButtons* buttons = nullptr;
     engine::TrafficSpawner* spawner = nullptr;
@@ -99,7 +99,7 @@ struct SettingsScene {
             if (o.type == SceneType::Game) {
                 hub = &scene.CreateObject("InGameManager").AddComponent<InGameManager>();
                 auto& carObject = scene.CreateObject("Car");
-                controller = &carObject.AddComponent<engine::VehicleController>();
+                controller = &carObject.AddComponent<VehicleController>();
                 car = &carObject.AddComponent<CarBehaviour>();
                 auto& cameraObject = scene.CreateObject("Main Camera");
                 cameraObject.SetTag(engine::Camera::kMainCameraTag);

@@ -47,6 +47,14 @@ struct Packer : ::testing::Test {
     }
 };
 
+TEST_F(Packer, EveryFieldOfTheRecordButTheUserIdIsSynchronisedUnderItsSaveKey) {
+    // A field added to the record or to the web protocol alone would be lost on the server.
+    std::vector<std::string> recordFields;
+    for (const auto& item : Json().items())
+        if (item.key() != "UserID") recordFields.push_back(item.key());
+    EXPECT_EQ(recordFields, SaveSystemPacketForWeb::Fields::AllFields());
+}
+
 TEST_F(Packer, TheFirstPackCarriesEveryFieldInTheirOrderWithTheSaveTexts) {
     auto sent = PackAndConfirm();
     EXPECT_EQ(FieldsOf(sent), SaveSystemPacketForWeb::Fields::AllFields());
