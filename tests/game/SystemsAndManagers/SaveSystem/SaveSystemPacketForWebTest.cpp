@@ -49,8 +49,9 @@ struct Packer : ::testing::Test {
 
 TEST_F(Packer, EveryFieldOfTheRecordButTheUserIdIsSynchronisedUnderItsSaveKey) {
     // A field added to the record or to the web protocol alone would be lost on the server.
+    const engine::Json written = Json();
     std::vector<std::string> recordFields;
-    for (const auto& item : Json().items())
+    for (const auto& item : written.items())
         if (item.key() != "UserID") recordFields.push_back(item.key());
     EXPECT_EQ(recordFields, SaveSystemPacketForWeb::Fields::AllFields());
 }
