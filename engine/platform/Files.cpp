@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/ReadFile.h"
@@ -54,9 +55,9 @@ void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string&
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = path;
     tmp += kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    // Each failure names its cause ("No space left on device"), which callers report.
+    // Each failure carries its cause as an error code; its text names it ("No space left on device").
     auto failure = [&](const char* what) {
-        return std::runtime_error(what + path.string() + ": " + std::strerror(errno));
+        return std::system_error(errno, std::generic_category(), what + path.string());
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw failure("cannot write ");
@@ -89,12 +90,12 @@ void Files::WriteAllAtomic(const std::filesystem::path& path, const std::string&
 void Files::SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("cannot sync the folder " + folder.string() + ": " + std::strerror(errno));
+        throw std::system_error(errno, std::generic_category(), "cannot sync the folder " + folder.string());
     // Some file systems cannot sync a folder (EINVAL); their renames are as durable as they get.
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int cause = errno;
         ::close(fd);
-        throw std::runtime_error("cannot sync the folder " + folder.string() + ": " + std::strerror(cause));
+        throw std::system_error(cause, std::generic_category(), "cannot sync the folder " + folder.string());
     }
     ::close(fd);
 }

@@ -11,7 +11,7 @@ namespace engine {
 class Files {
 public:
     static std::optional<std::string> ReadAll(const std::filesystem::path& path);
-    // Throws std::runtime_error when the file cannot be written.
+    // Throws std::system_error with the cause when the file cannot be written.
     static void WriteAllAtomic(const std::filesystem::path& path, const std::string& bytes);
     static bool Exists(const std::filesystem::path& path);
     // Makes the folder's entries (a rename into it) durable; throws std::runtime_error naming the

@@ -2,7 +2,7 @@
 // The device's platform services, one agent each: ad mediation, the game-services sign-in, local
 // notifications and in-game advertising. A fresh set holds this build's local agents; a test or a
 // real platform puts other agents, or none, in their place. Each service's static Agent() reads
-// the set the engine runs with. Safe from any thread.
+// the set the engine's runtime owns. Safe from any thread.
 #include <memory>
 #include <mutex>
 

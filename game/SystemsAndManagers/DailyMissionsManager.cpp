@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
+#include "protocol/web/Pages.h"
 
 namespace {
 using namespace std::chrono;
@@ -53,7 +54,7 @@ int DailyMissionsManager::ActiveMission::TargetValueForUI() const {
 std::string DailyMissionsManager::UrlDate() {
     std::string host = engine::Settings::GetString("dailyMissionsDateHost");
     if (host.empty()) host = engine::Settings::GetString("webServerBaseUrl");
-    return host + "/DateTime.php";
+    return host + std::string(protocol::web::pages::DateTime);
 }
 
 std::mt19937& DailyMissionsManager::Random() {

@@ -10,7 +10,6 @@
 #include "Utilities/Extensions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/TaskPool.h"

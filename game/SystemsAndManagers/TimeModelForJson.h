@@ -4,6 +4,7 @@
 
 #include "Utilities/DateTime.h"
 #include "engine/http/HttpResult.h"
+#include "protocol/web/Replies.h"
 
 // The reply of the date-time endpoint: {"id": "...", "currentDateTime": "2024-05-01T12:34:56Z"}.
 class TimeModelForJson {
@@ -40,9 +41,10 @@ public:
     template <typename V>
     void VisitMembers(V& v) {
         v.Member(
-            "id", [this] { return id; }, [this](std::optional<std::string> x) { id = std::move(x); });
+            protocol::web::datetime::Id.data(), [this] { return id; },
+            [this](std::optional<std::string> x) { id = std::move(x); });
         v.Member(
-            "currentDateTime", [this] { return currentDateTime; },
+            protocol::web::datetime::CurrentDateTime.data(), [this] { return currentDateTime; },
             [this](std::optional<std::string> x) { currentDateTime = std::move(x); });
     }
 };

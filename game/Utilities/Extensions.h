@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "SystemsAndManagers/SaveSystem/RecordValues.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
 #include "Utilities/DateTime.h"
 #include "Utilities/EnumTraits.h"
@@ -315,17 +316,7 @@ auto DeepCopySaveSystemObjectWithJson(T& obj) {
 template <typename E>
 bool CheckListClassesAreSame(const std::shared_ptr<std::vector<E>>& list,
                              const std::shared_ptr<std::vector<E>>& compareList) {
-    if (!list && !compareList) return true;
-    if (!list || !compareList) return false;
-    if (list->size() != compareList->size()) return false;
-    for (size_t i = 0; i < list->size(); ++i) {
-        if constexpr (save_record_json_detail::SharedPtr<E>::value) {
-            if ((*list)[i].get() != (*compareList)[i].get()) return false;
-        } else {
-            if (&(*list)[i] != &(*compareList)[i]) return false;
-        }
-    }
-    return true;
+    return SaveSystemDataArchitecture::SameElements(list, compareList);
 }
 
 template <typename T>

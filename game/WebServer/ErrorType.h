@@ -1,30 +1,20 @@
 #pragma once
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 #include "Utilities/EnumTraits.h"
+#include "protocol/web/Replies.h"
 
-// The errors of the game's web server; the numbers are fixed.
-enum class ErrorType : std::int32_t {
-    Unknown = 0,
-    NonConnection = 1,
-    PlayerNotFound = 2,
-    PromoNotFound = 7,
-    PromoSoldOut = 8,
-    GameVersionNotSupportingForThisPromo = 9,
-    PromoNotFoundForPlayer = 10,
-};
+// The errors of the game's web server, with their fixed numbers and names (protocol/web/Replies.h).
+using ErrorType = protocol::web::ErrorType;
 
 template <>
 struct EnumTraits<ErrorType> {
     using E = ErrorType;
-    static constexpr std::array<EnumEntry<E>, 7> entries{{
-        {E::Unknown, "Unknown"},
-        {E::NonConnection, "NonConnection"},
-        {E::PlayerNotFound, "PlayerNotFound"},
-        {E::PromoNotFound, "PromoNotFound"},
-        {E::PromoSoldOut, "PromoSoldOut"},
-        {E::GameVersionNotSupportingForThisPromo, "GameVersionNotSupportingForThisPromo"},
-        {E::PromoNotFoundForPlayer, "PromoNotFoundForPlayer"},
-    }};
+    static constexpr auto entries = [] {
+        std::array<EnumEntry<E>, protocol::web::kErrors.size()> named{};
+        for (std::size_t i = 0; i < named.size(); ++i)
+            named[i] = {protocol::web::kErrors[i].type, protocol::web::kErrors[i].name};
+        return named;
+    }();
 };

@@ -3,56 +3,61 @@
 #include <limits>
 #include <stdexcept>
 
+#include "protocol/web/Fields.h"
+#include "protocol/web/Replies.h"
+
 namespace {
 
-void ReadText(const engine::Json& json, const char* key, std::optional<std::string>& field) {
+std::optional<std::string> ReadText(const engine::Json& json, std::string_view key) {
     auto found = json.find(key);
-    if (found == json.end() || found->is_null()) return;
+    if (found == json.end() || found->is_null()) return std::nullopt;
     if (!found->is_string()) throw std::runtime_error(std::string(key) + " is not a text: " + found->dump());
-    field = found->get<std::string>();
+    return found->get<std::string>();
 }
 
-void ReadNumber(const engine::Json& json, const char* key, std::int32_t& field) {
+std::optional<std::int32_t> ReadNumber(const engine::Json& json, std::string_view key) {
     auto found = json.find(key);
-    if (found == json.end() || found->is_null()) return;
+    if (found == json.end() || found->is_null()) return std::nullopt;
     if (!found->is_number_integer())
         throw std::runtime_error(std::string(key) + " is not a whole number: " + found->dump());
     if (found->is_number_unsigned()) {
         const auto value = found->get<std::uint64_t>();
         if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             throw std::runtime_error(std::string(key) + " is out of range: " + found->dump());
-        field = static_cast<std::int32_t>(value);
-        return;
+        return static_cast<std::int32_t>(value);
     }
     const auto value = found->get<std::int64_t>();
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         throw std::runtime_error(std::string(key) + " is out of range: " + found->dump());
-    field = static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
+
+std::optional<std::string> PlayerDataForWeb::Text(std::string_view field) const {
+    auto found = texts_.find(field);
+    if (found == texts_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::int32_t PlayerDataForWeb::Number(std::string_view field) const {
+    auto found = numbers_.find(field);
+    return found == numbers_.end() ? 0 : found->second;
+}
 
 PlayerDataForWeb PlayerDataForWeb::FromJson(const engine::Json& json) {
     if (!json.is_object())
         throw std::runtime_error("The player record is not an object: " + json.dump().substr(0, 64));
     PlayerDataForWeb record;
-    ReadText(json, "UserID", record.UserID);
-    ReadText(json, "AuthID", record.AuthID);
-    ReadText(json, "Username", record.Username);
-    ReadNumber(json, "Gold", record.Gold);
-    ReadNumber(json, "Cash", record.Cash);
-    ReadNumber(json, "UserLevel", record.UserLevel);
-    ReadText(json, "TestDriveCars", record.TestDriveCars);
-    ReadText(json, "AppVersionHistory", record.AppVersionHistory);
-    ReadText(json, "Cars", record.Cars);
-    ReadText(json, "ExpData", record.ExpData);
-    ReadText(json, "SettingsData", record.SettingsData);
-    ReadText(json, "TutorialData", record.TutorialData);
-    ReadText(json, "LevelSystemData", record.LevelSystemData);
-    ReadText(json, "DailySystemsData", record.DailySystemsData);
-    ReadText(json, "EventSystemData", record.EventSystemData);
-    ReadText(json, "NetworkData", record.NetworkData);
-    ReadText(json, "OtherData", record.OtherData);
+    record.UserID = ReadText(json, protocol::web::record::UserID);
+    record.AuthID = ReadText(json, protocol::web::record::AuthID);
+    for (const auto& field : protocol::web::kSyncedFields) {
+        if (field.kind == protocol::web::FieldKind::Number) {
+            if (auto number = ReadNumber(json, field.name)) record.numbers_.emplace(field.name, *number);
+        } else if (auto text = ReadText(json, field.name)) {
+            record.texts_.emplace(field.name, std::move(*text));
+        }
+    }
     return record;
 }
 

@@ -1,32 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Json.h"
 
-// The player record as the web server returns it: ids, name and numbers, and for each list and
-// section the JSON text last uploaded for it (empty: the server holds nothing for that field).
+// The player record as the web server returns it: ids, and each synchronised field of the web
+// protocol (protocol/web/Fields.h) as it was last uploaded: the name as a text, the numbers, and for
+// each list and section its JSON text (empty: the server holds nothing for that field).
 class PlayerDataForWeb {
 public:
     std::optional<std::string> UserID;
     // The sign-in id the record belongs to; read but not used by the game.
     std::optional<std::string> AuthID;
-    std::optional<std::string> Username;
-    std::int32_t Gold = 0;
-    std::int32_t Cash = 0;
-    std::int32_t UserLevel = 0;
-    std::optional<std::string> TestDriveCars;
-    std::optional<std::string> AppVersionHistory;
-    std::optional<std::string> Cars;
-    std::optional<std::string> ExpData;
-    std::optional<std::string> SettingsData;
-    std::optional<std::string> TutorialData;
-    std::optional<std::string> LevelSystemData;
-    std::optional<std::string> DailySystemsData;
-    std::optional<std::string> EventSystemData;
-    std::optional<std::string> NetworkData;
-    std::optional<std::string> OtherData;
+
+    // The text of a Text, List or Section field; none when the reply held none.
+    std::optional<std::string> Text(std::string_view field) const;
+    // The value of a Number field; 0 when the reply held none.
+    std::int32_t Number(std::string_view field) const;
 
     // Reads a JSON object by its keys; other keys are ignored, a missing key leaves a text absent and
     // a number at 0. Throws std::runtime_error when the value is no object or a field has the wrong
@@ -34,4 +27,8 @@ public:
     static PlayerDataForWeb FromJson(const engine::Json& json);
     // The record of a JSON text; none when the text is not such an object.
     static std::optional<PlayerDataForWeb> Read(const std::string& text);
+
+private:
+    std::map<std::string, std::string, std::less<>> texts_;
+    std::map<std::string, std::int32_t, std::less<>> numbers_;
 };

@@ -2,10 +2,13 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+
+#include "protocol/web/Replies.h"
 
 namespace {
 
-std::int32_t Amount(const engine::Json& json, const char* key) {
+std::int32_t Amount(const engine::Json& json, std::string_view key) {
     auto found = json.find(key);
     if (found == json.end() || found->is_null()) return 0;
     if (!found->is_number_integer())
@@ -28,9 +31,9 @@ PromoReward PromoReward::FromJson(const engine::Json& json) {
     if (!json.is_object())
         throw std::runtime_error("The reward is not an object: " + json.dump().substr(0, 64));
     PromoReward reward;
-    reward.money = Amount(json, "Money");
-    reward.gold = Amount(json, "Gold");
-    if (auto found = json.find("Cars"); found != json.end() && !found->is_null()) {
+    reward.money = Amount(json, protocol::web::reward::Money);
+    reward.gold = Amount(json, protocol::web::reward::Gold);
+    if (auto found = json.find(protocol::web::reward::Cars); found != json.end() && !found->is_null()) {
         if (!found->is_array()) throw std::runtime_error("Cars is not a list: " + found->dump());
         std::vector<std::string> cars;
         for (const auto& car : *found) {

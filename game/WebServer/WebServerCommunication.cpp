@@ -6,49 +6,39 @@
 #include <utility>
 #include <vector>
 
-#include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "protocol/web/LogText.h"
+#include "protocol/web/Packets.h"
 
 namespace {
 
-constexpr size_t kLoggedBodyLength = 200;
+namespace wire = protocol::web;
 
 // A reply that began with the success prefix but did not hold what the operation expects.
 struct UnreadableReply : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.starts_with(prefix);
 }
 
-// The first `length` characters of a UTF-8 text, never cutting a character in two.
-std::string Cut(const std::string& text, size_t length) {
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (characters == length) return text.substr(0, i) + "...";
-        ++characters;
-    }
-    return text;
-}
-
-std::string Masked(std::string text, const std::string& authID) {
-    if (authID.empty()) return text;
-    const std::string mask = LoginInfo::MaskID(authID);
-    for (size_t at = text.find(authID); at != std::string::npos; at = text.find(authID, at + mask.size()))
-        text.replace(at, authID.size(), mask);
-    return text;
+std::string Field(std::string_view name) {
+    return std::string(name);
 }
 
 }  // namespace
 
+std::string WebServerCommunication::DefaultBaseUrl() {
+    return "http://127.0.0.1:8080" + std::string(wire::kBasePath);
+}
+
 WebServerCommunication::WebServerCommunication()
-    : WebServerURL(engine::Settings::GetString(BaseUrlSetting, DefaultBaseUrl)) {
+    : WebServerURL(engine::Settings::GetString(BaseUrlSetting, DefaultBaseUrl())) {
     while (!WebServerURL.empty() && WebServerURL.back() == '/') WebServerURL.pop_back();
 }
 
@@ -65,7 +55,7 @@ bool WebServerCommunication::IsErrorOnWebRequest(const engine::http::HttpRequest
     }
     const std::string& body = request.result().body;
     if (StartsWith(body, ErrorKey)) {
-        error = WebServerError::Create(body.substr(std::char_traits<char>::length(ErrorKey)));
+        error = WebServerError::Create(body.substr(ErrorKey.size()));
         return true;
     }
     return false;
@@ -74,8 +64,10 @@ bool WebServerCommunication::IsErrorOnWebRequest(const engine::http::HttpRequest
 void WebServerCommunication::Log(const engine::http::HttpRequest& request, const std::string& url,
                                  const std::string& authIDToMask) const {
     const bool answered = request.isDone() && request.result().status != 0;
+    std::vector<std::string> ids;
+    if (!authIDToMask.empty()) ids.push_back(authIDToMask);
     const std::string response = answered
-                                     ? Cut(Masked(request.result().body, authIDToMask), kLoggedBodyLength)
+                                     ? wire::CutForLog(wire::MaskIds(request.result().body, std::move(ids)))
                                      : "<<<Internal Error>>>";
     engine::Log::Info("<color=red>URL :</color> " + url + "\n<color=red>Response :</color> " + response);
 }
@@ -98,11 +90,11 @@ engine::Routine WebServerCommunication::RequestRoutine(std::string url, engine::
         onFailure(WebServerError::Create(ErrorType::Unknown));
         co_return;
     }
-    onSuccess(body.substr(std::char_traits<char>::length(SuccessfulKey)));
+    onSuccess(body.substr(SuccessfulKey.size()));
 }
 
-void WebServerCommunication::Send(const char* page, engine::http::FormFields form, std::string authIDToMask,
-                                  OnSuccess onSuccess, OnFailure onFailure) {
+void WebServerCommunication::Send(std::string_view page, engine::http::FormFields form,
+                                  std::string authIDToMask, OnSuccess onSuccess, OnFailure onFailure) {
     // A success whose text does not read as the expected record is reported as Unknown; the
     // callback itself runs outside that test, so it is called once even when it throws.
     auto guarded = [onSuccess = std::move(onSuccess), onFailure](const std::string& rest) {
@@ -116,7 +108,7 @@ void WebServerCommunication::Send(const char* page, engine::http::FormFields for
         }
         if (deliver) deliver();
     };
-    StartRoutine(RequestRoutine(WebServerURL + page, std::move(form), std::move(authIDToMask),
+    StartRoutine(RequestRoutine(WebServerURL + std::string(page), std::move(form), std::move(authIDToMask),
                                 std::move(guarded), std::move(onFailure)));
 }
 
@@ -130,7 +122,7 @@ void WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID
     try {
         std::vector<SaveSystemPacketForWeb::Packet> copy;
         if (playerData && playerData->packets) copy = *playerData->packets;
-        packets = SaveSystemPacketForWeb::PacketsToJson(copy).dump(-1, ' ', true);
+        packets = wire::WritePackets(copy);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("WSC_SyncLocalDataWithDatabase: ") + e.what());
         report(false, WebServerError::Create(ErrorType::Unknown));
@@ -138,7 +130,10 @@ void WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID
     }
     Send(
         GetService::SaveSystem,
-        {{"Event", "SyncPlayerData"}, {"authID", authID}, {"packets", std::move(packets)}}, authID,
+        {{Field(wire::form::Event), Field(wire::events::SyncPlayerData)},
+         {Field(wire::form::AuthID), authID},
+         {Field(wire::form::Packets), std::move(packets)}},
+        authID,
         [report](const std::string&) -> std::function<void()> {
             return [report] { report(true, std::nullopt); };
         },
@@ -152,7 +147,9 @@ void WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID
         if (callback) callback(success, std::move(error), std::move(data));
     };
     Send(
-        GetService::SaveSystem, {{"Event", "GetData"}, {"authID", authID}}, authID,
+        GetService::SaveSystem,
+        {{Field(wire::form::Event), Field(wire::events::GetData)}, {Field(wire::form::AuthID), authID}},
+        authID,
         [report](const std::string& rest) -> std::function<void()> {
             auto record =
                 std::make_shared<PlayerDataForWeb>(PlayerDataForWeb::FromJson(engine::Json::parse(rest)));
@@ -161,12 +158,29 @@ void WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID
         [report](const WebServerError& error) { report(false, error, std::nullopt); });
 }
 
+std::shared_ptr<engine::Pending<WebServerCommunication::Reply>>
+WebServerCommunication::SyncLocalDataWithDatabase(const std::string& authID,
+                                                  const SaveSystemPacketForWeb* playerData) {
+    auto reply = engine::Pending<Reply>::Make();
+    SyncLocalDataWithDatabase(authID, playerData, reply->Resolver());
+    return reply;
+}
+
+std::shared_ptr<engine::Pending<WebServerCommunication::PlayerDataReply>>
+WebServerCommunication::GetPlayerDataFromDatabase(const std::string& authID) {
+    auto reply = engine::Pending<PlayerDataReply>::Make();
+    GetPlayerDataFromDatabase(authID, reply->Resolver());
+    return reply;
+}
+
 void WebServerCommunication::GetUserIDAndSetIt(const std::string& authID, Callback callback) {
     auto report = [callback](bool success, std::optional<WebServerError> error) {
         if (callback) callback(success, std::move(error));
     };
     Send(
-        GetService::SaveSystem, {{"Event", "GetUserID"}, {"authID", authID}}, authID,
+        GetService::SaveSystem,
+        {{Field(wire::form::Event), Field(wire::events::GetUserID)}, {Field(wire::form::AuthID), authID}},
+        authID,
         [report](const std::string& rest) -> std::function<void()> {
             if (rest.empty()) throw UnreadableReply("the server gave an empty user id");
             auto playerData = SaveSystem::PlayerData();
@@ -192,7 +206,10 @@ void WebServerCommunication::ApplyPromo(const std::string& promoID, PromoCallbac
     };
     Send(
         GetService::PromoManager,
-        {{"Event", "ApplyPromo"}, {"promoID", promoID}, {"gameVersion", engine::Application::version()}}, "",
+        {{Field(wire::form::Event), Field(wire::events::ApplyPromo)},
+         {Field(wire::form::PromoID), promoID},
+         {Field(wire::form::GameVersion), engine::Application::version()}},
+        "",
         [report](const std::string& rest) -> std::function<void()> {
             auto reward = PromoReward::FromJson(engine::Json::parse(rest));
             return [report, reward] { report(true, std::nullopt, reward); };
@@ -207,7 +224,9 @@ void WebServerCommunication::CheckPrivatePromo(const std::string& userID, PromoC
     };
     Send(
         GetService::PromoManager,
-        {{"Event", "CheckPrivatePromo"}, {"userID", userID}, {"gameVersion", engine::Application::version()}},
+        {{Field(wire::form::Event), Field(wire::events::CheckPrivatePromo)},
+         {Field(wire::form::UserID), userID},
+         {Field(wire::form::GameVersion), engine::Application::version()}},
         "",
         [report](const std::string& rest) -> std::function<void()> {
             auto reward = PromoReward::FromJson(engine::Json::parse(rest));

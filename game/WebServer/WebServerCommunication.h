@@ -2,15 +2,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
 #include "Utilities/SingletonComponent.h"
 #include "WebServer/PlayerDataForWeb.h"
 #include "WebServer/PromoReward.h"
 #include "WebServer/WebServerError.h"
+#include "engine/core/Pending.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RuntimeLocal.h"
 #include "engine/http/HttpClient.h"
+#include "protocol/web/Pages.h"
+#include "protocol/web/Replies.h"
 
 // The client of the game's web server for player data and promotions. Every operation is called on
 // the main thread, returns at once and calls its callback once on the main thread: success with no
@@ -24,17 +29,19 @@ public:
     using PromoCallback = std::function<void(bool success, std::optional<WebServerError> error,
                                              std::optional<PromoReward> reward)>;
 
+    // The pages, the reply prefixes and the forms are the web protocol's (protocol/web).
     struct GetService {
-        static constexpr const char* SaveSystem = "/SaveSystem.php";
-        static constexpr const char* PromoManager = "/PromoManager.php";
+        static constexpr std::string_view SaveSystem = protocol::web::pages::SaveSystem;
+        static constexpr std::string_view PromoManager = protocol::web::pages::PromoManager;
     };
 
-    static constexpr const char* SuccessfulKey = "((Successful))";
-    static constexpr const char* ErrorKey = "((WebServerError))";
+    static constexpr std::string_view SuccessfulKey = protocol::web::kSuccessful;
+    static constexpr std::string_view ErrorKey = protocol::web::kError;
     // Seconds every request may take.
     static constexpr int TimeOut = 30;
     static constexpr const char* BaseUrlSetting = "webServerBaseUrl";
-    static constexpr const char* DefaultBaseUrl = "http://127.0.0.1:8080/DUNVEX";
+    // Without the setting: a server on this machine's port 8080.
+    static std::string DefaultBaseUrl();
 
     // The server's base URL, from the setting "webServerBaseUrl", without a trailing "/".
     std::string WebServerURL;
@@ -62,6 +69,21 @@ public:
     // "CheckPrivatePromo": the promotion the server may hold for this user id.
     void CheckPrivatePromo(const std::string& userID, PromoCallback callback);
 
+    // The uploads and the fetch for a routine to co_await: the results are what the callbacks above
+    // are given. A client destroyed mid-request never resolves them; a routine waits on the client
+    // too (see Answered).
+    using Reply = std::tuple<bool, std::optional<WebServerError>>;
+    using PlayerDataReply = std::tuple<bool, std::optional<WebServerError>, std::optional<PlayerDataForWeb>>;
+    std::shared_ptr<engine::Pending<Reply>> SyncLocalDataWithDatabase(
+        const std::string& authID, const SaveSystemPacketForWeb* playerData);
+    std::shared_ptr<engine::Pending<PlayerDataReply>> GetPlayerDataFromDatabase(const std::string& authID);
+    // A wait that ends when the reply has come or the client that owes it is gone.
+    template <typename T>
+    static engine::WaitUntil Answered(std::shared_ptr<engine::Pending<T>> reply,
+                                      engine::Ref<WebServerCommunication> client) {
+        return engine::WaitUntil{[reply, client] { return reply->isDone() || !client; }};
+    }
+
     // The error of a finished request, or none when it succeeded: any transport failure, time-out or
     // HTTP error status is NonConnection (its body is never read); a body beginning "((WebServerError))"
     // is the error it names.
@@ -74,8 +96,8 @@ private:
     using OnSuccess = std::function<std::function<void()>(const std::string& rest)>;
     using OnFailure = std::function<void(const WebServerError& error)>;
 
-    void Send(const char* page, engine::http::FormFields form, std::string authIDToMask, OnSuccess onSuccess,
-              OnFailure onFailure);
+    void Send(std::string_view page, engine::http::FormFields form, std::string authIDToMask,
+              OnSuccess onSuccess, OnFailure onFailure);
     engine::Routine RequestRoutine(std::string url, engine::http::FormFields form, std::string authIDToMask,
                                    std::function<void(const std::string&)> onSuccess, OnFailure onFailure);
     // One line for a finished request: the URL and the body, the sign-in id masked and the body cut.

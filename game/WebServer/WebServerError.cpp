@@ -11,9 +11,7 @@ WebServerError WebServerError::Create(ErrorType type) {
 }
 
 WebServerError WebServerError::Create(const std::string& name) {
-    for (const auto& entry : EnumTraits<ErrorType>::entries)
-        if (entry.name == name) return Create(entry.value);
-    return Create(ErrorType::Unknown);
+    return Create(protocol::web::ErrorNamed(name).value_or(ErrorType::Unknown));
 }
 
 ErrorType WebServerError::Error() const {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "web/PlayerFields.h"
+#include "protocol/web/Fields.h"
 
 namespace web {
 
@@ -373,9 +373,9 @@ std::optional<Database::StoredPlayer> Database::FindPlayer(const std::string& au
 void Database::Sync(const std::string& authId, const std::vector<Packet>& packets) {
     RequireId(authId, "sign-in id");
     for (const auto& packet : packets) {
-        const auto kind = PlayerFields::KindOf(packet.field);
+        const auto kind = protocol::web::KindOf(packet.field);
         if (!kind) throw std::invalid_argument("unknown field " + packet.field.substr(0, 64));
-        if (*kind == PlayerFields::Kind::Number && !PlayerFields::ParseNumber(packet.value))
+        if (*kind == protocol::web::FieldKind::Number && !protocol::web::ParseNumber(packet.value))
             throw std::invalid_argument("field " + packet.field + " is not a 32-bit decimal number");
     }
     const std::string hash = HashAuthId(authId);

@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "protocol/web/Packets.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -39,11 +41,8 @@ public:
 
 class Database {
 public:
-    // One uploaded field: its name (one of PlayerFields::Names) and its text.
-    struct Packet {
-        std::string field;
-        std::string value;
-    };
+    // One uploaded field: its name (one of protocol::web::kSyncedFields) and its text.
+    using Packet = protocol::web::Packet;
 
     // What a player gets from a promotion.
     struct Reward {

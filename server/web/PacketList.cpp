@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "protocol/web/Packets.h"
+
 namespace web {
 
 namespace {
@@ -30,7 +32,9 @@ public:
 
     bool key(string_t& name) override {
         if (depth_ == 2)
-            member_ = name == "field" ? Member::Field : name == "value" ? Member::Value : Member::Other;
+            member_ = name == protocol::web::kFieldKey   ? Member::Field
+                      : name == protocol::web::kValueKey ? Member::Value
+                                                         : Member::Other;
         return true;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The "packets" field of a sync: a JSON array of objects, each with the texts "field" and "value".
+// The "packets" field of a sync (protocol/web/Packets.h): a JSON array of objects, each with the
+// texts "field" and "value".
 //
 //   std::optional<std::vector<web::Database::Packet>> packets = web::PacketList::Read(text);
 //
@@ -19,7 +20,7 @@ namespace web {
 
 class PacketList {
 public:
-    // A game sends at most one packet for each of the record's fifteen fields.
+    // A game sends at most one packet for each of the record's synchronised fields.
     static constexpr std::size_t MaxPackets = 64;
     // The array, its packets and what their members hold, counted from 1.
     static constexpr std::size_t MaxDepth = 4;

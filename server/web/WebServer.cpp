@@ -13,6 +13,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "protocol/web/Fields.h"
+#include "protocol/web/LogText.h"
+#include "protocol/web/Pages.h"
+#include "protocol/web/Replies.h"
 #include "web/Database.h"
 #include "web/PacketList.h"
 #include "web/PlayerFields.h"
@@ -22,18 +26,11 @@ namespace web {
 
 namespace {
 
-constexpr const char* kSuccessful = "((Successful))";
-constexpr const char* kError = "((WebServerError))";
+namespace wire = protocol::web;
+using wire::ErrorType;
+
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
-
-// Error names the game knows; a name it does not know reads as Unknown there.
-constexpr const char* kUnknown = "Unknown";
-constexpr const char* kPlayerNotFound = "PlayerNotFound";
-constexpr const char* kPromoNotFound = "PromoNotFound";
-constexpr const char* kPromoSoldOut = "PromoSoldOut";
-constexpr const char* kVersionNotSupported = "GameVersionNotSupportingForThisPromo";
-constexpr const char* kPromoNotFoundForPlayer = "PromoNotFoundForPlayer";
 
 std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -42,13 +39,14 @@ std::string Dump(const nlohmann::ordered_json& json) {
 // The record in the order the game declares it: ids, name and numbers, then the JSON texts.
 std::string RecordJson(const Database::StoredPlayer& player, const std::string& authId) {
     nlohmann::ordered_json record;
-    record["UserID"] = player.userId;
-    record["AuthID"] = authId;
-    for (const auto& name : PlayerFields::Names()) {
+    record[std::string(wire::record::UserID)] = player.userId;
+    record[std::string(wire::record::AuthID)] = authId;
+    for (const auto& field : wire::kSyncedFields) {
+        const std::string name(field.name);
         const auto stored = player.fields.find(name);
         const std::string text = stored == player.fields.end() ? std::string() : stored->second;
-        if (PlayerFields::KindOf(name) == PlayerFields::Kind::Number)
-            record[name] = PlayerFields::ParseNumber(text).value_or(0);
+        if (field.kind == wire::FieldKind::Number)
+            record[name] = wire::ParseNumber(text).value_or(0);
         else
             record[name] = text;
     }
@@ -57,9 +55,9 @@ std::string RecordJson(const Database::StoredPlayer& player, const std::string& 
 
 std::string RewardJson(const Database::Reward& reward) {
     nlohmann::ordered_json json;
-    json["Money"] = reward.money;
-    json["Gold"] = reward.gold;
-    json["Cars"] = reward.cars;
+    json[std::string(wire::reward::Money)] = reward.money;
+    json[std::string(wire::reward::Gold)] = reward.gold;
+    json[std::string(wire::reward::Cars)] = reward.cars;
     return Dump(json);
 }
 
@@ -102,20 +100,20 @@ struct WebServer::Outcome {
     std::vector<std::string> ids;  // ids the reply gave out
     std::string note;
 
-    void Success(const std::string& rest) { reply = kSuccessful + rest; }
-    void Error(const char* name) { reply = std::string(kError) + name; }
-    void Promo(const Database::PromoResult& result, const char* notFound) {
+    void Success(const std::string& rest) { reply = std::string(wire::kSuccessful) + rest; }
+    void Error(ErrorType error) { reply = std::string(wire::kError) + std::string(wire::NameOf(error)); }
+    void Promo(const Database::PromoResult& result, ErrorType notFound) {
         switch (result.status) {
             case Database::PromoStatus::Granted:
                 return Success(RewardJson(result.reward));
             case Database::PromoStatus::NotFound:
                 return Error(notFound);
             case Database::PromoStatus::SoldOut:
-                return Error(kPromoSoldOut);
+                return Error(ErrorType::PromoSoldOut);
             case Database::PromoStatus::VersionNotSupported:
-                return Error(kVersionNotSupported);
+                return Error(ErrorType::GameVersionNotSupportingForThisPromo);
         }
-        Error(kUnknown);
+        Error(ErrorType::Unknown);
     }
 };
 
@@ -139,48 +137,51 @@ void WebServer::Log(std::string_view line) const {
 }
 
 void WebServer::SaveSystemPage(const Form& form, Outcome& outcome) {
-    const std::string event = FormReader::First(form, "Event");
-    const std::string authId = FormReader::First(form, "authID");
-    if (event == "GetUserID") {
+    const std::string event = FormReader::First(form, std::string(wire::form::Event));
+    const std::string authId = FormReader::First(form, std::string(wire::form::AuthID));
+    if (event == wire::events::GetUserID) {
         const std::string userId = database_.UserIdFor(authId);
         outcome.ids.push_back(userId);
         outcome.Success(userId);
-    } else if (event == "GetData") {
+    } else if (event == wire::events::GetData) {
         const auto player = database_.FindPlayer(authId);
-        if (!player) return outcome.Error(kPlayerNotFound);
+        if (!player) return outcome.Error(ErrorType::PlayerNotFound);
         outcome.ids.push_back(player->userId);
         outcome.Success(RecordJson(*player, authId));
-    } else if (event == "SyncPlayerData") {
-        const auto packetsField = form.find("packets");
-        if (packetsField == form.end()) return outcome.Error(kUnknown);
+    } else if (event == wire::events::SyncPlayerData) {
+        const auto packetsField = form.find(std::string(wire::form::Packets));
+        if (packetsField == form.end()) return outcome.Error(ErrorType::Unknown);
         const auto packets = PacketList::Read(packetsField->second);
         if (!packets) {
             outcome.note = "refused: packets that are not a list of packets";
-            return outcome.Error(kUnknown);
+            return outcome.Error(ErrorType::Unknown);
         }
         for (const auto& packet : *packets) {
             if (auto why = PlayerFields::WhyRefused(packet.field, packet.value)) {
                 outcome.note = "refused: " + *why;
-                return outcome.Error(kUnknown);
+                return outcome.Error(ErrorType::Unknown);
             }
         }
         database_.Sync(authId, *packets);
         outcome.Success("");
     } else {
-        outcome.Error(kUnknown);
+        outcome.Error(ErrorType::Unknown);
     }
 }
 
 void WebServer::PromoManagerPage(const Form& form, Outcome& outcome) {
-    const std::string event = FormReader::First(form, "Event");
-    const std::string gameVersion = FormReader::First(form, "gameVersion");
-    if (event == "ApplyPromo") {
-        outcome.Promo(database_.RedeemCode(FormReader::First(form, "promoID"), gameVersion), kPromoNotFound);
-    } else if (event == "CheckPrivatePromo") {
-        outcome.Promo(database_.ClaimPrivatePromotion(FormReader::First(form, "userID"), gameVersion),
-                      kPromoNotFoundForPlayer);
+    const std::string event = FormReader::First(form, std::string(wire::form::Event));
+    const std::string gameVersion = FormReader::First(form, std::string(wire::form::GameVersion));
+    if (event == wire::events::ApplyPromo) {
+        outcome.Promo(
+            database_.RedeemCode(FormReader::First(form, std::string(wire::form::PromoID)), gameVersion),
+            ErrorType::PromoNotFound);
+    } else if (event == wire::events::CheckPrivatePromo) {
+        outcome.Promo(database_.ClaimPrivatePromotion(
+                          FormReader::First(form, std::string(wire::form::UserID)), gameVersion),
+                      ErrorType::PromoNotFoundForPlayer);
     } else {
-        outcome.Error(kUnknown);
+        outcome.Error(ErrorType::Unknown);
     }
 }
 
@@ -195,10 +196,10 @@ HttpServer::Reply WebServer::ServeForm(const HttpServer::Request& request, Page 
         (this->*page)(form, outcome);
     } catch (const std::invalid_argument& refused) {
         outcome.note = std::string("refused: ") + refused.what();
-        outcome.Error(kUnknown);
+        outcome.Error(ErrorType::Unknown);
     } catch (const std::exception& failure) {
         outcome.note = std::string("failed: ") + failure.what();
-        outcome.Error(kUnknown);
+        outcome.Error(ErrorType::Unknown);
         failed = true;
     }
     if (options_.logRequests) {
@@ -217,11 +218,11 @@ HttpServer::Reply WebServer::ServeDateTime(const HttpServer::Request& request) {
     HttpServer::Reply reply{200, "application/json", {}};
     try {
         nlohmann::ordered_json time;
-        time["id"] = RandomId();
-        time["currentDateTime"] = UtcNow();
+        time[std::string(wire::datetime::Id)] = RandomId();
+        time[std::string(wire::datetime::CurrentDateTime)] = UtcNow();
         reply.body = Dump(time);
     } catch (const std::exception& failure) {
-        Log(std::string("curbside-web: request failed: ") + RequestLog::Cut(failure.what()));
+        Log(std::string("curbside-web: request failed: ") + wire::CutForLog(failure.what()));
         reply = {500, kTextType, std::string(HttpServer::StatusText(500))};
     }
     if (options_.logRequests) {
@@ -242,10 +243,12 @@ HttpServer::Reply WebServer::Plain(const HttpServer::Request& request, int statu
 }
 
 HttpServer::Reply WebServer::Handle(const HttpServer::Request& request) {
-    const std::string base = BasePath;
-    if (request.path == base + "/SaveSystem.php") return ServeForm(request, &WebServer::SaveSystemPage);
-    if (request.path == base + "/PromoManager.php") return ServeForm(request, &WebServer::PromoManagerPage);
-    if (request.path == base + "/DateTime.php") return ServeDateTime(request);
+    const std::string base(wire::kBasePath);
+    if (request.path == base + std::string(wire::pages::SaveSystem))
+        return ServeForm(request, &WebServer::SaveSystemPage);
+    if (request.path == base + std::string(wire::pages::PromoManager))
+        return ServeForm(request, &WebServer::PromoManagerPage);
+    if (request.path == base + std::string(wire::pages::DateTime)) return ServeDateTime(request);
     return Plain(request, 404);
 }
 
@@ -280,7 +283,7 @@ void WebServer::Stop() {
 }
 
 std::string WebServer::BaseUrl() const {
-    return "http://" + host_ + ":" + std::to_string(port_) + BasePath;
+    return "http://" + host_ + ":" + std::to_string(port_) + std::string(wire::kBasePath);
 }
 
 }  // namespace web

@@ -74,8 +74,6 @@ public:
         std::function<void(std::string_view line)> log;
     };
 
-    static constexpr const char* BasePath = "/DUNVEX";
-
     explicit WebServer(Database& database);
     WebServer(Database& database, Options options);
     ~WebServer();

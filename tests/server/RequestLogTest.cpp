@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "protocol/web/LogText.h"
 #include "server/TestServer.h"
 #include "web/RequestLog.h"
 
@@ -28,16 +29,16 @@ struct CapturedLog {
 }  // namespace
 
 TEST(RequestLog, MasksAllButTheLastFourCharacters) {
-    EXPECT_EQ(RequestLog::MaskId("g0123456789"), "*******6789");
-    EXPECT_EQ(RequestLog::MaskId("abcd"), "****");
-    EXPECT_EQ(RequestLog::MaskId(""), "");
+    EXPECT_EQ(protocol::web::MaskId("g0123456789"), "*******6789");
+    EXPECT_EQ(protocol::web::MaskId("abcd"), "****");
+    EXPECT_EQ(protocol::web::MaskId(""), "");
 }
 
 TEST(RequestLog, CutsLongTextsAndKeepsThemOnOneLine) {
-    EXPECT_EQ(RequestLog::Cut("a\nb\tc\x01"), "a\\nb\\tc\\x01");
-    EXPECT_EQ(RequestLog::Cut(std::string(500, 'x')), std::string(200, 'x') + "...");
+    EXPECT_EQ(protocol::web::CutForLog("a\nb\tc\x01"), "a\\nb\\tc\\x01");
+    EXPECT_EQ(protocol::web::CutForLog(std::string(500, 'x')), std::string(200, 'x') + "...");
     // "é" is two bytes; a cut inside it backs off to the character's start.
-    EXPECT_EQ(RequestLog::Cut(std::string(199, 'x') + "\xC3\xA9"), std::string(199, 'x') + "...");
+    EXPECT_EQ(protocol::web::CutForLog(std::string(199, 'x') + "\xC3\xA9"), std::string(199, 'x') + "...");
 }
 
 TEST(RequestLog, DevelopmentModeLogsEachRequestWithoutTheSignInIdOrWholeRecords) {

@@ -2,9 +2,9 @@
 #include <set>
 #include <thread>
 
+#include "protocol/web/Fields.h"
 #include "server/TestServer.h"
 #include "web/PacketList.h"
-#include "web/PlayerFields.h"
 
 using web::testing::SaveSystemPage;
 using web::testing::TestServer;
@@ -72,7 +72,7 @@ TEST(SaveSystemPage, ReturnsTheUploadedRecordInTheGamesFieldOrder) {
     std::vector<std::string> keys;
     for (const auto& item : record.items()) keys.push_back(item.key());
     std::vector<std::string> expected{"UserID", "AuthID"};
-    for (const auto& name : web::PlayerFields::Names()) expected.push_back(name);
+    for (const auto& field : protocol::web::kSyncedFields) expected.emplace_back(field.name);
     EXPECT_EQ(keys, expected);
 
     EXPECT_EQ(record["UserID"], UserIdOf(server.GetUserId("google-player-0001")));
@@ -213,18 +213,19 @@ TEST(SaveSystemPage, AnswersUnknownOperationsWithUnknown) {
 TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
     TestServer server;
     const std::string authId = "google-player-0001";
-    const auto& fields = web::PlayerFields::Names();
+    std::vector<std::string> fields;
+    for (const auto& field : protocol::web::kSyncedFields) fields.emplace_back(field.name);
     constexpr int kRounds = 12;
     auto valueFor = [](const std::string& field, int round) {
         const std::string mark = field + "#" + std::to_string(round);
-        switch (*web::PlayerFields::KindOf(field)) {
-            case web::PlayerFields::Kind::Number:
+        switch (*protocol::web::KindOf(field)) {
+            case protocol::web::FieldKind::Number:
                 return std::to_string(round * 1000 + static_cast<int>(field.size()));
-            case web::PlayerFields::Kind::List:
+            case protocol::web::FieldKind::List:
                 return nlohmann::json::array({mark}).dump();
-            case web::PlayerFields::Kind::Section:
+            case protocol::web::FieldKind::Section:
                 return nlohmann::json::object({{"mark", mark}}).dump();
-            case web::PlayerFields::Kind::Text:
+            case protocol::web::FieldKind::Text:
                 break;
         }
         return mark;
@@ -250,7 +251,7 @@ TEST(SaveSystemPage, ConcurrentSyncsOfOnePlayerLoseNothing) {
     for (const auto& field : fields) {
         if (field == "NetworkData") continue;
         const std::string expected = valueFor(field, kRounds - 1);
-        if (web::PlayerFields::KindOf(field) == web::PlayerFields::Kind::Number)
+        if (protocol::web::KindOf(field) == protocol::web::FieldKind::Number)
             EXPECT_EQ(record[field], std::stoi(expected)) << field;
         else
             EXPECT_EQ(record[field], expected) << field;

@@ -18,21 +18,6 @@ const CarDefaultSettings* FactoryDefaults(const std::optional<std::string>& id) 
     }
 }
 
-template <typename T>
-void StoreList(RecordList<T>& stored, RecordList<T> value) {
-    if (!Extensions::CheckListClassesAreSame(stored, value)) ReportChange();
-    stored = std::move(value);
-}
-
-template <typename T>
-const RecordList<T>& CreateList(RecordList<T>& stored, bool reportCreation) {
-    if (!stored) {
-        stored = std::make_shared<std::vector<std::shared_ptr<T>>>();
-        if (reportCreation) ReportChange();
-    }
-    return stored;
-}
-
 void StorePaint(std::shared_ptr<CarMaterialData>& stored, std::shared_ptr<CarMaterialData> value) {
     if (!stored || !(value.get() == stored.get() || stored->Equals(value))) ReportChange();
     stored = std::move(value);
@@ -46,13 +31,6 @@ std::shared_ptr<CarMaterialData> PaintOfColorOnly(const engine::Color& color) {
 
 }  // namespace
 
-void Car::SetId(std::optional<std::string> value) {
-    StoreAndReport(id_, std::move(value));
-}
-void Car::SetIsActive(bool value) {
-    StoreAndReport(isActive_, value);
-}
-
 const std::shared_ptr<SerializableColor>& Car::WheelColor() {
     if (!wheelColor_) wheelColor_ = std::make_shared<SerializableColor>();
     return wheelColor_;
@@ -61,7 +39,7 @@ const std::shared_ptr<SerializableColor>& Car::WheelColor() {
 void Car::SetWheelColor(std::shared_ptr<SerializableColor> value) {
     if (!wheelColor_) wheelColor_ = std::make_shared<SerializableColor>();
     if (!value) {
-        const CarDefaultSettings* defaults = FactoryDefaults(id_);
+        const CarDefaultSettings* defaults = FactoryDefaults(id_.Get());
         value = std::make_shared<SerializableColor>(defaults ? defaults->wheelColor : engine::Color::white());
     }
     if (!SerializableColor::AreEqual(wheelColor_, value)) ReportChange();
@@ -79,53 +57,6 @@ void Car::SetSpoilerColor(std::shared_ptr<SerializableColor> value) {
     spoilerColor_ = std::move(value);
 }
 
-const RecordList<CarWheel>& Car::Wheels() {
-    return CreateList(wheels_, true);
-}
-void Car::SetWheels(RecordList<CarWheel> value) {
-    StoreList(wheels_, std::move(value));
-}
-const RecordList<CarSpoiler>& Car::Spoilers() {
-    return CreateList(spoilers_, false);
-}
-void Car::SetSpoilers(RecordList<CarSpoiler> value) {
-    StoreList(spoilers_, std::move(value));
-}
-const RecordList<CarDrivetrain>& Car::Drivetrains() {
-    return CreateList(drivetrains_, true);
-}
-void Car::SetDrivetrains(RecordList<CarDrivetrain> value) {
-    StoreList(drivetrains_, std::move(value));
-}
-const RecordList<CarSticker>& Car::Stickers() {
-    return CreateList(stickers_, true);
-}
-void Car::SetStickers(RecordList<CarSticker> value) {
-    StoreList(stickers_, std::move(value));
-}
-
-void Car::SetEngineStage(int value) {
-    StoreAndReport(engineStage_, value);
-}
-void Car::SetBrakesStage(int value) {
-    StoreAndReport(brakesStage_, value);
-}
-void Car::SetGearboxStage(int value) {
-    StoreAndReport(gearboxStage_, value);
-}
-void Car::SetFinalDriveRatio(float value) {
-    StoreAndReport(finalDriveRatio_, value);
-}
-void Car::SetGearShiftingThreshold(float value) {
-    StoreAndReport(gearShiftingThreshold_, value);
-}
-void Car::SetTurboStage(int value) {
-    StoreAndReport(turboStage_, value);
-}
-void Car::SetExhaustStage(int value) {
-    StoreAndReport(exhaustStage_, value);
-}
-
 const std::shared_ptr<CarMaterialData>& Car::BodyMaterialData() {
     if (!bodyMaterialData_) bodyMaterialData_ = std::make_shared<CarMaterialData>();
     return bodyMaterialData_;
@@ -135,7 +66,7 @@ void Car::SetBodyMaterialData(std::shared_ptr<CarMaterialData> value) {
     if (!bodyMaterialData_) bodyMaterialData_ = std::make_shared<CarMaterialData>();
     if (!value) {
         value = std::make_shared<CarMaterialData>();
-        if (const CarDefaultSettings* defaults = FactoryDefaults(id_)) {
+        if (const CarDefaultSettings* defaults = FactoryDefaults(id_.Get())) {
             value->SetMainColor(std::make_shared<SerializableColor>(defaults->carPaintColor));
             value->SetMetallic(defaults->carPaintMetallic);
             value->SetSmoothness(defaults->carPaintSmothness);
@@ -151,7 +82,7 @@ const std::shared_ptr<CarMaterialData>& Car::GlassMaterialData() {
 
 void Car::SetGlassMaterialData(std::shared_ptr<CarMaterialData> value) {
     if (!value) {
-        const CarDefaultSettings* defaults = FactoryDefaults(id_);
+        const CarDefaultSettings* defaults = FactoryDefaults(id_.Get());
         value = defaults ? PaintOfColorOnly(defaults->glassPaintColor) : std::make_shared<CarMaterialData>();
     }
     StorePaint(glassMaterialData_, std::move(value));
@@ -165,35 +96,10 @@ const std::shared_ptr<CarMaterialData>& Car::NeonMaterialData() {
 void Car::SetNeonMaterialData(std::shared_ptr<CarMaterialData> value) {
     if (!neonMaterialData_) neonMaterialData_ = std::make_shared<CarMaterialData>();
     if (!value) {
-        const CarDefaultSettings* defaults = FactoryDefaults(id_);
+        const CarDefaultSettings* defaults = FactoryDefaults(id_.Get());
         value = defaults ? PaintOfColorOnly(defaults->neonLightColor) : std::make_shared<CarMaterialData>();
     }
     StorePaint(neonMaterialData_, std::move(value));
-}
-
-void Car::SetFCamber(std::optional<float> value) {
-    StoreAndReport(fCamber_, value);
-}
-void Car::SetRCamber(std::optional<float> value) {
-    StoreAndReport(rCamber_, value);
-}
-void Car::SetFSuspensionDistance(std::optional<float> value) {
-    StoreAndReport(fSuspensionDistance_, value);
-}
-void Car::SetRSuspensionDistance(std::optional<float> value) {
-    StoreAndReport(rSuspensionDistance_, value);
-}
-void Car::SetFSuspensionDamper(std::optional<float> value) {
-    StoreAndReport(fSuspensionDamper_, value);
-}
-void Car::SetRSuspensionDamper(std::optional<float> value) {
-    StoreAndReport(rSuspensionDamper_, value);
-}
-void Car::SetFSuspensionSpringForce(std::optional<float> value) {
-    StoreAndReport(fSuspensionSpringForce_, value);
-}
-void Car::SetRSuspensionSpringForce(std::optional<float> value) {
-    StoreAndReport(rSuspensionSpringForce_, value);
 }
 
 }  // namespace SaveSystemDataArchitecture

@@ -18,11 +18,11 @@ namespace SaveSystemDataArchitecture {
 class Car {
 public:
     // Catalogue id of the car.
-    const std::optional<std::string>& Id() const { return id_; }
-    void SetId(std::optional<std::string> value);
+    const std::optional<std::string>& Id() const { return id_.Get(); }
+    void SetId(std::optional<std::string> value) { id_.Set(std::move(value)); }
     // This car is the selected car.
-    bool IsActive() const { return isActive_; }
-    void SetIsActive(bool value);
+    bool IsActive() const { return isActive_.Get(); }
+    void SetIsActive(bool value) { isActive_.Set(value); }
 
     // A zero colour is created when read while absent.
     const std::shared_ptr<SerializableColor>& WheelColor();
@@ -33,30 +33,30 @@ public:
 
     // Wheels, drivetrains and stickers mark the record changed when read while absent (an empty
     // list is created); spoilers do not.
-    const RecordList<CarWheel>& Wheels();
-    void SetWheels(RecordList<CarWheel> value);
-    const RecordList<CarSpoiler>& Spoilers();
-    void SetSpoilers(RecordList<CarSpoiler> value);
-    const RecordList<CarDrivetrain>& Drivetrains();
-    void SetDrivetrains(RecordList<CarDrivetrain> value);
-    const RecordList<CarSticker>& Stickers();
-    void SetStickers(RecordList<CarSticker> value);
+    const RecordList<CarWheel>& Wheels() { return wheels_.Get(); }
+    void SetWheels(RecordList<CarWheel> value) { wheels_.Set(std::move(value)); }
+    const RecordList<CarSpoiler>& Spoilers() { return spoilers_.Get(); }
+    void SetSpoilers(RecordList<CarSpoiler> value) { spoilers_.Set(std::move(value)); }
+    const RecordList<CarDrivetrain>& Drivetrains() { return drivetrains_.Get(); }
+    void SetDrivetrains(RecordList<CarDrivetrain> value) { drivetrains_.Set(std::move(value)); }
+    const RecordList<CarSticker>& Stickers() { return stickers_.Get(); }
+    void SetStickers(RecordList<CarSticker> value) { stickers_.Set(std::move(value)); }
 
-    int EngineStage() const { return engineStage_; }
-    void SetEngineStage(int value);
-    int BrakesStage() const { return brakesStage_; }
-    void SetBrakesStage(int value);
-    int GearboxStage() const { return gearboxStage_; }
-    void SetGearboxStage(int value);
+    int EngineStage() const { return engineStage_.Get(); }
+    void SetEngineStage(int value) { engineStage_.Set(value); }
+    int BrakesStage() const { return brakesStage_.Get(); }
+    void SetBrakesStage(int value) { brakesStage_.Set(value); }
+    int GearboxStage() const { return gearboxStage_.Get(); }
+    void SetGearboxStage(int value) { gearboxStage_.Set(value); }
     // 0 or less means not set.
-    float FinalDriveRatio() const { return finalDriveRatio_; }
-    void SetFinalDriveRatio(float value);
-    float GearShiftingThreshold() const { return gearShiftingThreshold_; }
-    void SetGearShiftingThreshold(float value);
-    int TurboStage() const { return turboStage_; }
-    void SetTurboStage(int value);
-    int ExhaustStage() const { return exhaustStage_; }
-    void SetExhaustStage(int value);
+    float FinalDriveRatio() const { return finalDriveRatio_.Get(); }
+    void SetFinalDriveRatio(float value) { finalDriveRatio_.Set(value); }
+    float GearShiftingThreshold() const { return gearShiftingThreshold_.Get(); }
+    void SetGearShiftingThreshold(float value) { gearShiftingThreshold_.Set(value); }
+    int TurboStage() const { return turboStage_.Get(); }
+    void SetTurboStage(int value) { turboStage_.Set(value); }
+    int ExhaustStage() const { return exhaustStage_.Get(); }
+    void SetExhaustStage(int value) { exhaustStage_.Set(value); }
 
     // An empty paint (metallic -1, smoothness 0, no colour) is created when read while absent. An
     // absent value given to a setter is replaced by the car's factory paint (an empty paint without
@@ -69,61 +69,43 @@ public:
     void SetNeonMaterialData(std::shared_ptr<CarMaterialData> value);
 
     // Absent only in records written before these settings existed.
-    std::optional<float> FCamber() const { return fCamber_; }
-    void SetFCamber(std::optional<float> value);
-    std::optional<float> RCamber() const { return rCamber_; }
-    void SetRCamber(std::optional<float> value);
-    std::optional<float> FSuspensionDistance() const { return fSuspensionDistance_; }
-    void SetFSuspensionDistance(std::optional<float> value);
-    std::optional<float> RSuspensionDistance() const { return rSuspensionDistance_; }
-    void SetRSuspensionDistance(std::optional<float> value);
-    std::optional<float> FSuspensionDamper() const { return fSuspensionDamper_; }
-    void SetFSuspensionDamper(std::optional<float> value);
-    std::optional<float> RSuspensionDamper() const { return rSuspensionDamper_; }
-    void SetRSuspensionDamper(std::optional<float> value);
-    std::optional<float> FSuspensionSpringForce() const { return fSuspensionSpringForce_; }
-    void SetFSuspensionSpringForce(std::optional<float> value);
-    std::optional<float> RSuspensionSpringForce() const { return rSuspensionSpringForce_; }
-    void SetRSuspensionSpringForce(std::optional<float> value);
+    std::optional<float> FCamber() const { return fCamber_.Get(); }
+    void SetFCamber(std::optional<float> value) { fCamber_.Set(value); }
+    std::optional<float> RCamber() const { return rCamber_.Get(); }
+    void SetRCamber(std::optional<float> value) { rCamber_.Set(value); }
+    std::optional<float> FSuspensionDistance() const { return fSuspensionDistance_.Get(); }
+    void SetFSuspensionDistance(std::optional<float> value) { fSuspensionDistance_.Set(value); }
+    std::optional<float> RSuspensionDistance() const { return rSuspensionDistance_.Get(); }
+    void SetRSuspensionDistance(std::optional<float> value) { rSuspensionDistance_.Set(value); }
+    std::optional<float> FSuspensionDamper() const { return fSuspensionDamper_.Get(); }
+    void SetFSuspensionDamper(std::optional<float> value) { fSuspensionDamper_.Set(value); }
+    std::optional<float> RSuspensionDamper() const { return rSuspensionDamper_.Get(); }
+    void SetRSuspensionDamper(std::optional<float> value) { rSuspensionDamper_.Set(value); }
+    std::optional<float> FSuspensionSpringForce() const { return fSuspensionSpringForce_.Get(); }
+    void SetFSuspensionSpringForce(std::optional<float> value) { fSuspensionSpringForce_.Set(value); }
+    std::optional<float> RSuspensionSpringForce() const { return rSuspensionSpringForce_.Get(); }
+    void SetRSuspensionSpringForce(std::optional<float> value) { rSuspensionSpringForce_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        using OptText = std::optional<std::string>;
-        using OptFloat = std::optional<float>;
-        v.Member(
-            "Id", [this] { return Id(); }, [this](OptText x) { SetId(std::move(x)); });
-        v.Member(
-            "IsActive", [this] { return IsActive(); }, [this](bool x) { SetIsActive(x); });
+        VisitField(v, "Id", id_);
+        VisitField(v, "IsActive", isActive_);
         v.Member(
             "WheelColor", [this] { return WheelColor(); }, [this](auto x) { SetWheelColor(std::move(x)); });
         v.Member(
             "SpoilerColor", [this] { return SpoilerColor(); },
             [this](auto x) { SetSpoilerColor(std::move(x)); });
-        v.Member(
-            "Wheels", [this] { return Wheels(); }, [this](auto x) { SetWheels(std::move(x)); });
-        v.Member(
-            "Spoilers", [this] { return Spoilers(); }, [this](auto x) { SetSpoilers(std::move(x)); });
-        v.Member(
-            "Drivetrains", [this] { return Drivetrains(); },
-            [this](auto x) { SetDrivetrains(std::move(x)); });
-        v.Member(
-            "Stickers", [this] { return Stickers(); }, [this](auto x) { SetStickers(std::move(x)); });
-        v.Member(
-            "EngineStage", [this] { return EngineStage(); }, [this](int x) { SetEngineStage(x); });
-        v.Member(
-            "BrakesStage", [this] { return BrakesStage(); }, [this](int x) { SetBrakesStage(x); });
-        v.Member(
-            "GearboxStage", [this] { return GearboxStage(); }, [this](int x) { SetGearboxStage(x); });
-        v.Member(
-            "FinalDriveRatio", [this] { return FinalDriveRatio(); },
-            [this](float x) { SetFinalDriveRatio(x); });
-        v.Member(
-            "GearShiftingThreshold", [this] { return GearShiftingThreshold(); },
-            [this](float x) { SetGearShiftingThreshold(x); });
-        v.Member(
-            "TurboStage", [this] { return TurboStage(); }, [this](int x) { SetTurboStage(x); });
-        v.Member(
-            "ExhaustStage", [this] { return ExhaustStage(); }, [this](int x) { SetExhaustStage(x); });
+        VisitField(v, "Wheels", wheels_);
+        VisitField(v, "Spoilers", spoilers_);
+        VisitField(v, "Drivetrains", drivetrains_);
+        VisitField(v, "Stickers", stickers_);
+        VisitField(v, "EngineStage", engineStage_);
+        VisitField(v, "BrakesStage", brakesStage_);
+        VisitField(v, "GearboxStage", gearboxStage_);
+        VisitField(v, "FinalDriveRatio", finalDriveRatio_);
+        VisitField(v, "GearShiftingThreshold", gearShiftingThreshold_);
+        VisitField(v, "TurboStage", turboStage_);
+        VisitField(v, "ExhaustStage", exhaustStage_);
         v.Member(
             "BodyMaterialData", [this] { return BodyMaterialData(); },
             [this](auto x) { SetBodyMaterialData(std::move(x)); });
@@ -133,57 +115,43 @@ public:
         v.Member(
             "NeonMaterialData", [this] { return NeonMaterialData(); },
             [this](auto x) { SetNeonMaterialData(std::move(x)); });
-        v.Member(
-            "FCamber", [this] { return FCamber(); }, [this](OptFloat x) { SetFCamber(x); });
-        v.Member(
-            "RCamber", [this] { return RCamber(); }, [this](OptFloat x) { SetRCamber(x); });
-        v.Member(
-            "FSuspensionDistance", [this] { return FSuspensionDistance(); },
-            [this](OptFloat x) { SetFSuspensionDistance(x); });
-        v.Member(
-            "RSuspensionDistance", [this] { return RSuspensionDistance(); },
-            [this](OptFloat x) { SetRSuspensionDistance(x); });
-        v.Member(
-            "FSuspensionDamper", [this] { return FSuspensionDamper(); },
-            [this](OptFloat x) { SetFSuspensionDamper(x); });
-        v.Member(
-            "RSuspensionDamper", [this] { return RSuspensionDamper(); },
-            [this](OptFloat x) { SetRSuspensionDamper(x); });
-        v.Member(
-            "FSuspensionSpringForce", [this] { return FSuspensionSpringForce(); },
-            [this](OptFloat x) { SetFSuspensionSpringForce(x); });
-        v.Member(
-            "RSuspensionSpringForce", [this] { return RSuspensionSpringForce(); },
-            [this](OptFloat x) { SetRSuspensionSpringForce(x); });
+        VisitField(v, "FCamber", fCamber_);
+        VisitField(v, "RCamber", rCamber_);
+        VisitField(v, "FSuspensionDistance", fSuspensionDistance_);
+        VisitField(v, "RSuspensionDistance", rSuspensionDistance_);
+        VisitField(v, "FSuspensionDamper", fSuspensionDamper_);
+        VisitField(v, "RSuspensionDamper", rSuspensionDamper_);
+        VisitField(v, "FSuspensionSpringForce", fSuspensionSpringForce_);
+        VisitField(v, "RSuspensionSpringForce", rSuspensionSpringForce_);
     }
 
 private:
-    std::optional<std::string> id_;
-    bool isActive_ = false;
+    Reported<std::optional<std::string>> id_;
+    Reported<bool> isActive_{false};
     std::shared_ptr<SerializableColor> wheelColor_;
     std::shared_ptr<SerializableColor> spoilerColor_;
-    RecordList<CarWheel> wheels_;
-    RecordList<CarSpoiler> spoilers_;
-    RecordList<CarDrivetrain> drivetrains_;
-    RecordList<CarSticker> stickers_;
-    int engineStage_ = 0;
-    int brakesStage_ = 0;
-    int gearboxStage_ = 0;
-    float finalDriveRatio_ = 0;
-    float gearShiftingThreshold_ = 0;
-    int turboStage_ = 0;
-    int exhaustStage_ = 0;
+    ReportedList<RecordList<CarWheel>, ListChange::ByIdentity, OnCreate::Report> wheels_;
+    ReportedList<RecordList<CarSpoiler>> spoilers_;
+    ReportedList<RecordList<CarDrivetrain>, ListChange::ByIdentity, OnCreate::Report> drivetrains_;
+    ReportedList<RecordList<CarSticker>, ListChange::ByIdentity, OnCreate::Report> stickers_;
+    Reported<int> engineStage_{0};
+    Reported<int> brakesStage_{0};
+    Reported<int> gearboxStage_{0};
+    Reported<float> finalDriveRatio_{0};
+    Reported<float> gearShiftingThreshold_{0};
+    Reported<int> turboStage_{0};
+    Reported<int> exhaustStage_{0};
     std::shared_ptr<CarMaterialData> bodyMaterialData_;
     std::shared_ptr<CarMaterialData> glassMaterialData_;
     std::shared_ptr<CarMaterialData> neonMaterialData_;
-    std::optional<float> fCamber_;
-    std::optional<float> rCamber_;
-    std::optional<float> fSuspensionDistance_;
-    std::optional<float> rSuspensionDistance_;
-    std::optional<float> fSuspensionDamper_;
-    std::optional<float> rSuspensionDamper_;
-    std::optional<float> fSuspensionSpringForce_;
-    std::optional<float> rSuspensionSpringForce_;
+    Reported<std::optional<float>> fCamber_;
+    Reported<std::optional<float>> rCamber_;
+    Reported<std::optional<float>> fSuspensionDistance_;
+    Reported<std::optional<float>> rSuspensionDistance_;
+    Reported<std::optional<float>> fSuspensionDamper_;
+    Reported<std::optional<float>> rSuspensionDamper_;
+    Reported<std::optional<float>> fSuspensionSpringForce_;
+    Reported<std::optional<float>> rSuspensionSpringForce_;
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -5,13 +5,6 @@
 
 namespace SaveSystemDataArchitecture {
 
-void CarMaterialData::SetMetallic(float value) {
-    StoreAndReport(metallic_, value);
-}
-void CarMaterialData::SetSmoothness(float value) {
-    StoreAndReport(smoothness_, value);
-}
-
 const std::shared_ptr<SerializableColor>& CarMaterialData::MainColor() {
     if (!mainColor_) mainColor_ = std::make_shared<SerializableColor>();
     return mainColor_;
@@ -26,7 +19,7 @@ void CarMaterialData::SetMainColor(std::shared_ptr<SerializableColor> value) {
 bool CarMaterialData::Equals(const std::shared_ptr<CarMaterialData>& other) const {
     if (!other) return false;
     if (other.get() == this) return true;
-    return metallic_ == other->metallic_ && smoothness_ == other->smoothness_ &&
+    return metallic_.Get() == other->metallic_.Get() && smoothness_.Get() == other->smoothness_.Get() &&
            SerializableColor::AreEqual(mainColor_, other->mainColor_);
 }
 
@@ -40,8 +33,8 @@ bool CarMaterialData::AreEqual(const std::shared_ptr<CarMaterialData>& x,
 int CarMaterialData::GetHashCode() const {
     if (!mainColor_) throw engine::NullReferenceError("CarMaterialData.GetHashCode: the paint has no colour");
     std::uint32_t hash = 17;
-    hash = hash * 23 + FloatHash(metallic_);
-    hash = hash * 23 + FloatHash(smoothness_);
+    hash = hash * 23 + FloatHash(metallic_.Get());
+    hash = hash * 23 + FloatHash(smoothness_.Get());
     hash = hash * 23 + static_cast<std::uint32_t>(mainColor_->GetHashCode());
     return static_cast<int>(hash);
 }

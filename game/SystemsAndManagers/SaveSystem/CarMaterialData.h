@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "SystemsAndManagers/SaveSystem/RecordValues.h"
 #include "SystemsAndManagers/SaveSystem/SerializableColor.h"
 
 namespace SaveSystemDataArchitecture {
@@ -9,10 +10,10 @@ namespace SaveSystemDataArchitecture {
 class CarMaterialData {
 public:
     // -1 means not set.
-    float Metallic() const { return metallic_; }
-    void SetMetallic(float value);
-    float Smoothness() const { return smoothness_; }
-    void SetSmoothness(float value);
+    float Metallic() const { return metallic_.Get(); }
+    void SetMetallic(float value) { metallic_.Set(value); }
+    float Smoothness() const { return smoothness_.Get(); }
+    void SetSmoothness(float value) { smoothness_.Set(value); }
     // A zero colour is created when read while absent.
     const std::shared_ptr<SerializableColor>& MainColor();
     void SetMainColor(std::shared_ptr<SerializableColor> value);
@@ -27,17 +28,15 @@ public:
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "Metallic", [this] { return Metallic(); }, [this](float x) { SetMetallic(x); });
-        v.Member(
-            "Smoothness", [this] { return Smoothness(); }, [this](float x) { SetSmoothness(x); });
+        VisitField(v, "Metallic", metallic_);
+        VisitField(v, "Smoothness", smoothness_);
         v.Member(
             "MainColor", [this] { return MainColor(); }, [this](auto x) { SetMainColor(std::move(x)); });
     }
 
 private:
-    float metallic_ = -1;
-    float smoothness_ = 0;
+    Reported<float> metallic_{-1};
+    Reported<float> smoothness_{0};
     std::shared_ptr<SerializableColor> mainColor_;
 };
 

@@ -13,10 +13,6 @@ void RequirePresent(const std::shared_ptr<T>& value, const char* member) {
 }
 }  // namespace
 
-void CarSticker::SetId(std::optional<std::string> value) {
-    StoreAndReport(id_, std::move(value));
-}
-
 const std::shared_ptr<SerializableVector3>& CarSticker::Position() {
     if (!position_) position_ = std::make_shared<SerializableVector3>();
     return position_;
@@ -62,25 +58,6 @@ void CarSticker::SetColor(std::shared_ptr<SerializableColor> value) {
     if (!color_) color_ = std::make_shared<SerializableColor>();
     if (!SerializableColor::AreEqual(color_, value)) ReportChange();
     color_ = std::move(value);
-}
-
-void CarSticker::SetIsText(bool value) {
-    StoreAndReport(isText_, value);
-}
-void CarSticker::SetText(std::optional<std::string> value) {
-    StoreAndReport(text_, std::move(value));
-}
-void CarSticker::SetFontId(std::optional<std::string> value) {
-    StoreAndReport(fontId_, std::move(value));
-}
-void CarSticker::SetItalic(bool value) {
-    StoreAndReport(italic_, value);
-}
-void CarSticker::SetBold(bool value) {
-    StoreAndReport(bold_, value);
-}
-void CarSticker::SetTextCharacterSpacing(float value) {
-    StoreAndReport(textCharacterSpacing_, value);
 }
 
 }  // namespace SaveSystemDataArchitecture

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "SystemsAndManagers/SaveSystem/RecordValues.h"
 #include "SystemsAndManagers/SaveSystem/SerializableColor.h"
 #include "SystemsAndManagers/SaveSystem/SerializableQuaternion.h"
 #include "SystemsAndManagers/SaveSystem/SerializableVector3.h"
@@ -13,8 +14,8 @@ namespace SaveSystemDataArchitecture {
 class CarSticker {
 public:
     // Id of the sticker's entry in the paint and sticker catalogue.
-    const std::optional<std::string>& Id() const { return id_; }
-    void SetId(std::optional<std::string> value);
+    const std::optional<std::string>& Id() const { return id_.Get(); }
+    void SetId(std::optional<std::string> value) { id_.Set(std::move(value)); }
     // Projector position, rotation and size relative to the painted car body; a zero value is
     // created when read while absent. The setters take a present value only.
     const std::shared_ptr<SerializableVector3>& Position();
@@ -26,24 +27,23 @@ public:
     // Tint from the colour picker.
     const std::shared_ptr<SerializableColor>& Color();
     void SetColor(std::shared_ptr<SerializableColor> value);
-    bool IsText() const { return isText_; }
-    void SetIsText(bool value);
-    const std::optional<std::string>& Text() const { return text_; }
-    void SetText(std::optional<std::string> value);
+    bool IsText() const { return isText_.Get(); }
+    void SetIsText(bool value) { isText_.Set(value); }
+    const std::optional<std::string>& Text() const { return text_.Get(); }
+    void SetText(std::optional<std::string> value) { text_.Set(std::move(value)); }
     // Id of the font in the font catalogue.
-    const std::optional<std::string>& FontId() const { return fontId_; }
-    void SetFontId(std::optional<std::string> value);
-    bool Italic() const { return italic_; }
-    void SetItalic(bool value);
-    bool Bold() const { return bold_; }
-    void SetBold(bool value);
-    float TextCharacterSpacing() const { return textCharacterSpacing_; }
-    void SetTextCharacterSpacing(float value);
+    const std::optional<std::string>& FontId() const { return fontId_.Get(); }
+    void SetFontId(std::optional<std::string> value) { fontId_.Set(std::move(value)); }
+    bool Italic() const { return italic_.Get(); }
+    void SetItalic(bool value) { italic_.Set(value); }
+    bool Bold() const { return bold_.Get(); }
+    void SetBold(bool value) { bold_.Set(value); }
+    float TextCharacterSpacing() const { return textCharacterSpacing_.Get(); }
+    void SetTextCharacterSpacing(float value) { textCharacterSpacing_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "Id", [this] { return Id(); }, [this](std::optional<std::string> x) { SetId(std::move(x)); });
+        VisitField(v, "Id", id_);
         v.Member(
             "Position", [this] { return Position(); }, [this](auto x) { SetPosition(std::move(x)); });
         v.Member(
@@ -52,35 +52,26 @@ public:
             "Scale", [this] { return Scale(); }, [this](auto x) { SetScale(std::move(x)); });
         v.Member(
             "Color", [this] { return Color(); }, [this](auto x) { SetColor(std::move(x)); });
-        v.Member(
-            "IsText", [this] { return IsText(); }, [this](bool x) { SetIsText(x); });
-        v.Member(
-            "Text", [this] { return Text(); },
-            [this](std::optional<std::string> x) { SetText(std::move(x)); });
-        v.Member(
-            "FontId", [this] { return FontId(); },
-            [this](std::optional<std::string> x) { SetFontId(std::move(x)); });
-        v.Member(
-            "Italic", [this] { return Italic(); }, [this](bool x) { SetItalic(x); });
-        v.Member(
-            "Bold", [this] { return Bold(); }, [this](bool x) { SetBold(x); });
-        v.Member(
-            "TextCharacterSpacing", [this] { return TextCharacterSpacing(); },
-            [this](float x) { SetTextCharacterSpacing(x); });
+        VisitField(v, "IsText", isText_);
+        VisitField(v, "Text", text_);
+        VisitField(v, "FontId", fontId_);
+        VisitField(v, "Italic", italic_);
+        VisitField(v, "Bold", bold_);
+        VisitField(v, "TextCharacterSpacing", textCharacterSpacing_);
     }
 
 private:
-    std::optional<std::string> id_;
+    Reported<std::optional<std::string>> id_;
     std::shared_ptr<SerializableVector3> position_;
     std::shared_ptr<SerializableQuaternion> rotation_;
     std::shared_ptr<SerializableVector3> scale_;
     std::shared_ptr<SerializableColor> color_;
-    bool isText_ = false;
-    std::optional<std::string> text_;
-    std::optional<std::string> fontId_;
-    bool italic_ = false;
-    bool bold_ = false;
-    float textCharacterSpacing_ = 0;
+    Reported<bool> isText_{false};
+    Reported<std::optional<std::string>> text_;
+    Reported<std::optional<std::string>> fontId_;
+    Reported<bool> italic_{false};
+    Reported<bool> bold_{false};
+    Reported<float> textCharacterSpacing_{0};
 };
 
 }  // namespace SaveSystemDataArchitecture

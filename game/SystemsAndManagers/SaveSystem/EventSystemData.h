@@ -12,44 +12,41 @@ namespace SaveSystemDataArchitecture {
 class EventSystemData {
 public:
     // Sibling indexes of the mystery rewards found on the city map, in the order found.
-    const ValueList<int>& IndexesOfFoundedMysteryRewardsInCity();
-    void SetIndexesOfFoundedMysteryRewardsInCity(ValueList<int> value);
+    const ValueList<int>& IndexesOfFoundedMysteryRewardsInCity() {
+        return indexesOfFoundedMysteryRewardsInCity_.Get();
+    }
+    void SetIndexesOfFoundedMysteryRewardsInCity(ValueList<int> value) {
+        indexesOfFoundedMysteryRewardsInCity_.Set(std::move(value));
+    }
     // The same for the mountain map.
-    const ValueList<int>& IndexesOfFoundedMysteryRewardsInMountain();
-    void SetIndexesOfFoundedMysteryRewardsInMountain(ValueList<int> value);
-    int TimeEventLastUnlockedLevel() const { return timeEventLastUnlockedLevel_; }
-    void SetTimeEventLastUnlockedLevel(int value);
-    int ParkourEventLastUnlockedLevel() const { return parkourEventLastUnlockedLevel_; }
-    void SetParkourEventLastUnlockedLevel(int value);
-    int CheckpointEventLastUnlockedLevel() const { return checkpointEventLastUnlockedLevel_; }
-    void SetCheckpointEventLastUnlockedLevel(int value);
+    const ValueList<int>& IndexesOfFoundedMysteryRewardsInMountain() {
+        return indexesOfFoundedMysteryRewardsInMountain_.Get();
+    }
+    void SetIndexesOfFoundedMysteryRewardsInMountain(ValueList<int> value) {
+        indexesOfFoundedMysteryRewardsInMountain_.Set(std::move(value));
+    }
+    int TimeEventLastUnlockedLevel() const { return timeEventLastUnlockedLevel_.Get(); }
+    void SetTimeEventLastUnlockedLevel(int value) { timeEventLastUnlockedLevel_.Set(value); }
+    int ParkourEventLastUnlockedLevel() const { return parkourEventLastUnlockedLevel_.Get(); }
+    void SetParkourEventLastUnlockedLevel(int value) { parkourEventLastUnlockedLevel_.Set(value); }
+    int CheckpointEventLastUnlockedLevel() const { return checkpointEventLastUnlockedLevel_.Get(); }
+    void SetCheckpointEventLastUnlockedLevel(int value) { checkpointEventLastUnlockedLevel_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "IndexesOfFoundedMysteryRewardsInCity", [this] { return IndexesOfFoundedMysteryRewardsInCity(); },
-            [this](auto x) { SetIndexesOfFoundedMysteryRewardsInCity(std::move(x)); });
-        v.Member(
-            "IndexesOfFoundedMysteryRewardsInMountain",
-            [this] { return IndexesOfFoundedMysteryRewardsInMountain(); },
-            [this](auto x) { SetIndexesOfFoundedMysteryRewardsInMountain(std::move(x)); });
-        v.Member(
-            "TimeEventLastUnlockedLevel", [this] { return TimeEventLastUnlockedLevel(); },
-            [this](int x) { SetTimeEventLastUnlockedLevel(x); });
-        v.Member(
-            "ParkourEventLastUnlockedLevel", [this] { return ParkourEventLastUnlockedLevel(); },
-            [this](int x) { SetParkourEventLastUnlockedLevel(x); });
-        v.Member(
-            "CheckpointEventLastUnlockedLevel", [this] { return CheckpointEventLastUnlockedLevel(); },
-            [this](int x) { SetCheckpointEventLastUnlockedLevel(x); });
+        VisitField(v, "IndexesOfFoundedMysteryRewardsInCity", indexesOfFoundedMysteryRewardsInCity_);
+        VisitField(v, "IndexesOfFoundedMysteryRewardsInMountain", indexesOfFoundedMysteryRewardsInMountain_);
+        VisitField(v, "TimeEventLastUnlockedLevel", timeEventLastUnlockedLevel_);
+        VisitField(v, "ParkourEventLastUnlockedLevel", parkourEventLastUnlockedLevel_);
+        VisitField(v, "CheckpointEventLastUnlockedLevel", checkpointEventLastUnlockedLevel_);
     }
 
 private:
-    ValueList<int> indexesOfFoundedMysteryRewardsInCity_;
-    ValueList<int> indexesOfFoundedMysteryRewardsInMountain_;
-    int timeEventLastUnlockedLevel_ = 0;
-    int parkourEventLastUnlockedLevel_ = 0;
-    int checkpointEventLastUnlockedLevel_ = 0;
+    ReportedList<ValueList<int>, ListChange::ByContent> indexesOfFoundedMysteryRewardsInCity_;
+    ReportedList<ValueList<int>, ListChange::ByContent> indexesOfFoundedMysteryRewardsInMountain_;
+    Reported<int> timeEventLastUnlockedLevel_{0};
+    Reported<int> parkourEventLastUnlockedLevel_{0};
+    Reported<int> checkpointEventLastUnlockedLevel_{0};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -12,29 +12,26 @@ namespace SaveSystemDataArchitecture {
 class ExpData {
 public:
     // Experience earned in total.
-    int TotalExp() const { return totalExp_; }
-    void SetTotalExp(int value);
+    int TotalExp() const { return totalExp_.Get(); }
+    void SetTotalExp(int value) { totalExp_.Set(value); }
     // Experience inside the current player level.
-    int CurrentExp() const { return currentExp_; }
-    void SetCurrentExp(int value);
+    int CurrentExp() const { return currentExp_.Get(); }
+    void SetCurrentExp(int value) { currentExp_.Set(value); }
     // Experience the current level needs before the next one.
-    int NextLevelExp() const { return nextLevelExp_; }
-    void SetNextLevelExp(int value);
+    int NextLevelExp() const { return nextLevelExp_.Get(); }
+    void SetNextLevelExp(int value) { nextLevelExp_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "TotalExp", [this] { return TotalExp(); }, [this](int x) { SetTotalExp(x); });
-        v.Member(
-            "CurrentExp", [this] { return CurrentExp(); }, [this](int x) { SetCurrentExp(x); });
-        v.Member(
-            "NextLevelExp", [this] { return NextLevelExp(); }, [this](int x) { SetNextLevelExp(x); });
+        VisitField(v, "TotalExp", totalExp_);
+        VisitField(v, "CurrentExp", currentExp_);
+        VisitField(v, "NextLevelExp", nextLevelExp_);
     }
 
 private:
-    int totalExp_ = 0;
-    int currentExp_ = 0;
-    int nextLevelExp_ = 0;
+    Reported<int> totalExp_{0};
+    Reported<int> currentExp_{0};
+    Reported<int> nextLevelExp_{0};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -12,24 +12,20 @@ namespace SaveSystemDataArchitecture {
 class LevelSystemData {
 public:
     // Drift level n is unlocked when n is at most this.
-    int UnlockedDriftLevelCount() const { return unlockedDriftLevelCount_; }
-    void SetUnlockedDriftLevelCount(int value);
-    int UnlockedParkingLevelCount() const { return unlockedParkingLevelCount_; }
-    void SetUnlockedParkingLevelCount(int value);
+    int UnlockedDriftLevelCount() const { return unlockedDriftLevelCount_.Get(); }
+    void SetUnlockedDriftLevelCount(int value) { unlockedDriftLevelCount_.Set(value); }
+    int UnlockedParkingLevelCount() const { return unlockedParkingLevelCount_.Get(); }
+    void SetUnlockedParkingLevelCount(int value) { unlockedParkingLevelCount_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "UnlockedDriftLevelCount", [this] { return UnlockedDriftLevelCount(); },
-            [this](int x) { SetUnlockedDriftLevelCount(x); });
-        v.Member(
-            "UnlockedParkingLevelCount", [this] { return UnlockedParkingLevelCount(); },
-            [this](int x) { SetUnlockedParkingLevelCount(x); });
+        VisitField(v, "UnlockedDriftLevelCount", unlockedDriftLevelCount_);
+        VisitField(v, "UnlockedParkingLevelCount", unlockedParkingLevelCount_);
     }
 
 private:
-    int unlockedDriftLevelCount_ = 0;
-    int unlockedParkingLevelCount_ = 0;
+    Reported<int> unlockedDriftLevelCount_{0};
+    Reported<int> unlockedParkingLevelCount_{0};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "protocol/web/LogText.h"
 
 void LoginInfo::Record(LoginMethod method, const std::string& id, bool isLogined) {
     // Under the save lock, so that a save on a worker never sees half a login.
@@ -85,7 +86,5 @@ std::string LoginInfo::MethodName(LoginMethod method) {
 }
 
 std::string LoginInfo::MaskID(const std::string& id) {
-    constexpr size_t kShown = 4;
-    if (id.size() <= kShown) return std::string(id.size(), '*');
-    return std::string(id.size() - kShown, '*') + id.substr(id.size() - kShown);
+    return protocol::web::MaskId(id);
 }

@@ -34,8 +34,8 @@ public:
     static LoginInfo FromJson(const engine::Json& json);
 
     static std::string MethodName(LoginMethod method);
-    // A sign-in id fit for a log line: every character but the last four replaced by "*" (all of
-    // them for an id of four characters or fewer).
+    // A sign-in id fit for a log line, masked as the web protocol masks ids: every character but the
+    // last four replaced by "*" (all of them for an id of four characters or fewer).
     static std::string MaskID(const std::string& id);
 
 private:

@@ -13,18 +13,16 @@ namespace SaveSystemDataArchitecture {
 class NetworkData {
 public:
     // The multiplayer region the player chose.
-    ::ServerRegion::Region ServerRegion() const { return serverRegion_; }
-    void SetServerRegion(::ServerRegion::Region value);
+    ::ServerRegion::Region ServerRegion() const { return serverRegion_.Get(); }
+    void SetServerRegion(::ServerRegion::Region value) { serverRegion_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "ServerRegion", [this] { return ServerRegion(); },
-            [this](::ServerRegion::Region x) { SetServerRegion(x); });
+        VisitField(v, "ServerRegion", serverRegion_);
     }
 
 private:
-    ::ServerRegion::Region serverRegion_ = ::ServerRegion::Region::Europe;
+    Reported<::ServerRegion::Region> serverRegion_{::ServerRegion::Region::Europe};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -26,54 +26,67 @@ public:
     // Stores the id the web server assigned, without marking the record changed.
     void SetUserID(std::optional<std::string> userID);
     const std::string& Username();
-    void SetUsername(std::optional<std::string> value);
-    int Gold() const { return gold_; }
-    void SetGold(int value);
-    int Cash() const { return cash_; }
-    void SetCash(int value);
-    int UserLevel() const { return userLevel_; }
-    void SetUserLevel(int value);
+    void SetUsername(std::optional<std::string> value) { username_.Set(std::move(value)); }
+    int Gold() const { return gold_.Get(); }
+    void SetGold(int value) { gold_.Set(value); }
+    int Cash() const { return cash_.Get(); }
+    void SetCash(int value) { cash_.Set(value); }
+    int UserLevel() const { return userLevel_.Get(); }
+    void SetUserLevel(int value) { userLevel_.Set(value); }
 
     // Lists compare by identity of their elements: setting the stored list again changes nothing,
-    // setting a newly built one marks the record changed.
-    const ValueList<std::string>& AppVersionHistory();
-    void SetAppVersionHistory(ValueList<std::string> value);
-    const RecordList<TestDriveCar>& TestDriveCars();
-    void SetTestDriveCars(RecordList<TestDriveCar> value);
-    const RecordList<SaveSystemDataArchitecture::Car>& Cars();
-    void SetCars(RecordList<SaveSystemDataArchitecture::Car> value);
+    // setting a newly built one marks the record changed. Lists and sections are created when read
+    // while absent.
+    const ValueList<std::string>& AppVersionHistory() { return appVersionHistory_.Get(); }
+    void SetAppVersionHistory(ValueList<std::string> value) { appVersionHistory_.Set(std::move(value)); }
+    const RecordList<TestDriveCar>& TestDriveCars() { return testDriveCars_.Get(); }
+    void SetTestDriveCars(RecordList<TestDriveCar> value) { testDriveCars_.Set(std::move(value)); }
+    const RecordList<SaveSystemDataArchitecture::Car>& Cars() { return cars_.Get(); }
+    void SetCars(RecordList<SaveSystemDataArchitecture::Car> value) { cars_.Set(std::move(value)); }
 
-    const std::shared_ptr<SaveSystemDataArchitecture::ExpData>& ExpData();
+    const std::shared_ptr<SaveSystemDataArchitecture::ExpData>& ExpData() { return expData_.Get(); }
     void SetExpData(std::shared_ptr<SaveSystemDataArchitecture::ExpData> value) {
-        expData_ = std::move(value);
+        expData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::SettingsData>& SettingsData();
+    const std::shared_ptr<SaveSystemDataArchitecture::SettingsData>& SettingsData() {
+        return settingsData_.Get();
+    }
     void SetSettingsData(std::shared_ptr<SaveSystemDataArchitecture::SettingsData> value) {
-        settingsData_ = std::move(value);
+        settingsData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::TutorialData>& TutorialData();
+    const std::shared_ptr<SaveSystemDataArchitecture::TutorialData>& TutorialData() {
+        return tutorialData_.Get();
+    }
     void SetTutorialData(std::shared_ptr<SaveSystemDataArchitecture::TutorialData> value) {
-        tutorialData_ = std::move(value);
+        tutorialData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::LevelSystemData>& LevelSystemData();
+    const std::shared_ptr<SaveSystemDataArchitecture::LevelSystemData>& LevelSystemData() {
+        return levelSystemData_.Get();
+    }
     void SetLevelSystemData(std::shared_ptr<SaveSystemDataArchitecture::LevelSystemData> value) {
-        levelSystemData_ = std::move(value);
+        levelSystemData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData>& DailySystemsData();
+    const std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData>& DailySystemsData() {
+        return dailySystemsData_.Get();
+    }
     void SetDailySystemsData(std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData> value) {
-        dailySystemsData_ = std::move(value);
+        dailySystemsData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::EventSystemData>& EventSystemData();
+    const std::shared_ptr<SaveSystemDataArchitecture::EventSystemData>& EventSystemData() {
+        return eventSystemData_.Get();
+    }
     void SetEventSystemData(std::shared_ptr<SaveSystemDataArchitecture::EventSystemData> value) {
-        eventSystemData_ = std::move(value);
+        eventSystemData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::NetworkData>& NetworkData();
+    const std::shared_ptr<SaveSystemDataArchitecture::NetworkData>& NetworkData() {
+        return networkData_.Get();
+    }
     void SetNetworkData(std::shared_ptr<SaveSystemDataArchitecture::NetworkData> value) {
-        networkData_ = std::move(value);
+        networkData_.Set(std::move(value));
     }
-    const std::shared_ptr<SaveSystemDataArchitecture::OtherData>& OtherData();
+    const std::shared_ptr<SaveSystemDataArchitecture::OtherData>& OtherData() { return otherData_.Get(); }
     void SetOtherData(std::shared_ptr<SaveSystemDataArchitecture::OtherData> value) {
-        otherData_ = std::move(value);
+        otherData_.Set(std::move(value));
     }
 
     template <typename V>
@@ -84,61 +97,39 @@ public:
             "UserID", [this] { return userID_; }, [this](OptText x) { userID_ = std::move(x); });
         v.Member(
             "Username", [this] { return Username(); }, [this](OptText x) { SetUsername(std::move(x)); });
-        v.Member(
-            "Gold", [this] { return Gold(); }, [this](int x) { SetGold(x); });
-        v.Member(
-            "Cash", [this] { return Cash(); }, [this](int x) { SetCash(x); });
-        v.Member(
-            "UserLevel", [this] { return UserLevel(); }, [this](int x) { SetUserLevel(x); });
-        v.Member(
-            "AppVersionHistory", [this] { return AppVersionHistory(); },
-            [this](auto x) { SetAppVersionHistory(std::move(x)); });
-        v.Member(
-            "TestDriveCars", [this] { return TestDriveCars(); },
-            [this](auto x) { SetTestDriveCars(std::move(x)); });
-        v.Member(
-            "Cars", [this] { return Cars(); }, [this](auto x) { SetCars(std::move(x)); });
-        v.Member(
-            "ExpData", [this] { return ExpData(); }, [this](auto x) { SetExpData(std::move(x)); });
-        v.Member(
-            "SettingsData", [this] { return SettingsData(); },
-            [this](auto x) { SetSettingsData(std::move(x)); });
-        v.Member(
-            "TutorialData", [this] { return TutorialData(); },
-            [this](auto x) { SetTutorialData(std::move(x)); });
-        v.Member(
-            "LevelSystemData", [this] { return LevelSystemData(); },
-            [this](auto x) { SetLevelSystemData(std::move(x)); });
-        v.Member(
-            "DailySystemsData", [this] { return DailySystemsData(); },
-            [this](auto x) { SetDailySystemsData(std::move(x)); });
-        v.Member(
-            "EventSystemData", [this] { return EventSystemData(); },
-            [this](auto x) { SetEventSystemData(std::move(x)); });
-        v.Member(
-            "NetworkData", [this] { return NetworkData(); },
-            [this](auto x) { SetNetworkData(std::move(x)); });
-        v.Member(
-            "OtherData", [this] { return OtherData(); }, [this](auto x) { SetOtherData(std::move(x)); });
+        VisitField(v, "Gold", gold_);
+        VisitField(v, "Cash", cash_);
+        VisitField(v, "UserLevel", userLevel_);
+        VisitField(v, "AppVersionHistory", appVersionHistory_);
+        VisitField(v, "TestDriveCars", testDriveCars_);
+        VisitField(v, "Cars", cars_);
+        VisitField(v, "ExpData", expData_);
+        VisitField(v, "SettingsData", settingsData_);
+        VisitField(v, "TutorialData", tutorialData_);
+        VisitField(v, "LevelSystemData", levelSystemData_);
+        VisitField(v, "DailySystemsData", dailySystemsData_);
+        VisitField(v, "EventSystemData", eventSystemData_);
+        VisitField(v, "NetworkData", networkData_);
+        VisitField(v, "OtherData", otherData_);
     }
 
 private:
     std::optional<std::string> userID_;
-    std::optional<std::string> username_;
-    int gold_ = 0;
-    int cash_ = 0;
-    int userLevel_ = 0;
-    ValueList<std::string> appVersionHistory_;
-    RecordList<TestDriveCar> testDriveCars_;
-    RecordList<SaveSystemDataArchitecture::Car> cars_;
-    std::shared_ptr<SaveSystemDataArchitecture::ExpData> expData_;
-    std::shared_ptr<SaveSystemDataArchitecture::SettingsData> settingsData_;
-    std::shared_ptr<SaveSystemDataArchitecture::TutorialData> tutorialData_;
-    std::shared_ptr<SaveSystemDataArchitecture::LevelSystemData> levelSystemData_;
-    std::shared_ptr<SaveSystemDataArchitecture::DailySystemsData> dailySystemsData_;
-    std::shared_ptr<SaveSystemDataArchitecture::EventSystemData> eventSystemData_;
-    std::shared_ptr<SaveSystemDataArchitecture::NetworkData> networkData_;
-    std::shared_ptr<SaveSystemDataArchitecture::OtherData> otherData_;
+    Reported<std::optional<std::string>> username_;
+    Reported<int> gold_{0};
+    Reported<int> cash_{0};
+    Reported<int> userLevel_{0};
+    ReportedList<ValueList<std::string>> appVersionHistory_;
+    ReportedList<RecordList<TestDriveCar>> testDriveCars_;
+    ReportedList<RecordList<SaveSystemDataArchitecture::Car>> cars_;
+    Section<SaveSystemDataArchitecture::ExpData> expData_;
+    Section<SaveSystemDataArchitecture::SettingsData> settingsData_;
+    Section<SaveSystemDataArchitecture::TutorialData> tutorialData_;
+    Section<SaveSystemDataArchitecture::LevelSystemData> levelSystemData_;
+    Section<SaveSystemDataArchitecture::DailySystemsData> dailySystemsData_;
+    Section<SaveSystemDataArchitecture::EventSystemData> eventSystemData_;
+    Section<SaveSystemDataArchitecture::NetworkData> networkData_;
+    Section<SaveSystemDataArchitecture::OtherData> otherData_;
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -203,13 +203,11 @@ void SaveSystem::SaveJsonWithEncrypt(const std::filesystem::path& path, const st
                                  path.string());
     try {
         engine::Files::WriteAllAtomic(path, *enciphered);
-    } catch (const std::exception& e) {
-        const std::string failure = e.what();
-        if (failure.find("Disk full") != std::string::npos ||
-            failure.find("No space left") != std::string::npos)
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_space_on_device)
             throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() + " Size: " +
-                                     std::to_string(enciphered->size()) + " bytes. Err: " + failure);
-        throw std::runtime_error(failure);
+                                     std::to_string(enciphered->size()) + " bytes. Err: " + e.what());
+        throw std::runtime_error(e.what());
     }
 }
 
@@ -570,16 +568,11 @@ struct SaveSystem::UploadLine {
         std::string authID;
     };
     bool inFlight = false;
-    // The client the request went to; one destroyed before it answered never calls back.
-    engine::Ref<WebServerCommunication> client;
-    bool requestSent = false;
     std::deque<Waiting> waiting;
 };
 
 void SaveSystem::UploadEnded(const std::shared_ptr<UploadLine>& line) {
     line->inFlight = false;
-    line->requestSent = false;
-    line->client = {};
     SaveSystem* instance = Instance();
     while (!line->inFlight && !line->waiting.empty()) {
         UploadLine::Waiting next = std::move(line->waiting.front());
@@ -597,22 +590,15 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
                            std::shared_ptr<const engine::Json> recordJson) {
     if (!uploads_) uploads_ = std::make_shared<UploadLine>();
     std::shared_ptr<UploadLine> line = uploads_;
-    if (line->inFlight && line->requestSent && !line->client) {
-        // Its answer never comes; what it carried was not confirmed and goes again.
-        line->inFlight = false;
-        anyUpdateForServer = true;
-    }
     if (line->inFlight) {
         line->waiting.push_back({std::move(callback), authID});
         return;
     }
 
-    std::string account;
-    bool wasRaised = false;
-    std::shared_ptr<SaveSystemPacketForWeb> packer;
+    Upload upload{line, std::move(callback), {}, nullptr, false};
     {
         std::lock_guard lock(lockObject());
-        account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
+        upload.account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
         if (!recordJson) {
             auto record = CurrentRecord();
             if (!record) return;
@@ -622,70 +608,79 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         }
         if (!lastSaveSystemPackageForWeb)
             lastSaveSystemPackageForWeb = std::make_shared<SaveSystemPacketForWeb>();
-        packer = lastSaveSystemPackageForWeb;
+        upload.packer = lastSaveSystemPackageForWeb;
         // Changes made from here on raise the flag again and wait for the next decision.
-        wasRaised = anyUpdateForServer.exchange(false);
+        upload.wasRaised = anyUpdateForServer.exchange(false);
     }
     line->inFlight = true;
-
-    // Runs the callback, then lets the next waiting upload go (also when the callback throws).
-    auto finish = [line](const SyncCallback& callback, bool success, std::optional<WebServerError> error) {
-        struct NextOnExit {
-            std::shared_ptr<UploadLine> line;
-            ~NextOnExit() { UploadEnded(line); }
-        } next{line};
-        if (callback) callback(success, std::move(error));
-    };
-
-    auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
-    engine::TaskPtr task = engine::TaskPool::Run([packer, recordJson, account, toSend] {
-        std::lock_guard lock(lockObject());
-        packer->Pack(*recordJson, account);
-        *toSend = *packer->packets;
-    });
-    task->ContinueWith([packer, account, toSend, wasRaised, line, finish,
-                        callback = std::move(callback)](const engine::Task& ended) {
-        if (ended.isFaulted()) {
-            PrintTaskError(4, ended.errorText());
-            RunOnMainThread([wasRaised, finish, callback] {
-                if (wasRaised) anyUpdateForServer = true;
-                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
-            });
-            return;
-        }
-        RunOnMainThread([packer, account, toSend, wasRaised, line, finish, callback] {
-            if (toSend->empty()) {
-                if (wasRaised) anyUpdateForServer = true;
-                finish(callback, true, std::nullopt);
-                return;
-            }
-            WebServerCommunication* web = WebServerCommunication::Instance();
-            if (!web) {
-                anyUpdateForServer = true;
-                finish(callback, false, WebServerError::Create(ErrorType::Unknown));
-                return;
-            }
-            SaveSystemPacketForWeb sending;
-            sending.packets = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>(*toSend);
-            line->client = web;
-            line->requestSent = true;
-            web->SyncLocalDataWithDatabase(account, &sending,
-                                           [packer, account, toSend, finish, callback](
-                                               bool success, std::optional<WebServerError> error) {
-                                               if (success) {
-                                                   std::lock_guard lock(lockObject());
-                                                   packer->MarkAsSynced(account, *toSend);
-                                               } else {
-                                                   // The fields go again at the next decision.
-                                                   anyUpdateForServer = true;
-                                               }
-                                               finish(callback, success, std::move(error));
-                                           });
-        });
-    });
+    StartRoutine(Uploading(std::move(upload), std::move(recordJson)));
 }
 
-// ---- Reports and creation
+void SaveSystem::Upload::Finish(bool success, std::optional<WebServerError> error) const {
+    try {
+        if (callback) callback(success, std::move(error));
+    } catch (...) {
+        UploadEnded(line);
+        throw;
+    }
+    UploadEnded(line);
+}
+
+engine::Routine SaveSystem::Uploading(Upload upload, std::shared_ptr<const engine::Json> recordJson) {
+    // Packing, on a worker under the save lock: what differs from the last pack.
+    auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
+    engine::TaskPtr packing =
+        engine::TaskPool::Run([packer = upload.packer, recordJson, account = upload.account, toSend] {
+            std::lock_guard lock(lockObject());
+            packer->Pack(*recordJson, account);
+            *toSend = *packer->packets;
+        });
+    // Awaited as a named wait: this compiler mishandles temporaries with captures in a co_await.
+    engine::WaitUntil packed{[packing] { return packing->isCompleted(); }};
+    co_await packed;
+    if (packing->isFaulted()) {
+        PrintTaskError(4, packing->errorText());
+        if (upload.wasRaised) anyUpdateForServer = true;
+        upload.Finish(false, WebServerError::Create(ErrorType::Unknown));
+        co_return;
+    }
+    if (toSend->empty()) {
+        if (upload.wasRaised) anyUpdateForServer = true;
+        upload.Finish(true, std::nullopt);
+        co_return;
+    }
+
+    // Sending: the web client posts the packets.
+    engine::Ref<WebServerCommunication> client(WebServerCommunication::Instance());
+    if (!client) {
+        anyUpdateForServer = true;
+        upload.Finish(false, WebServerError::Create(ErrorType::Unknown));
+        co_return;
+    }
+    SaveSystemPacketForWeb sending;
+    sending.packets = toSend;
+    auto reply = client->SyncLocalDataWithDatabase(upload.account, &sending);
+    engine::WaitUntil answered = WebServerCommunication::Answered(reply, client);
+    co_await answered;
+    if (!reply->isDone()) {
+        // The client went away before it answered: what it carried was not confirmed and goes again;
+        // its caller hears nothing, as from the client itself.
+        anyUpdateForServer = true;
+        UploadEnded(upload.line);
+        co_return;
+    }
+
+    // Confirming: the server's answer.
+    auto& [success, error] = reply->value();
+    if (success) {
+        std::lock_guard lock(lockObject());
+        upload.packer->MarkAsSynced(upload.account, *toSend);
+    } else {
+        // The fields go again at the next decision.
+        anyUpdateForServer = true;
+    }
+    upload.Finish(success, std::move(error));
+}
 
 void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
     const std::string number = std::to_string(taskNumber);

@@ -14,6 +14,7 @@
 #include "Utilities/SingletonComponent.h"
 #include "WebServer/WebServerError.h"
 #include "engine/core/Json.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
 namespace SaveSystemDataArchitecture {
@@ -178,6 +179,18 @@ private:
     struct UploadLine;
     // The upload in flight has ended: the next waiting one starts.
     static void UploadEnded(const std::shared_ptr<UploadLine>& line);
+    // One upload decided on: its line, its caller, the account and the packer it packs with.
+    struct Upload {
+        std::shared_ptr<UploadLine> line;
+        SyncCallback callback;
+        std::string account;
+        std::shared_ptr<SaveSystemPacketForWeb> packer;
+        bool wasRaised = false;
+        // Calls the caller back, then lets the next waiting upload go (also when the callback throws).
+        void Finish(bool success, std::optional<WebServerError> error) const;
+    };
+    // Packs on a worker, posts what changed and confirms what the server took.
+    engine::Routine Uploading(Upload upload, std::shared_ptr<const engine::Json> recordJson);
     void OnSceneLoaded();
     // Makes the platform's game-services sign-in ready for GameServices, with its debug log.
     void ActivateSignInClient();

@@ -6,42 +6,39 @@
 
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
+#include "protocol/web/Fields.h"
 
 namespace {
 
-// The value text of one field from the record's JSON object: the text itself for the user name, the
-// decimal text of a number, the compact save JSON of a list or section.
+// The value text of one field from the record's JSON object by its kind: the text itself ("" when
+// absent), the decimal text of a number, the compact save JSON of a list or section.
 std::string ValueText(const engine::Json& record, const std::string& field) {
+    using protocol::web::FieldKind;
+    const auto kind = protocol::web::KindOf(field);
+    if (!kind) throw std::runtime_error("The field " + field + " is not synchronised");
     auto found = record.find(field);
     if (found == record.end() || found->is_null()) {
-        if (field == SaveSystemPacketForWeb::Fields::Username) return "";
+        if (*kind == FieldKind::Text) return "";
         throw std::runtime_error("The record has no field " + field);
     }
-    if (field == SaveSystemPacketForWeb::Fields::Username) return found->get<std::string>();
-    if (field == SaveSystemPacketForWeb::Fields::Gold || field == SaveSystemPacketForWeb::Fields::Cash ||
-        field == SaveSystemPacketForWeb::Fields::UserLevel)
-        return std::to_string(found->get<long long>());
+    switch (*kind) {
+        case FieldKind::Text:
+            return found->get<std::string>();
+        case FieldKind::Number:
+            return protocol::web::NumberText(found->get<std::int32_t>());
+        case FieldKind::List:
+        case FieldKind::Section:
+            break;
+    }
     return JsonValueConverterForSaveValues().ToText(*found);
 }
 
 }  // namespace
 
 std::vector<std::string> SaveSystemPacketForWeb::Fields::AllFields() {
-    return {Username,
-            Gold,
-            Cash,
-            UserLevel,
-            TestDriveCars,
-            AppVersionHistory,
-            Cars,
-            ExpData,
-            SettingsData,
-            TutorialData,
-            LevelSystemData,
-            DailySystemsData,
-            EventSystemData,
-            NetworkData,
-            OtherData};
+    std::vector<std::string> names;
+    for (const auto& field : protocol::web::kSyncedFields) names.emplace_back(field.name);
+    return names;
 }
 
 SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(SaveSystemDataArchitecture::PlayerData& playerData) {
@@ -102,18 +99,7 @@ void SaveSystemPacketForWeb::MarkAsSynced(const std::string& account, const std:
     }
 }
 
-engine::Json SaveSystemPacketForWeb::PacketsToJson(const std::vector<Packet>& list) {
-    engine::Json array = engine::Json::array();
-    for (const auto& packet : list) {
-        engine::Json item = engine::Json::object();
-        item["field"] = packet.field;
-        item["value"] = packet.value;
-        array.push_back(std::move(item));
-    }
-    return array;
-}
-
 std::string SaveSystemPacketForWeb::ToString() const {
     if (!packets) return "null";
-    return PacketsToJson(*packets).dump(2, ' ', true);
+    return protocol::web::PacketsJson(*packets).dump(2, ' ', true);
 }

@@ -6,6 +6,7 @@
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "Utilities/Extensions.h"
 #include "engine/core/Json.h"
+#include "protocol/web/Packets.h"
 
 namespace SaveSystemDataArchitecture {
 class PlayerData;
@@ -16,30 +17,13 @@ class PlayerData;
 // the save system uses it only under its save lock.
 class SaveSystemPacketForWeb {
 public:
-    struct Packet {
-        std::string field;
-        std::string value;
-        bool operator==(const Packet&) const = default;
-    };
+    // One field in text form: its name and its value text.
+    using Packet = protocol::web::Packet;
 
-    // The names of the uploaded fields, which are also their keys in the save JSON.
+    // The uploaded fields are the web protocol's synchronised fields (protocol/web/Fields.h); their
+    // names are also their keys in the save JSON.
     struct Fields {
-        static constexpr const char* Username = "Username";
-        static constexpr const char* Gold = "Gold";
-        static constexpr const char* Cash = "Cash";
-        static constexpr const char* UserLevel = "UserLevel";
-        static constexpr const char* TestDriveCars = "TestDriveCars";
-        static constexpr const char* AppVersionHistory = "AppVersionHistory";
-        static constexpr const char* Cars = "Cars";
-        static constexpr const char* ExpData = "ExpData";
-        static constexpr const char* SettingsData = "SettingsData";
-        static constexpr const char* TutorialData = "TutorialData";
-        static constexpr const char* LevelSystemData = "LevelSystemData";
-        static constexpr const char* DailySystemsData = "DailySystemsData";
-        static constexpr const char* EventSystemData = "EventSystemData";
-        static constexpr const char* NetworkData = "NetworkData";
-        static constexpr const char* OtherData = "OtherData";
-        // A new list of the fifteen names, "Username" first and "OtherData" last.
+        // A new list of the names in the protocol's order, "Username" first and "OtherData" last.
         static std::vector<std::string> AllFields();
     };
 
@@ -81,8 +65,6 @@ public:
 
     // The packets as an indented JSON array; "null" before the first pack.
     std::string ToString() const;
-    // The packets as the JSON array the web server takes: [{"field": ..., "value": ...}, ...].
-    static engine::Json PacketsToJson(const std::vector<Packet>& list);
 
 private:
     std::string account_;

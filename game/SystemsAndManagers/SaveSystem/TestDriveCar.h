@@ -11,25 +11,21 @@ namespace SaveSystemDataArchitecture {
 // The test drives left for one car that has been test-driven.
 class TestDriveCar {
 public:
-    const std::optional<std::string>& CarId() const { return carId_; }
-    void SetCarId(std::optional<std::string> value);
+    const std::optional<std::string>& CarId() const { return carId_.Get(); }
+    void SetCarId(std::optional<std::string> value) { carId_.Set(std::move(value)); }
     // Test drives still allowed.
-    int AvailableTestDriveCount() const { return availableTestDriveCount_; }
-    void SetAvailableTestDriveCount(int value);
+    int AvailableTestDriveCount() const { return availableTestDriveCount_.Get(); }
+    void SetAvailableTestDriveCount(int value) { availableTestDriveCount_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "CarId", [this] { return CarId(); },
-            [this](std::optional<std::string> x) { SetCarId(std::move(x)); });
-        v.Member(
-            "AvailableTestDriveCount", [this] { return AvailableTestDriveCount(); },
-            [this](int x) { SetAvailableTestDriveCount(x); });
+        VisitField(v, "CarId", carId_);
+        VisitField(v, "AvailableTestDriveCount", availableTestDriveCount_);
     }
 
 private:
-    std::optional<std::string> carId_;
-    int availableTestDriveCount_ = 0;
+    Reported<std::optional<std::string>> carId_;
+    Reported<int> availableTestDriveCount_{0};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -12,31 +12,25 @@ namespace SaveSystemDataArchitecture {
 class TutorialData {
 public:
     // The main-menu tutorial.
-    bool TutorialCompleted() const { return tutorialCompleted_; }
-    void SetTutorialCompleted(bool value);
-    bool FreeDriveTutorialCompleted() const { return freeDriveTutorialCompleted_; }
-    void SetFreeDriveTutorialCompleted(bool value);
+    bool TutorialCompleted() const { return tutorialCompleted_.Get(); }
+    void SetTutorialCompleted(bool value) { tutorialCompleted_.Set(value); }
+    bool FreeDriveTutorialCompleted() const { return freeDriveTutorialCompleted_.Get(); }
+    void SetFreeDriveTutorialCompleted(bool value) { freeDriveTutorialCompleted_.Set(value); }
     // The first driving tutorial.
-    bool InGameTutorialCompleted() const { return inGameTutorialCompleted_; }
-    void SetInGameTutorialCompleted(bool value);
+    bool InGameTutorialCompleted() const { return inGameTutorialCompleted_.Get(); }
+    void SetInGameTutorialCompleted(bool value) { inGameTutorialCompleted_.Set(value); }
 
     template <typename V>
     void VisitMembers(V& v) {
-        v.Member(
-            "TutorialCompleted", [this] { return TutorialCompleted(); },
-            [this](bool x) { SetTutorialCompleted(x); });
-        v.Member(
-            "FreeDriveTutorialCompleted", [this] { return FreeDriveTutorialCompleted(); },
-            [this](bool x) { SetFreeDriveTutorialCompleted(x); });
-        v.Member(
-            "InGameTutorialCompleted", [this] { return InGameTutorialCompleted(); },
-            [this](bool x) { SetInGameTutorialCompleted(x); });
+        VisitField(v, "TutorialCompleted", tutorialCompleted_);
+        VisitField(v, "FreeDriveTutorialCompleted", freeDriveTutorialCompleted_);
+        VisitField(v, "InGameTutorialCompleted", inGameTutorialCompleted_);
     }
 
 private:
-    bool tutorialCompleted_ = false;
-    bool freeDriveTutorialCompleted_ = false;
-    bool inGameTutorialCompleted_ = false;
+    Reported<bool> tutorialCompleted_{false};
+    Reported<bool> freeDriveTutorialCompleted_{false};
+    Reported<bool> inGameTutorialCompleted_{false};
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -1,6 +1,7 @@
 #include "UI/Windows/CloudSyncPopup.h"
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "MainMenu/MainMenuManager.h"
@@ -19,9 +20,12 @@
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pending.h"
 #include "engine/core/SceneManager.h"
 #include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
+#include "protocol/web/Fields.h"
+#include "protocol/web/Replies.h"
 
 namespace {
 
@@ -62,17 +66,39 @@ void Step(const char* operation, int step, F action) {
     }
 }
 
-void RecordLogin(LoginMethod loginMethod, const std::string& authID,
-                 const std::function<void()>& onRecorded) {
+// Records a game-services login; the result comes when the login record has been saved. None when
+// there is no save system to record it (the path has failed then).
+std::shared_ptr<engine::Pending<>> RecordLogin(LoginMethod loginMethod, const std::string& authID) {
     SaveSystem* save = SaveSystem::Instance();
     if (!save || !save->loginInfo) {
         Fail("RecordLogin", "there is no save system");
-        return;
+        return nullptr;
     }
+    auto recorded = engine::Pending<>::Make();
     if (loginMethod == LoginMethod::GameCenter)
-        save->loginInfo->AsyncGameCenterLogin(authID, onRecorded);
+        save->loginInfo->AsyncGameCenterLogin(authID, recorded->Resolver());
     else
-        save->loginInfo->AsyncPlayGamesLogin(authID, onRecorded);
+        save->loginInfo->AsyncPlayGamesLogin(authID, recorded->Resolver());
+    return recorded;
+}
+
+// A forced local save; the result comes when it has been written.
+std::shared_ptr<engine::Pending<>> SaveLocal() {
+    auto saved = engine::Pending<>::Make();
+    SaveSystem::AsyncSaveLocal(saved->Resolver(), true);
+    return saved;
+}
+
+// Runs a login path on the save system, which outlives the popup and the scene reload that ends
+// the path. Without a save system the path fails at once.
+bool StartPath(const char* where, engine::Routine path) {
+    SaveSystem* save = SaveSystem::Instance();
+    if (!save) {
+        Fail(where, "there is no save system");
+        return false;
+    }
+    save->StartRoutine(std::move(path));
+    return true;
 }
 
 void ReportLogin() {
@@ -158,20 +184,7 @@ void CloudSyncPopup::Login(LoginMethod loginMethod) {
                 return;
             }
             DialogSystem::ShowLoading("");
-            engine::Ref<CloudSyncPopup> self(this);
-            try {
-                GameServices::Login([self, loginMethod](bool success, std::optional<std::string> authID,
-                                                        std::optional<std::string> displayName) {
-                    if (!self) {
-                        DialogSystem::HideLoading();
-                        return;
-                    }
-                    self->OnGameServicesResult(loginMethod, success, authID, displayName);
-                });
-            } catch (const std::exception& e) {
-                // The failure has been answered already.
-                engine::Log::Error(std::string("CloudSyncPopup.Login : ") + e.what());
-            }
+            StartPath("Login", SigningIn(engine::Ref<CloudSyncPopup>(this), loginMethod));
             return;
         }
         case LoginMethod::Guest: {
@@ -181,14 +194,12 @@ void CloudSyncPopup::Login(LoginMethod loginMethod) {
                 DialogSystem::HideLoading();
                 return;
             }
-            SaveSystem* save = SaveSystem::Instance();
-            if (!save) {
+            if (!SaveSystem::Instance()) {
                 Fail("Login", "there is no save system");
                 return;
             }
             DialogSystem::ShowLoading("");
-            save->LoadLoginInfo();
-            save->loginInfo->AsyncGuestLogin([] { GuestPath(); });
+            StartPath("Login", GuestPath());
             return;
         }
         case LoginMethod::None:
@@ -196,146 +207,189 @@ void CloudSyncPopup::Login(LoginMethod loginMethod) {
     }
 }
 
-void CloudSyncPopup::GuestPath() {
+engine::Routine CloudSyncPopup::GuestPath() {
+    // Recording the guest login.
     SaveSystem* save = SaveSystem::Instance();
+    save->LoadLoginInfo();
+    auto recorded = engine::Pending<>::Make();
+    save->loginInfo->AsyncGuestLogin(recorded->Resolver());
+    co_await recorded;
+
+    // A fresh record under a generated name, saved.
+    save = SaveSystem::Instance();
     if (!save) {
         Fail("GuestPath", "there is no save system");
-        return;
+        co_return;
     }
     save->InitPlayerData();
     auto record = SaveSystem::PlayerData();
     if (record->Username().empty()) record->SetUsername(ChangeNamePopup::GenerateUsername());
-    SaveSystem::AsyncSaveLocal(
-        [] {
-            Step("GuestPath", 3, [] { ReportLogin(); });
-            Step("GuestPath", 4, [] { ResetForLoginClassContainer::OnReset(); });
-            Step("GuestPath", 5, [] { AddVersionToHistory(); });
-            Step("GuestPath", 6, [] { SaveSystemExtensions::UpgradeOldOwnCarsData(); });
-            CloseTheLoadingBecauseOfLogin = true;
-            ReloadScene();
-        },
-        true);
+    auto saved = SaveLocal();
+    co_await saved;
+
+    // The end of the login, and the scene again.
+    Step("GuestPath", 3, [] { ReportLogin(); });
+    Step("GuestPath", 4, [] { ResetForLoginClassContainer::OnReset(); });
+    Step("GuestPath", 5, [] { AddVersionToHistory(); });
+    Step("GuestPath", 6, [] { SaveSystemExtensions::UpgradeOldOwnCarsData(); });
+    CloseTheLoadingBecauseOfLogin = true;
+    ReloadScene();
 }
 
-void CloudSyncPopup::OnGameServicesResult(LoginMethod loginMethod, bool success,
-                                          const std::optional<std::string>& authID,
-                                          const std::optional<std::string>& displayName) {
-    if (!success || !authID || authID->empty()) {
+engine::Routine CloudSyncPopup::SigningIn(engine::Ref<CloudSyncPopup> self, LoginMethod loginMethod) {
+    // Signing in with the game services.
+    using SignInAnswer = std::tuple<bool, std::optional<std::string>, std::optional<std::string>>;
+    auto signedIn = engine::Pending<SignInAnswer>::Make();
+    try {
+        GameServices::Login(signedIn->Resolver());
+    } catch (const std::exception& e) {
+        // The failure has been answered already.
+        engine::Log::Error(std::string("CloudSyncPopup.Login : ") + e.what());
+    }
+    co_await signedIn;
+    if (!self) {
+        DialogSystem::HideLoading();
+        co_return;
+    }
+    const auto [signedInOk, authID, displayName] = signedIn->value();
+    if (!signedInOk || !authID || authID->empty()) {
         Fail(Localized("thereWasEnErrorWhileLoggingIn"));
-        return;
+        co_return;
     }
     const std::string userName = UsableUserName(displayName);
-    WebServerCommunication* web = WebServerCommunication::Instance();
-    if (!web) {
-        Fail("OnGameServicesResult", "there is no web-server client");
-        return;
-    }
-    engine::Ref<CloudSyncPopup> self(this);
-    web->GetPlayerDataFromDatabase(
-        *authID, [self, loginMethod, id = *authID, userName](bool ok, std::optional<WebServerError> error,
-                                                             std::optional<PlayerDataForWeb> record) {
-            if (!self) {
-                DialogSystem::HideLoading();
-                return;
-            }
-            self->OnFetchResult(loginMethod, id, userName, ok, std::move(error), std::move(record));
-        });
-}
 
-void CloudSyncPopup::OnFetchResult(LoginMethod loginMethod, const std::string& authID,
-                                   const std::string& userName, bool success,
-                                   std::optional<WebServerError> error,
-                                   std::optional<PlayerDataForWeb> record) {
-    if (success && record) {
-        if (!clickedCloudSyncButtonFromSettings) {
-            LoadProfileFromWeb(loginMethod, authID, *record);
-            return;
+    // Fetching the account's record from the web server.
+    engine::Ref<WebServerCommunication> web(WebServerCommunication::Instance());
+    if (!web) {
+        Fail("SigningIn", "there is no web-server client");
+        co_return;
+    }
+    auto fetched = web->GetPlayerDataFromDatabase(*authID);
+    engine::WaitUntil answered = WebServerCommunication::Answered(fetched, web);
+    co_await answered;
+    if (!self || !fetched->isDone()) {
+        DialogSystem::HideLoading();
+        co_return;
+    }
+    auto& [fetchedOk, error, record] = fetched->value();
+    if (fetchedOk && record) {
+        // A returning account: its record replaces the local one, after a question when the player
+        // came from the settings screen.
+        if (!self->clickedCloudSyncButtonFromSettings) {
+            LoadProfileFromWeb(loginMethod, *authID, *record);
+            co_return;
         }
         DialogSystem::HideLoading();
         DialogSystem::ShowDialog(
             true, Localized("warning"), Localized("aProfileFoundWithThisName"), Localized("yes"),
             Localized("no"),
-            [loginMethod, authID, data = *record] { LoadProfileFromWeb(loginMethod, authID, data); }, {});
-        return;
+            [loginMethod, id = *authID, data = *record] { LoadProfileFromWeb(loginMethod, id, data); }, {});
+        co_return;
     }
-    if (success) {
-        Fail("OnFetchResult", "the server answered without a record");
-        return;
+    if (fetchedOk) {
+        Fail("SigningIn", "the server answered without a record");
+        co_return;
     }
-    if (error && error->error == ErrorType::PlayerNotFound) {
-        CreateProfileOnWeb(loginMethod, authID, userName);
-        return;
+    if (!error || error->error != ErrorType::PlayerNotFound) {
+        Fail(error ? *error : WebServerError::Create(ErrorType::Unknown));
+        co_return;
     }
-    Fail(error ? *error : WebServerError::Create(ErrorType::Unknown));
+    co_await CreatingProfileOnWeb(loginMethod, *authID, userName);
 }
 
-void CloudSyncPopup::CreateProfileOnWeb(LoginMethod loginMethod, const std::string& authID,
-                                        const std::string& userName) {
+engine::Routine CloudSyncPopup::CreatingProfileOnWeb(LoginMethod loginMethod, std::string authID,
+                                                     std::string userName) {
+    // The local record, loaded (it is always there by now, so only the completion runs).
     SaveSystem* save = SaveSystem::Instance();
     if (!save) {
         Fail("CreateProfileOnWeb", "there is no save system");
-        return;
+        co_return;
     }
-    save->AsyncLoadDataFromLocal([loginMethod, authID, userName] {
-        auto record = SaveSystem::PlayerData();
-        if (!record || !WebServerCommunication::Instance()) {
-            Fail("CreateProfileOnWeb", "there is no player record or web-server client");
-            return;
-        }
-        record->SetUsername(userName);
-        // The account's server record is made from every field, whatever was uploaded before.
-        SaveSystem::ForgetSyncedFields();
-        SaveSystem::SyncWithDatabase(
-            [loginMethod, authID](bool success, std::optional<WebServerError> error) {
-                if (!success) {
-                    Fail(error ? *error : WebServerError::Create(ErrorType::Unknown));
-                    return;
-                }
-                RecordLogin(loginMethod, authID, [] { SaveDataLocalAfterLogin(); });
-            },
-            true, authID);
-    });
+    auto loaded = engine::Pending<>::Make();
+    save->AsyncLoadDataFromLocal(loaded->Resolver());
+    co_await loaded;
+
+    // Uploaded under the usable name as the account's server record, made from every field whatever
+    // was uploaded before.
+    auto record = SaveSystem::PlayerData();
+    if (!record || !WebServerCommunication::Instance()) {
+        Fail("CreateProfileOnWeb", "there is no player record or web-server client");
+        co_return;
+    }
+    record->SetUsername(userName);
+    SaveSystem::ForgetSyncedFields();
+    auto uploaded = engine::Pending<WebServerCommunication::Reply>::Make();
+    SaveSystem::SyncWithDatabase(uploaded->Resolver(), true, authID);
+    co_await uploaded;
+    auto& [uploadedOk, error] = uploaded->value();
+    if (!uploadedOk) {
+        Fail(error ? *error : WebServerError::Create(ErrorType::Unknown));
+        co_return;
+    }
+
+    // The login recorded and saved.
+    auto recorded = RecordLogin(loginMethod, authID);
+    if (!recorded) co_return;
+    co_await recorded;
+    SaveDataLocalAfterLogin();
 }
 
 void CloudSyncPopup::LoadProfileFromWeb(LoginMethod loginMethod, const std::string& authID,
                                         const PlayerDataForWeb& playerData) {
     DialogSystem::ShowLoading("");
-    LoginWithWebServerData(loginMethod, authID, playerData,
-                           [] { SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true); });
+    LoginWithWebServerData(loginMethod, authID, playerData, [] { SaveDataLocalAfterLogin(); });
 }
 
 void CloudSyncPopup::LoginWithWebServerData(LoginMethod loginMethod, const std::string& authID,
                                             const PlayerDataForWeb& playerData,
                                             std::function<void()> onLoaded) {
-    SaveSystem* save = SaveSystem::Instance();
-    if (!save) {
-        Fail("LoginWithWebServerData", "there is no save system");
-        return;
-    }
+    StartPath("LoginWithWebServerData",
+              LoadingWebServerData(loginMethod, authID, playerData, std::move(onLoaded)));
+}
+
+engine::Routine CloudSyncPopup::LoadingWebServerData(LoginMethod loginMethod, std::string authID,
+                                                     PlayerDataForWeb playerData,
+                                                     std::function<void()> onLoaded) {
+    // The server's record as save JSON.
     std::string text;
     try {
         text = WebRecordToSaveJson(playerData).dump(-1, ' ', true);
     } catch (const std::exception& e) {
         Fail("LoginWithWebServerData", std::string("the server's record does not read: ") + e.what());
-        return;
+        co_return;
     }
-    // A record that loads replaces the current one; one that does not leaves it in place.
+
+    // Loaded in place of the current record; one that does not load leaves it in place.
+    SaveSystem* save = SaveSystem::Instance();
+    if (!save) {
+        Fail("LoginWithWebServerData", "there is no save system");
+        co_return;
+    }
     auto before = SaveSystem::PlayerData();
-    save->AsyncLoadData(
-        std::move(text),
-        [before, loginMethod, authID, onLoaded = std::move(onLoaded)] {
-            auto after = SaveSystem::PlayerData();
-            if (!after || after == before) {
-                Fail("LoginWithWebServerData", "the server's record could not be loaded");
-                return;
-            }
-            RecordLogin(loginMethod, authID, onLoaded);
-        },
-        true);
+    auto loaded = engine::Pending<>::Make();
+    save->AsyncLoadData(std::move(text), loaded->Resolver(), true);
+    co_await loaded;
+    auto after = SaveSystem::PlayerData();
+    if (!after || after == before) {
+        Fail("LoginWithWebServerData", "the server's record could not be loaded");
+        co_return;
+    }
+
+    // The login recorded.
+    auto recorded = RecordLogin(loginMethod, authID);
+    if (!recorded) co_return;
+    co_await recorded;
+    if (onLoaded) onLoaded();
 }
 
 void CloudSyncPopup::SaveDataLocalAfterLogin() {
-    SaveSystem::AsyncSaveLocal([] { OnLogined(); }, true);
+    StartPath("SaveDataLocalAfterLogin", SavingAfterLogin());
+}
+
+engine::Routine CloudSyncPopup::SavingAfterLogin() {
+    auto saved = SaveLocal();
+    co_await saved;
+    OnLogined();
 }
 
 void CloudSyncPopup::OnLogined() {
@@ -353,23 +407,28 @@ void CloudSyncPopup::OnLogined() {
 // ---- Records and names
 
 engine::Json CloudSyncPopup::WebRecordToSaveJson(const PlayerDataForWeb& playerData) {
+    using protocol::web::FieldKind;
+    auto textOrNull = [](const std::optional<std::string>& text) {
+        return text ? engine::Json(*text) : engine::Json(nullptr);
+    };
+    // The fields in the protocol's order, then the user id (the reading takes keys in any order).
     engine::Json json = engine::Json::object();
-    json["Username"] = playerData.Username ? engine::Json(*playerData.Username) : engine::Json(nullptr);
-    json["UserID"] = playerData.UserID ? engine::Json(*playerData.UserID) : engine::Json(nullptr);
-    json["Gold"] = playerData.Gold;
-    json["Cash"] = playerData.Cash;
-    json["UserLevel"] = playerData.UserLevel;
-    json["AppVersionHistory"] = ReadText(playerData.AppVersionHistory);
-    json["TestDriveCars"] = ReadText(playerData.TestDriveCars);
-    json["Cars"] = ReadText(playerData.Cars);
-    json["ExpData"] = ReadText(playerData.ExpData);
-    json["SettingsData"] = ReadText(playerData.SettingsData);
-    json["TutorialData"] = ReadText(playerData.TutorialData);
-    json["LevelSystemData"] = ReadText(playerData.LevelSystemData);
-    json["DailySystemsData"] = ReadText(playerData.DailySystemsData);
-    json["EventSystemData"] = ReadText(playerData.EventSystemData);
-    json["NetworkData"] = ReadText(playerData.NetworkData);
-    json["OtherData"] = ReadText(playerData.OtherData);
+    for (const auto& field : protocol::web::kSyncedFields) {
+        const std::string key(field.name);
+        switch (field.kind) {
+            case FieldKind::Text:
+                json[key] = textOrNull(playerData.Text(field.name));
+                break;
+            case FieldKind::Number:
+                json[key] = playerData.Number(field.name);
+                break;
+            case FieldKind::List:
+            case FieldKind::Section:
+                json[key] = ReadText(playerData.Text(field.name));
+                break;
+        }
+    }
+    json[std::string(protocol::web::record::UserID)] = textOrNull(playerData.UserID);
     return json;
 }
 

@@ -9,6 +9,7 @@
 #include "WebServer/PlayerDataForWeb.h"
 #include "WebServer/WebServerError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/RuntimeLocal.h"
 
 namespace SaveSystemDataArchitecture {
@@ -60,7 +61,7 @@ public:
     // user id, and the scene loaded again.
     static void OnLogined();
 
-    // The save JSON of the record the server holds: the keys of the uploaded fields and "UserID",
+    // The save JSON of the record the server holds: the keys of the synchronised fields and "UserID",
     // each list and section read from its text (an empty or absent text gives null). Throws when a
     // text is not JSON.
     static engine::Json WebRecordToSaveJson(const PlayerDataForWeb& playerData);
@@ -76,14 +77,16 @@ public:
     void Start() override;
 
 private:
-    void OnGameServicesResult(LoginMethod loginMethod, bool success, const std::optional<std::string>& authID,
-                              const std::optional<std::string>& displayName);
-    void OnFetchResult(LoginMethod loginMethod, const std::string& authID, const std::string& userName,
-                       bool success, std::optional<WebServerError> error,
-                       std::optional<PlayerDataForWeb> record);
+    // The paths, each a routine on the save system from its first step to its end.
+    // Game services, then the account's server record: loaded, or made from the local record.
+    static engine::Routine SigningIn(engine::Ref<CloudSyncPopup> self, LoginMethod loginMethod);
     // No server record for the account: the local record, under the usable name, becomes it.
-    static void CreateProfileOnWeb(LoginMethod loginMethod, const std::string& authID,
-                                   const std::string& userName);
-    // A fresh record under a generated name, saved, and the scene loaded again.
-    static void GuestPath();
+    static engine::Routine CreatingProfileOnWeb(LoginMethod loginMethod, std::string authID,
+                                                std::string userName);
+    static engine::Routine LoadingWebServerData(LoginMethod loginMethod, std::string authID,
+                                                PlayerDataForWeb playerData, std::function<void()> onLoaded);
+    static engine::Routine SavingAfterLogin();
+    // The guest login recorded, a fresh record under a generated name saved, and the scene loaded
+    // again.
+    static engine::Routine GuestPath();
 };

@@ -26,6 +26,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/ui/Text.h"
+#include "protocol/web/Pages.h"
 
 namespace {
 using namespace std::chrono;
@@ -74,7 +75,8 @@ void Play(ClipType clip) {
 }  // namespace
 
 std::string DailyRewardsScreen::UrlDate() {
-    return engine::Settings::GetString("dailyRewardsDateHost") + "/DUNVEX/DateTime.php";
+    return engine::Settings::GetString("dailyRewardsDateHost") + std::string(protocol::web::kBasePath) +
+           std::string(protocol::web::pages::DateTime);
 }
 
 void DailyRewardsScreen::Start() {

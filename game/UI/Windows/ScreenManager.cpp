@@ -63,18 +63,14 @@ void ScreenManager::ChangeScreen(WindowBase* toScreen, bool force, const WindowD
         throw std::runtime_error("Window Not Found: " +
                                  (toScreen ? engine::TypeNameOf(typeid(*toScreen)) : std::string("none")));
 
+    // The change: the new screen opens and every other open screen closes, each with its animation.
     auto transition = std::make_shared<Transition>();
-    if (force) {
-        screenTransitioning = false;
-    } else {
-        screenTransitioning = true;
+    screenTransitioning = !force;
+    if (!force)
         transition->countOfScreensToClose =
             static_cast<int>(std::count_if(screens.begin(), screens.end(), [toScreen](const auto& s) {
                 return s && s.get() != toScreen && s->isOpen;
             }));
-    }
-
-    engine::Ref<ScreenManager> self(this);
     const auto list = screens;
     for (const auto& ref : list) {
         WindowBase* screen = ref.get();
@@ -88,11 +84,9 @@ void ScreenManager::ChangeScreen(WindowBase* toScreen, bool force, const WindowD
             if (force) {
                 screen->OnShowAfterAnimation({});
             } else {
-                screen->OnAnimation(true, false, [self, window, transition] {
+                screen->OnAnimation(true, false, [window, transition] {
                     if (window) window->OnShowAfterAnimation({});
                     transition->targetScreenOpened = true;
-                    if (self && transition->closedScreenCount >= transition->countOfScreensToClose)
-                        self->screenTransitioning = false;
                 });
             }
             screen->isOpen = true;
@@ -108,16 +102,27 @@ void ScreenManager::ChangeScreen(WindowBase* toScreen, bool force, const WindowD
             screen->isOpen = false;
             if (!wasOpen) continue;
             screen->OnClosedBeforeAnimation();
-            screen->OnAnimation(false, false, [self, window, transition] {
+            screen->OnAnimation(false, false, [window, transition] {
                 if (window) window->ShowContent(false);
                 ++transition->closedScreenCount;
-                if (self && transition->targetScreenOpened &&
-                    transition->closedScreenCount >= transition->countOfScreensToClose)
-                    self->screenTransitioning = false;
                 if (window) window->OnClosedAfterAnimation();
             });
         }
     }
+    if (!force) StartRoutine(Transitioning(transition));
+}
+
+engine::Routine ScreenManager::Transitioning(std::shared_ptr<const Transition> transition) {
+    // Animations that end at once (no fade) end the change within ChangeScreen itself.
+    auto finished = [transition] {
+        return transition->targetScreenOpened &&
+               transition->closedScreenCount >= transition->countOfScreensToClose;
+    };
+    if (!finished()) {
+        engine::WaitUntil animated{finished};
+        co_await animated;
+    }
+    screenTransitioning = false;
 }
 
 void ScreenManager::SetBackgroundActive(bool active, bool force) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "UI/Windows/WindowBase.h"
 #include "Utilities/SingletonComponent.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,7 +24,7 @@ public:
     // From the start of an animated change of screen until its opening and closings have finished.
     bool screenTransitioning = false;
 
-    // Each change of screen keeps one of these.
+    // Each change of screen keeps one of these while its animations run.
     struct Transition {
         bool targetScreenOpened = false;
         int closedScreenCount = 0;
@@ -41,4 +43,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    // Waits for the change's opening and closings, then ends screenTransitioning.
+    engine::Routine Transitioning(std::shared_ptr<const Transition> transition);
 };

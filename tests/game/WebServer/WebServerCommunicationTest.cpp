@@ -96,10 +96,10 @@ TEST_F(RealServer, AStoredRecordIsFetchedAndAnUnknownPlayerIsNotFound) {
     ASSERT_TRUE(found.record);
     EXPECT_EQ(found.record->UserID, server.database->UserIdFor(kSignInId));
     EXPECT_EQ(found.record->AuthID, kSignInId);
-    EXPECT_EQ(found.record->Username, "Ana");
-    EXPECT_EQ(found.record->Gold, -20);
-    EXPECT_EQ(found.record->Cars, R"([{"Id":"Golf"}])");
-    EXPECT_EQ(found.record->ExpData, "");
+    EXPECT_EQ(found.record->Text("Username"), "Ana");
+    EXPECT_EQ(found.record->Number("Gold"), -20);
+    EXPECT_EQ(found.record->Text("Cars"), R"([{"Id":"Golf"}])");
+    EXPECT_EQ(found.record->Text("ExpData"), "");
 
     EXPECT_FALSE(missing.success);
     EXPECT_EQ(missing.Error(), ErrorType::PlayerNotFound);

@@ -94,12 +94,12 @@ TEST(PlayerRecordFromTheServer, MissingKeysLeaveTextsAbsentAndNumbersAtZero) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->UserID, "u-7");
     EXPECT_EQ(record->AuthID, "g-1");
-    EXPECT_EQ(record->Gold, -20);
-    EXPECT_EQ(record->Cash, 0);
-    EXPECT_EQ(record->Cars, "[]");
-    EXPECT_EQ(record->ExpData, "");
-    EXPECT_FALSE(record->SettingsData.has_value());
-    EXPECT_FALSE(record->TestDriveCars.has_value());
+    EXPECT_EQ(record->Number("Gold"), -20);
+    EXPECT_EQ(record->Number("Cash"), 0);
+    EXPECT_EQ(record->Text("Cars"), "[]");
+    EXPECT_EQ(record->Text("ExpData"), "");
+    EXPECT_FALSE(record->Text("SettingsData").has_value());
+    EXPECT_FALSE(record->Text("TestDriveCars").has_value());
 
     for (const char* text : {"", "null", "[]", R"({"Gold":"5"})", R"({"Cars":[]})", R"({"UserLevel":1e12})"})
         EXPECT_FALSE(PlayerDataForWeb::Read(text).has_value()) << text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
@@ -46,6 +48,19 @@ struct Packer : ::testing::Test {
         return SaveRecordJson::WriteRecord(record, converter);
     }
 };
+
+TEST_F(Packer, EveryFieldOfTheRecordButTheUserIdIsSynchronisedUnderItsSaveKey) {
+    // A field added to the record or to the web protocol alone would be lost on the server.
+    const engine::Json written = Json();
+    std::vector<std::string> recordFields;
+    for (const auto& item : written.items())
+        if (item.key() != "UserID") recordFields.push_back(item.key());
+    // The upload's order is its own (the version history and the test drives trade places).
+    auto synchronised = SaveSystemPacketForWeb::Fields::AllFields();
+    std::sort(recordFields.begin(), recordFields.end());
+    std::sort(synchronised.begin(), synchronised.end());
+    EXPECT_EQ(recordFields, synchronised);
+}
 
 TEST_F(Packer, TheFirstPackCarriesEveryFieldInTheirOrderWithTheSaveTexts) {
     auto sent = PackAndConfirm();

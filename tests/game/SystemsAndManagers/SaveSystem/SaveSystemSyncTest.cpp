@@ -334,15 +334,15 @@ TEST(SyncWithTheWebServer, TheUploadedFieldsReadBackAsTheSaveHoldsThem) {
         });
     ASSERT_TRUE(w.SettleUntil([&] { return stored.has_value(); }));
     auto save = engine::Json::parse(SaveSystem::SerializeData(*record));
-    EXPECT_EQ(stored->Username,
+    EXPECT_EQ(stored->Text("Username"),
               "Ay\xC5\x9F"
               "e");
-    EXPECT_EQ(stored->Gold, -20);
-    EXPECT_EQ(stored->Cash, 5000);
+    EXPECT_EQ(stored->Number("Gold"), -20);
+    EXPECT_EQ(stored->Number("Cash"), 5000);
     EXPECT_EQ(stored->AuthID, kSignInId);
-    EXPECT_EQ(stored->Cars, save["Cars"].dump());
-    EXPECT_EQ(stored->SettingsData, save["SettingsData"].dump());
-    EXPECT_EQ(stored->OtherData, save["OtherData"].dump());
+    EXPECT_EQ(stored->Text("Cars"), save["Cars"].dump());
+    EXPECT_EQ(stored->Text("SettingsData"), save["SettingsData"].dump());
+    EXPECT_EQ(stored->Text("OtherData"), save["OtherData"].dump());
 }
 
 }  // namespace
