@@ -52,6 +52,7 @@ struct Picker {
     engine::testing::TestWorld world;
     ColorPicker* picker = nullptr;
     std::vector<Color> changes;
+    engine::Object listener;  // owns the test's handler
 
     Picker() {
         auto& root = Box(Canvas(world), "ColorPicker", {0, 0}, {600, 600});
@@ -75,7 +76,7 @@ struct Picker {
         }
         picker->pickerModeButtonOnColor = Color::white();
         picker->pickerModeButtonOffColor = Color::gray();
-        picker->onChanged.Add(this, [this](Color c) { changes.push_back(c); });
+        picker->onChanged.Add(listener, [this](Color c) { changes.push_back(c); });
         world.Step();
     }
 };
@@ -142,6 +143,7 @@ struct Dropdown {
     engine::testing::TestWorld world;
     CustomDropdown* dropdown = nullptr;
     std::vector<int> chosen;
+    engine::Object listener;  // owns the test's handler
     std::shared_ptr<const ui::Font> serif = std::make_shared<ui::Font>(ui::Font{"Serif"});
     std::shared_ptr<const ui::Font> mono = std::make_shared<ui::Font>(ui::Font{"Mono"});
 
@@ -164,7 +166,7 @@ struct Dropdown {
         dropdown->template_ = &Box(root, "Template", {0, -200}, {300, 300});
         dropdown->itemTemplate = kEntry;
         dropdown->options = {{"Serif", serif}, {"Mono", mono}, {"Plain", nullptr}};
-        dropdown->onValueChanged.Add(this,
+        dropdown->onValueChanged.Add(listener,
                                      [this](int index, CustomDropdownItem*) { chosen.push_back(index); });
         dropdown->UpdateView();
         world.Step();
