@@ -8,6 +8,7 @@
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
+#include "engine/display/Desktop.h"
 #include "engine/input/ClickDriver.h"
 #include "engine/kits/DebugConsole.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     double seconds = 0;
     bool showVersion = false;
+    bool headless = false;
     std::string signInId;
     std::string signInName;
     std::vector<std::string> clicks;
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     app.add_option("--click", clicks,
                    "Click the button at this object name or path once it takes input (repeatable, in order); "
                    "headless play, e.g. --click GuestLoginButton");
+    app.add_flag("--headless", headless, "Run without a window or sound even when a display is present");
     app.add_flag("--version", showVersion, "Print the version and exit");
     CLI11_PARSE(app, argc, argv);
 
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
 
     engine::Log::Info("Curbside " + engine::Application::version() + ", data folder " +
                       engine::Application::persistentDataPath().string());
+    // A window and sound when a display is present; headless otherwise (and with --headless).
+    engine::display::Display* display = nullptr;
+    if (!headless) display = engine::display::Desktop::AddTo(runtime, {}).display();
     RegisterGameScenes();
     // The in-game debug console rides along from the start; the switch takes it away again at the
     // first scene load unless the debug settings keep it.
@@ -75,8 +81,16 @@ int main(int argc, char** argv) {
         int fps = engine::Application::targetFrameRate();
         auto frame = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
         auto now = Clock::now();
+        if (display) {
+            if (!display->PumpEvents()) engine::Application::Quit();
+            display->BeginFrame();
+        }
         engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
+        if (display) {
+            display->Render();
+            display->Swap();
+        }
         if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }

@@ -57,6 +57,15 @@ bool GraphicRaycaster::DrawsOver(const GameObject& a, const GameObject& b) {
     return KeyOf(b) < KeyOf(a);
 }
 
+void GraphicRaycaster::SortByDrawOrder(std::vector<Graphic*>& graphics) {
+    std::vector<std::pair<DrawKey, Graphic*>> keyed;
+    keyed.reserve(graphics.size());
+    for (Graphic* g : graphics) keyed.emplace_back(KeyOf(g->gameObject()), g);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) graphics[i] = keyed[i].second;
+}
+
 std::vector<Graphic*> GraphicRaycaster::RaycastAll(Vector2 point) {
     std::vector<std::pair<DrawKey, Graphic*>> hits;
     for (Graphic* g : FindObjectsOfType<Graphic>())

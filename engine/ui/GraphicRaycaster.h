@@ -26,6 +26,8 @@ public:
     static bool Reaches(const Component& element);
     // Whether a is drawn over b.
     static bool DrawsOver(const GameObject& a, const GameObject& b);
+    // Puts graphics in the order they are drawn, the bottom one first.
+    static void SortByDrawOrder(std::vector<Graphic*>& graphics);
 };
 
 }  // namespace engine::ui

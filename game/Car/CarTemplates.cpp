@@ -15,10 +15,12 @@
 #include "Car/VehicleController.h"
 #include "Car/WheelDatabase.h"
 #include "Car/WheelPrefab.h"
+#include "Game/ParkingDetector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -58,6 +60,23 @@ void AddShadow(engine::GameObject& root) {
     projector.material->SetColor(engine::Material::kColor, {0, 0, 0, 0.5f});
 }
 
+// The sensor of parking levels: a trigger as large as the body's footprint, switched on by the hub
+// in parking games only.
+void AddParkingDetector(engine::GameObject& root, CarBehaviour& behaviour) {
+    engine::Transform* body = root.transform().Find("Body");
+    auto* bodyMesh = body ? body->gameObject().GetComponent<engine::MeshFilter>() : nullptr;
+    if (!bodyMesh || !bodyMesh->sharedMesh()) return;
+    const engine::Bounds& bounds = bodyMesh->sharedMesh()->bounds();
+    auto& detector = root.CreateChild("ParkingDetector");
+    detector.SetActive(false);
+    auto& box = detector.AddComponent<engine::BoxCollider>();
+    box.SetCenter(bounds.center);
+    box.SetSize({bounds.size.x * 0.96f, bounds.size.y, bounds.size.z * 0.96f});
+    box.SetIsTrigger(true);
+    detector.AddComponent<ParkingDetector>();
+    behaviour.parkingDetector = &detector;
+}
+
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
     auto& behaviour = root.AddComponent<CarBehaviour>();
@@ -76,6 +95,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     CarVehicleParts::Wire(car, root);
     root.AddComponent<CarCollisionAndTriggerManager>();
     AddShadow(root);
+    AddParkingDetector(root, behaviour);
 }
 
 void WireWheel(const ModelTemplate& model, engine::GameObject& root) {

@@ -6,12 +6,14 @@
 void GameNotifications::SendNotification(const std::string& msg) {
     if (messageText) messageText->SetText(msg);
     if (!panel) return;
-    fade_.Kill();
-    hide_.Kill();
     panel->gameObject().SetActive(true);
-    fade_ = engine::tween::Fade(*panel, 1, animDuration).SetUpdate(true);
-    hide_ = engine::tween::DelayedCall(
-                messageDuration,
-                [this] { fade_ = engine::tween::Fade(*panel, 0, animDuration).SetUpdate(true); }, true)
-                .SetTarget(*this);
+    engine::tween::Fade(*panel, 1, animDuration).SetEase(animEase).SetUpdate(true);
+    engine::Ref<engine::ui::CanvasGroup> group = panel;
+    engine::tween::DelayedCall(
+        messageDuration,
+        [this, group] {
+            if (group) engine::tween::Fade(*group, 0, animDuration).SetEase(animEase).SetUpdate(true);
+        },
+        true)
+        .SetTarget(*this);
 }

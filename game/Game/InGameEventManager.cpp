@@ -1,6 +1,8 @@
 #include "Game/InGameEventManager.h"
 
 #include "Car/CarCollisionAndTriggerManager.h"
+#include "UI/Game/CheckpointEventInterface.h"
+#include "UI/Game/TimeEventInterface.h"
 
 void InGameEventManager::SubscribeCarCollisionAndTriggerManager(
     CarCollisionAndTriggerManager& triggerManager) {
@@ -18,3 +20,23 @@ void InGameEventManager::UnsubscribeCarCollisionAndTriggerManager(
 
 void InGameEventManager::CheckWhichEventsCheckpoint(engine::Collider&) {}
 void InGameEventManager::OnParkourEventCompleted(engine::Collider&) {}
+
+void InGameEventManager::SubscribeTimeEventInterface(TimeEventInterface& timeEventInterface) {
+    timeEventInterface.startEvent.Add(this, [this](InGameEvents& eventInfo) { StartTimeEvent(eventInfo); });
+}
+
+void InGameEventManager::UnsubscribeTimeEventInterface(TimeEventInterface& timeEventInterface) {
+    timeEventInterface.startEvent.Remove(this);
+}
+
+void InGameEventManager::SubscribeCheckpointInterface(CheckpointEventInterface& checkpointEventInterface) {
+    checkpointEventInterface.startEvent.Add(this, [this] { StartCheckpointEvent(); });
+}
+
+void InGameEventManager::UnsubscribeCheckpointInterface(CheckpointEventInterface& checkpointEventInterface) {
+    checkpointEventInterface.startEvent.Remove(this);
+}
+
+// The event clocks come with the events.
+void InGameEventManager::StartTimeEvent(InGameEvents&) {}
+void InGameEventManager::StartCheckpointEvent() {}

@@ -1,7 +1,11 @@
 #pragma once
 #include "Utilities/SingletonComponent.h"
+#include "engine/core/Delegate.h"
 
 class CarCollisionAndTriggerManager;
+class CheckpointEventInterface;
+class InGameEvents;
+class TimeEventInterface;
 namespace engine {
 class Collider;
 }
@@ -9,6 +13,26 @@ class Collider;
 // The free-drive events of a map scene.
 class InGameEventManager : public SingletonComponent<InGameEventManager> {
 public:
+    using ChangeTimeText = engine::Delegate<float /*time*/>;
+    using CloseEventInterface = engine::Delegate<>;
+    using ChangeCheckpointsText = engine::Delegate<int /*currentCheckpoint*/, int /*totalCheckpoint*/>;
+
+    // What the event interfaces show: the running event's clock, its checkpoints, and the end of a
+    // time trial.
+    ChangeTimeText changeTimeTextTimeEvent;
+    CloseEventInterface closeTimeInterface;
+    ChangeTimeText changeTimeTextCheckpointEvent;
+    ChangeCheckpointsText changeCheckpointsText;
+
+    // The interfaces' start countdowns start the event's clock through these.
+    void SubscribeTimeEventInterface(TimeEventInterface& timeEventInterface);
+    void UnsubscribeTimeEventInterface(TimeEventInterface& timeEventInterface);
+    void SubscribeCheckpointInterface(CheckpointEventInterface& checkpointEventInterface);
+    void UnsubscribeCheckpointInterface(CheckpointEventInterface& checkpointEventInterface);
+    // The start countdown of a time trial or checkpoint event has ended.
+    virtual void StartTimeEvent(InGameEvents& eventInfo);
+    virtual void StartCheckpointEvent();
+
     // Adds or removes CheckWhichEventsCheckpoint on the car's checkpoint list and
     // OnParkourEventCompleted on its parkour-finish list.
     void SubscribeCarCollisionAndTriggerManager(CarCollisionAndTriggerManager& triggerManager);

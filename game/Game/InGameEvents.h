@@ -7,4 +7,6 @@ public:
     enum class Event : int { TimeEvent = 0, ParkourEvent = 1, CheckpointEvent = 2, SpeedCheckEvent = 3 };
 
     Event _event = Event::TimeEvent;
+    // The event's level number, counted from 1.
+    int levelNumber = 1;
 };

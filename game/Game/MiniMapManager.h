@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Utilities/SingletonComponent.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::Transform> localPlayerTransform;
     // The follow camera's transform, whose heading turns the small map.
     engine::Ref<engine::Transform> localPlayerCameraTransform;
+    // The canvas the map is drawn on; the loading fade hides it.
+    engine::Ref<engine::GameObject> mainCanvas;
 
     void AddPlayer(engine::Transform& player, bool isLocal);
     void Awake() override;

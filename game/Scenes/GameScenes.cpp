@@ -1,6 +1,7 @@
 #include "Scenes/GameScenes.h"
 
 #include "Car/CarTemplates.h"
+#include "Game/LevelTemplates.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
     RegisterWindowTemplates();
     DailySystemsWindows::RegisterTemplates();
     CarTemplates::EnsureRegistered();
+    LevelTemplates::Register();
     SceneManager::Register("Startup", GameScenes::Startup, BuildStartupScene);
     SceneManager::Register("SplashScreen", GameScenes::SplashScreen, BuildSplashScene);
     SceneManager::Register("MainMenu", GameScenes::MainMenu, BuildMainMenuScene);

@@ -15,6 +15,7 @@
 #include "Native/InGameAdManager.h"
 #include "Native/MultiplayerAdManager.h"
 #include "Scenes/DrivingObjects.h"
+#include "Scenes/HeadsUpObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -234,6 +235,8 @@ void AddInGameTutorial(engine::Scene& scene) {
 void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAmbience) {
     const MapTemplate map("Maps/" + mapName);
     map.model().Build(scene);
+    // Before the hub, so that the interfaces are hidden before the hub opens the first one.
+    AddHeadsUpObjects(scene);
     auto& hub = scene.CreateObject("InGameManager").AddComponent<InGameManager>();
     AddDrivingObjects(scene);
     if (auto* rig = RootNamed(scene, "VehicleCamera")) hub.vehicleCamera = rig->GetComponent<VehicleCamera>();
@@ -247,6 +250,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     }
     auto& parking = scene.CreateObject("ParkingManager").AddComponent<ParkingManager>();
     if (auto* parent = RootNamed(scene, "ParkingLevels")) parking.parkingLevelsParent = &parent->transform();
+    WireParkingManager(scene, parking);
     auto& drift = scene.CreateObject("DriftManager").AddComponent<DriftManager>();
     if (auto* parent = RootNamed(scene, "DriftLevels")) drift.DriftLevelsParent = &parent->transform();
     AddNotices(scene);

@@ -422,7 +422,7 @@ void InGameManager::Update() {
     }
     if (!stopTimer) timePassed += engine::Time::deltaTime();
     // A car that fell out of the world goes back where a border exit would put it.
-    if (HasFallenOutOfTheWorld()) ReturnToSpawnPoint(nullptr);
+    if (HasFallenOutOfTheWorld()) ReturnWithNotice(kFellOutNotice);
     if (testDriveIsTiming) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);
@@ -552,7 +552,12 @@ void InGameManager::ReturnToSpawnPoint(engine::Transform* customSpawnPoint) {
         MoveCar(*customSpawnPoint);
         return;
     }
-    if (auto* notices = GameNotifications::Instance()) notices->SendNotification(Text("endOfThisWorld"));
+    ReturnWithNotice(kLeftTheMapNotice);
+}
+
+void InGameManager::ReturnWithNotice(const char* noticeKey) {
+    if (!localVehicleBehaviour) return;
+    if (auto* notices = GameNotifications::Instance()) notices->SendNotification(Text(noticeKey));
     engine::Transform* point = nullptr;
     switch (Mode()) {
         case GameMode::MULTIPLAYER:

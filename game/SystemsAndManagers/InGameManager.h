@@ -39,6 +39,9 @@ public:
     // A car below this height has fallen out of the world: in free drive and multiplayer it is
     // returned as after a border exit.
     static constexpr float kFallenHeight = -100.0f;
+    // The notices of a return without a point: the car left the map, or fell out of the world.
+    static constexpr const char* kLeftTheMapNotice = "endOfThisWorld";
+    static constexpr const char* kFellOutNotice = "returnToSpawnPoint";
     // Seconds of real time between a finished drift level and its result screen.
     static constexpr float kDriftResultDelay = 1.2f;
 
@@ -218,6 +221,8 @@ private:
     void SubscribePartners();
     void UnsubscribePartners();
     void MoveCar(engine::Transform& point);
+    // Sends the notice, then puts the car back where the mode does.
+    void ReturnWithNotice(const char* noticeKey);
     // The multiplayer return: the body and the local player's car (or, without one, the hub's car).
     void MoveLocalPlayer(engine::Transform& point);
     // The local car of a multiplayer room, when the room service has one.

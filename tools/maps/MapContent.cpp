@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "LevelContent.h"
 #include "MapDesigns.h"
 #include "MeshBuilder.h"
 #include "engine/core/Json.h"
@@ -176,11 +177,12 @@ std::vector<GeneratedFile> GenerateMapContent() {
     for (const auto& map : AllMaps()) files.push_back(MapFile(map));
     const engine::Json table = {{"parkingLevelMaps", ParkingLevelMaps()}};
     files.push_back({"ParkingLevelMaps.json", table.dump(2) + "\n"});
+    for (auto& level : GenerateLevelContent()) files.push_back(std::move(level));
     return files;
 }
 
 std::vector<std::string> GeneratedFolders() {
-    return {"Maps"};
+    return {"Maps", "ParkingLevels", "DriftLevels"};
 }
 
 }  // namespace mapgen

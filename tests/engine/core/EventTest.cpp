@@ -43,8 +43,11 @@ TEST(Event, AHandlerWhoseOwnerIsGoneIsSkippedWithoutARemove) {
     auto& listener = world.scene().CreateObject("Listener");
     e.Add(listener, [&] { ++calls; });
     Object other;
+    bool destroyed = false;
     e.Add(other, [&] {
         // A handler that destroys the listener: the rest of this run skips it.
+        if (destroyed) return;
+        destroyed = true;
         engine::DestroyImmediate(&listener);
     });
     e.Add(other, [&] { calls += 100; });

@@ -13,6 +13,8 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "engine/realtime/RealtimeService.h"
+#include "engine/realtime/RealtimeSettings.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Analytics.h"
 #include "engine/testing/TestWorld.h"
@@ -68,6 +70,8 @@ TEST(Runtime, ASecondRuntimeStartsFromNothingTheFirstLeftBehind) {
         audio::AudioListener::SetVolume(0.2f);
         QualitySettings::SetQualityLevel(1);
         services::Analytics::SetEnabled(true);
+        realtime::Realtime::SetNickName("FirstDriver");
+        realtime::RealtimeSettings::Instance()->appSettings->fixedRegion = "eu";
         Garage::laps = 42;
         auto& pitWall = first.scene().CreateObject("PitWall");
         Garage::lapDone.Add(pitWall, [](int) {});
@@ -95,6 +99,8 @@ TEST(Runtime, ASecondRuntimeStartsFromNothingTheFirstLeftBehind) {
     EXPECT_EQ(audio::AudioListener::volume(), 1.0f);
     EXPECT_EQ(QualitySettings::changeCount(), 0);
     EXPECT_FALSE(services::Analytics::enabled());
+    EXPECT_EQ(realtime::Realtime::NickName(), "");
+    EXPECT_EQ(realtime::RealtimeSettings::Instance()->appSettings->fixedRegion, "");
     EXPECT_EQ(Garage::laps, 7);
     EXPECT_TRUE(Garage::lapDone.empty());
     EXPECT_EQ(RoutineScheduler::Count(), 0u);

@@ -28,7 +28,7 @@
 #include "engine/render/Material.h"
 #include "engine/testing/TestWorld.h"
 
-// Takes the hub's test-drive interface place, which no map scene fills yet.
+// Takes the hub's mystery-reward popup place, which no map scene fills yet.
 class HubRecorder : public engine::Component, public InGamePartner {
 public:
     std::vector<std::string> calls;
@@ -44,7 +44,7 @@ public:
         return n;
     }
 
-    Place PartnerPlace() const override { return Place::TestDriveInterface; }
+    Place PartnerPlace() const override { return Place::MysteryRewardPopup; }
     void SubscribeInGameManager(InGameManager& hub) override {
         hub.closeAllControllerButtons.Add(this, [this] { calls.push_back("closeAllControllerButtons"); });
         hub.openAllButtons.Add(this, [this] { calls.push_back("openAllButtons"); });

@@ -6,6 +6,7 @@
 #include "Game/GameNotifications.h"
 #include "Game/ParkingManager.h"
 #include "Game/SpawnPointManager.h"
+#include "Game/TrafficManager.h"
 #include "Game/WorldEndPanel.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -74,12 +75,16 @@ TEST_P(EveryGame, LoadsItsMapWhoseHubSpawnsTheDressedCarAtItsStartAndRunsTheCloc
         default:
             EXPECT_LT(Flat(spawned, MapGame::kLevelStart), 0.5f);
     }
+    // City traffic drives in free drive and parking, and is put away for a drift level.
+    if (start.map == Map::CITY) {
+        EXPECT_EQ(TrafficManager::Instance()->content->activeInHierarchy(), start.mode != GameMode::DRIFT);
+    }
     // The partners present are subscribed; the absent ones are skipped.
     EXPECT_TRUE(game.hub().isSubscribedParkingManager);
     EXPECT_TRUE(game.hub().isSubscribedDriftManager);
     EXPECT_TRUE(game.hub().isSubscribedTestDriveInterface);
     EXPECT_FALSE(game.hub().isSubscribedControllerButtons);
-    EXPECT_FALSE(game.hub().isSubscribeEventLoadingEffect);
+    EXPECT_FALSE(game.hub().isSubscribedEventFailScreen);
 
     // Two seconds on, the clock has run and the car stands on the map's ground.
     const float clock = game.hub().timePassed;
@@ -116,12 +121,15 @@ TEST(MapGames, ACarDrivenOffTheMapIsWarnedAndReturnedToASpawnPoint) {
     game.world.RunFor(2.1f);
     EXPECT_FALSE(panel.content->activeSelf());
 
-    // A car that falls out of the world comes back the same way.
+    // A car that falls out of the world comes back the same way, with its own notice.
     car.transform().SetPosition({0, -150, 0});
     body.SetPosition({0, -150, 0});
     game.world.Step();
     EXPECT_TRUE(AtAFreeDriveSpawnPoint(car.transform().position()));
     EXPECT_GT(car.transform().position().y, -1);
+    const std::string fellOut = LanguageManager::Instance()->GetValue("returnToSpawnPoint");
+    EXPECT_NE(fellOut, "NAN") << "the notice has its texts";
+    EXPECT_EQ(GameNotifications::Instance()->messageText->text(), fellOut);
 }
 
 TEST(MapGames, OutsideFreeDriveAndMultiplayerACarOffTheMapIsWarnedAndStaysWhereItIs) {

@@ -24,6 +24,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/kits/TrafficSpawner.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
@@ -157,10 +158,10 @@ TEST_F(SettingsPlay, TheMainMenuLeadsToTheSettingsTheCreditsThePrivacyPolicyAndB
 
 TEST_F(SettingsPlay, ControlsAreStoredShownAndDriveTheLocalCar) {
     OpenInMap("Map_City", Map::CITY, GameMode::FREEDRIVE);
-    // The car the hub put in place.
-    auto& car = CarDatabase::Instance()->Instantiate("Golf");
-    InGameManager::Instance()->localVehicleBehaviour = car.GetComponent<CarBehaviour>();
-    auto* controller = car.GetComponent<CarBehaviour>()->CarController();
+    // The car the hub put at the free drive's start.
+    CarBehaviour* car = InGameManager::Instance()->localVehicleBehaviour.get();
+    ASSERT_NE(car, nullptr);
+    auto* controller = car->CarController();
     auto& vehicles = engine::VehicleSettings::Instance();
     using Kind = engine::VehicleSettings::MobileController;
 
@@ -278,11 +279,24 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     EXPECT_TRUE(Selected("GameplayPage/MPHButton"));
     EXPECT_EQ(CaptionColour("GameplayPage/KMHButton"), kBlack);
 
+    // In a city game the traffic switch takes the traffic off the roads and brings it back.
+    game.Saved().SetTrafficOn(true);
+    OpenInMap("Map_City", Map::CITY, GameMode::FREEDRIVE);
+    EXPECT_EQ(engine::VehicleSettings::Instance().units, engine::VehicleSettings::Units::MPH);
+    auto* traffic = engine::TrafficSpawner::Main();
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_FALSE(traffic->cars().empty());
+    Tab("Gameplay");
+    ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
+    EXPECT_FALSE(game.Saved().TrafficOn());
+    EXPECT_TRUE(traffic->cars().empty());
+    ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
+    EXPECT_TRUE(game.Saved().TrafficOn());
+    EXPECT_FALSE(traffic->cars().empty());
+
     // A mountain game below the Ultra preset: the traffic is off and its switch locked.
     game.Saved().SetGraphic(Prefs::GraphicsSettings::High);
-    game.Saved().SetTrafficOn(true);
     OpenInMap("Map_Mountain", Map::MOUNTAIN, GameMode::FREEDRIVE);
-    EXPECT_EQ(engine::VehicleSettings::Instance().units, engine::VehicleSettings::Units::MPH);
     Tab("Gameplay");
     ASSERT_TRUE(Click("GameplayPage/KMHButton"));
     EXPECT_EQ(game.Saved().SpeedUnitType(), Prefs::SpeedUnit::KMH);
@@ -290,6 +304,9 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     EXPECT_FALSE(game.Saved().TrafficOn());
     EXPECT_FALSE(Flip("GameplayPage/TrafficToggle"));
     EXPECT_FALSE(game.Saved().TrafficOn());
+    auto* mountainTraffic = engine::TrafficSpawner::Main();
+    ASSERT_NE(mountainTraffic, nullptr);
+    EXPECT_TRUE(mountainTraffic->cars().empty());
 
     // With Ultra the player may switch it again.
     Tab("Graphics");
@@ -298,6 +315,7 @@ TEST_F(SettingsPlay, TheSpeedUnitIsAppliedInAGameAndTheMountainKeepsItsTrafficRu
     ASSERT_TRUE(Flip("GameplayPage/TrafficToggle"));
     EXPECT_TRUE(game.Saved().TrafficOn());
     EXPECT_TRUE(game.world.Find<engine::ui::Toggle>(base + "GameplayPage/TrafficToggle").isOn());
+    EXPECT_FALSE(mountainTraffic->cars().empty());
 }
 
 TEST_F(SettingsPlay, ALanguageButtonSwitchesStoresAndRedrawsWithoutARestart) {
@@ -373,13 +391,12 @@ TEST_F(SettingsPlay, ADriftGameShowsDriftOnAndTheAssistsOffWithoutChangingTheSav
     game.Saved().SetAbsOn(true);
     game.Saved().SetEspOn(true);
     OpenInMap("Map_City", Map::CITY, GameMode::DRIFT);
-    auto& car = CarDatabase::Instance()->Instantiate("Golf");
-    InGameManager::Instance()->localVehicleBehaviour = car.GetComponent<CarBehaviour>();
-    // What the hub does once the player's car is in place.
-    SettingsApplier::Instance()->OnLocalVehicleSpawned();
+    // The map has no drift level yet to start from: the hub puts the car where a level would.
+    CarBehaviour* car = InGameManager::Instance()->SpawnCar({0, 1, 0}, engine::Quaternion::identity());
+    ASSERT_NE(car, nullptr);
     game.Run(0.2f);
 
-    EXPECT_EQ(car.GetComponent<CarBehaviour>()->CarController()->behaviorIndex(), 2);
+    EXPECT_EQ(car->CarController()->behaviorIndex(), 2);
     auto& drift = game.world.Find<engine::ui::Toggle>(base + "ControlsPage/DriftToggle");
     auto& abs = game.world.Find<engine::ui::Toggle>(base + "ControlsPage/ABSToggle");
     EXPECT_TRUE(drift.isOn());

@@ -1,0 +1,81 @@
+#pragma once
+// Draws the engine's render and interface models with OpenGL 3.3 (core profile) into the current
+// context: the main camera's view of every mesh renderer (each material slot's colour and main
+// texture, lit by one sun), then every drawn interface graphic in draw order (images with their
+// sprites, texts with FreeType glyphs), laid out on the reference resolution and scaled to the
+// window. GPU copies of meshes and textures follow their revisions and go when the model drops them.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/GlyphAtlas.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+class Mesh;
+class Texture;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace engine::display {
+
+class GlRenderer {
+public:
+    // Needs a current OpenGL 3.3 context; throws std::runtime_error when a shader does not build.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // One frame into a framebuffer of this size in pixels.
+    void Draw(int width, int height);
+
+    // What the last frame drew: meshes and interface graphics.
+    int drawnMeshes() const { return drawnMeshes_; }
+    int drawnGraphics() const { return drawnGraphics_; }
+
+    static constexpr Color kSky{0.53f, 0.71f, 0.88f, 1.0f};
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct UiVertex {
+        float x, y, u, v, r, g, b, a;
+    };
+
+    void DrawScene(int width, int height);
+    void DrawInterface(int width, int height);
+    void DrawImage(const ui::Image& image, float scale);
+    void DrawText(const ui::Text& text, float scale);
+    const std::string& FaceOf(const ui::Text& text) const;
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
+    // Draws the quads gathered so far with the bound texture.
+    void Flush();
+    void UseTexture(unsigned texture, bool coverage);
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
+    unsigned TextureOf(const std::shared_ptr<const Texture>& texture);
+    void Sweep();
+
+    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned white_ = 0, atlasTexture_ = 0;
+    std::uint64_t atlasRevision_ = 0;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    GlyphAtlas atlas_;
+    std::string defaultFont_;
+    std::vector<UiVertex> quads_;
+    unsigned boundTexture_ = 0;
+    bool boundCoverage_ = false;
+    int viewportWidth_ = 0, viewportHeight_ = 0;
+    int drawnMeshes_ = 0, drawnGraphics_ = 0;
+};
+
+}  // namespace engine::display
