@@ -42,7 +42,7 @@ TEST(MenuCameras, ADragSpinsTheCameraRoundTheCarWithinItsPitchLimitsAndTheSpinDi
     ASSERT_TRUE(game.ready);
     auto& orbit = *GarageOrbitCamera::Instance();
     const engine::Vector3 start = game.camera->position();
-    game.Drag({-40, -400}, 30);
+    game.Drag({20, -400}, 5);
     EXPECT_GT(Apart(game.camera->position(), start), 0.5f);
     EXPECT_GE(orbit.rotationXAxis, -20);
     EXPECT_LE(orbit.rotationXAxis, 80);
