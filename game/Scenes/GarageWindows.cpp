@@ -34,10 +34,13 @@
 #include "UI/Windows/GarageScreen.h"
 #include "UI/Windows/MainScreen.h"
 #include "Utilities/ColorPicker.h"
+#include "Utilities/EventSystemSingleton.h"
 #include "Utilities/ScrollRectEnsureVisible.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -502,6 +505,12 @@ void AddGarage(engine::Scene& scene, GameObject& canvas) {
     wheelPose.transform().SetPositionAndRotation({-2.6f, 0.5f, 1.4f}, engine::Quaternion::Euler(5, 120, 0));
     aligner.spoilerCameraPos = &spoilerPose.transform();
     aligner.wheelCameraPos = &wheelPose.transform();
+
+    // The interface's event system, with the pointers the orbit reads; the sticker flight switches it off.
+    GameObject& events = scene.CreateObject("EventSystem");
+    auto& system = events.AddComponent<ui::EventSystem>();
+    events.AddComponent<ui::PointerInput>();
+    events.AddComponent<EventSystemSingleton>().eventSystem = &system;
 
     GameObject& fader = canvas.CreateChild("ScreenFader");
     ui::RectTransform::Of(fader).StretchToParent();

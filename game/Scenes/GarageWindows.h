@@ -9,7 +9,7 @@ class MainScreen;
 // surroundings with the car stand, the menu camera with its orbit and its close-up poses, the
 // screen fader, and the garage screen with its tabs, action buttons, figures and tuning menus.
 namespace GarageWindows {
-// The garage's scene objects (manager, surroundings, camera, fader).
+// The garage's scene objects (manager, surroundings, camera, the interface's event system, fader).
 void AddGarage(engine::Scene& scene, engine::GameObject& canvas);
 // The garage screen under `parent`; still to be listed in the scene's ScreenManager.
 GarageScreen& BuildGarageScreen(engine::GameObject& parent);

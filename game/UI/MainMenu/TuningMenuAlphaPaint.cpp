@@ -2,7 +2,6 @@
 
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarPaintDB.h"
-#include "Core/CurrencyTransaction.h"
 #include "UI/Windows/GarageScreen.h"
 #include "Utilities/NumberFormat.h"
 
@@ -43,11 +42,7 @@ void TuningMenuAlphaPaint::OnMenuShow() {
     GarageScreen& garage = Garage();
     garage.SetActiveBuyButton(false);
     garage.SetBuyButtonUI(CustomizationPrice(PriceKey()), false, false);
-    garage.buyButtonExtraActions.Clear();
-    engine::Ref<TuningMenuAlphaPaint> self(this);
-    garage.buyButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickBuyButton();
-    });
+    TakeOver(garage.buyButtonExtraActions, [this] { OnClickBuyButton(); });
 }
 
 engine::Color TuningMenuAlphaPaint::Picked() const {
@@ -63,11 +58,7 @@ void TuningMenuAlphaPaint::UpdateAlpha() {
 }
 
 void TuningMenuAlphaPaint::OnClickBuyButton() {
-    engine::Ref<TuningMenuAlphaPaint> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(CustomizationPrice(PriceKey()),
-                                                         [self](bool isSuccess) {
-                                                             if (self) self->OnPurchase(isSuccess);
-                                                         });
+    SendPurchase(CustomizationPrice(PriceKey()), [this](bool isSuccess) { OnPurchase(isSuccess); });
 }
 
 void TuningMenuAlphaPaint::OnPurchase(bool isSuccess) {

@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "Car/CarBehaviour.h"
+#include "Core/CurrencyTransaction.h"
 #include "MainMenu/GarageManager.h"
+#include "Native/ADSManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "UI/MainMenu/MenuHelpers.h"
@@ -98,4 +100,30 @@ void TuningMenuBase::HidePartButtons(bool withRemove) {
     if (garage.watchAdButton) garage.watchAdButton->gameObject().SetActive(false);
     if (garage.selectButton) garage.selectButton->gameObject().SetActive(false);
     if (withRemove && garage.removeButton) garage.removeButton->gameObject().SetActive(false);
+}
+
+void TuningMenuBase::SendPurchase(const Cost& cost, std::function<void(bool)> onAnswer) {
+    engine::Ref<TuningMenuBase> self(this);
+    CurrencyTransaction::Instance()->SendPurchaseRequest(cost, [self, onAnswer](bool isSuccess) {
+        if (self) onAnswer(isSuccess);
+    });
+}
+
+void TuningMenuBase::WatchVideo(std::function<void()> onEarned) {
+    engine::Ref<TuningMenuBase> self(this);
+    ADSManager::Instance()->ShowRewarded([self, onEarned](bool isRewarded) {
+        if (!isRewarded) {
+            MenuHelpers::Notify("couldNotGetReward");
+            return;
+        }
+        if (self) onEarned();
+    });
+}
+
+void TuningMenuBase::TakeOver(engine::Event<>& buttonActions, std::function<void()> handler) {
+    buttonActions.Clear();
+    engine::Ref<TuningMenuBase> self(this);
+    buttonActions.Add(this, [self, handler] {
+        if (self) handler();
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "Core/Cost.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/math/Vector2.h"
 
 class CarBehaviour;
@@ -58,4 +60,13 @@ protected:
     // watched for when withVideo.
     static void ShowPartButtons(bool owned, bool active, const std::optional<Cost>& cost, bool withVideo);
     static void HidePartButtons(bool withRemove);
+
+    // Clears one of the garage screen's button lists and puts this menu's handler in it.
+    void TakeOver(engine::Event<>& buttonActions, std::function<void()> handler);
+    // Asks the player to pay through the confirmation popup; the answer reaches `onAnswer` while
+    // this menu still exists.
+    void SendPurchase(const Cost& cost, std::function<void(bool)> onAnswer);
+    // Shows a rewarded video: `onEarned` runs once it was watched to the end (while this menu still
+    // exists); otherwise the notice "couldNotGetReward" is shown.
+    void WatchVideo(std::function<void()> onEarned);
 };

@@ -4,7 +4,6 @@
 
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarPaintDB.h"
-#include "Core/CurrencyTransaction.h"
 #include "UI/Windows/GarageScreen.h"
 #include "Utilities/NumberFormat.h"
 
@@ -59,11 +58,7 @@ void TuningMenuBodyPaint::OnMenuShow() {
     GarageScreen& garage = Garage();
     garage.SetActiveBuyButton(false);
     garage.SetBuyButtonUI(CustomizationPrice(kPriceKey), false, false);
-    garage.buyButtonExtraActions.Clear();
-    engine::Ref<TuningMenuBodyPaint> self(this);
-    garage.buyButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickBuyButton();
-    });
+    TakeOver(garage.buyButtonExtraActions, [this] { OnClickBuyButton(); });
 }
 
 void TuningMenuBodyPaint::UpdateBodyColor() {
@@ -84,11 +79,7 @@ void TuningMenuBodyPaint::UpdateBodyColor() {
 }
 
 void TuningMenuBodyPaint::OnClickBuyButton() {
-    engine::Ref<TuningMenuBodyPaint> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(CustomizationPrice(kPriceKey),
-                                                         [self](bool isSuccess) {
-                                                             if (self) self->OnPurchase(isSuccess);
-                                                         });
+    SendPurchase(CustomizationPrice(kPriceKey), [this](bool isSuccess) { OnPurchase(isSuccess); });
 }
 
 void TuningMenuBodyPaint::OnPurchase(bool isSuccess) {

@@ -1,7 +1,6 @@
 #include "UI/MainMenu/TuningMenuDrivetrain.h"
 
 #include "Car/CarCustomizationApplier.h"
-#include "Core/CurrencyTransaction.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -25,15 +24,8 @@ void TuningMenuDrivetrain::OnMenuShow() {
     MoveActionButtons(actionButtonsOffset);
     HoverDrivetrainButton(ext::GetActiveDrivetrainOfSpecificCar(Record()), true);
     GarageScreen& garage = Garage();
-    engine::Ref<TuningMenuDrivetrain> self(this);
-    garage.buyButtonExtraActions.Clear();
-    garage.buyButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickBuyButton();
-    });
-    garage.selectButtonExtraActions.Clear();
-    garage.selectButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickSelectButton();
-    });
+    TakeOver(garage.buyButtonExtraActions, [this] { OnClickBuyButton(); });
+    TakeOver(garage.selectButtonExtraActions, [this] { OnClickSelectButton(); });
 }
 
 void TuningMenuDrivetrain::HoverDrivetrainButton(const std::string& typeName, bool snap) {
@@ -73,10 +65,7 @@ void TuningMenuDrivetrain::OnClickAnyDrivetrainButton(VehicleController::WheelTy
 
 void TuningMenuDrivetrain::OnClickBuyButton() {
     if (!hoveredDrivetrain) return;
-    engine::Ref<TuningMenuDrivetrain> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(hoveredDrivetrain->cost(), [self](bool isSuccess) {
-        if (self) self->OnPurchase(isSuccess);
-    });
+    SendPurchase(hoveredDrivetrain->cost(), [this](bool isSuccess) { OnPurchase(isSuccess); });
 }
 
 void TuningMenuDrivetrain::OnPurchase(bool isSuccess) {

@@ -1,9 +1,7 @@
 #include "UI/MainMenu/TuningMenuSpoilers.h"
 
 #include "Car/CarCustomizationApplier.h"
-#include "Core/CurrencyTransaction.h"
 #include "MainMenu/MainMenuCameraAligner.h"
-#include "Native/ADSManager.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -45,23 +43,10 @@ void TuningMenuSpoilers::OnMenuShow() {
     colorPicker->SetColor(record->SpoilerColor()->Color(), true);
     MoveCamera(Camera::Spoiler, false);
     GarageScreen& garage = Garage();
-    engine::Ref<TuningMenuSpoilers> self(this);
-    garage.buyButtonExtraActions.Clear();
-    garage.buyButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickBuyButton();
-    });
-    garage.watchVideoButtonExtraActions.Clear();
-    garage.watchVideoButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickWatchVideoButton();
-    });
-    garage.selectButtonExtraActions.Clear();
-    garage.selectButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickSelectButton();
-    });
-    garage.removeButtonExtraActions.Clear();
-    garage.removeButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickRemoveButton();
-    });
+    TakeOver(garage.buyButtonExtraActions, [this] { OnClickBuyButton(); });
+    TakeOver(garage.watchVideoButtonExtraActions, [this] { OnClickWatchVideoButton(); });
+    TakeOver(garage.selectButtonExtraActions, [this] { OnClickSelectButton(); });
+    TakeOver(garage.removeButtonExtraActions, [this] { OnClickRemoveButton(); });
 }
 
 void TuningMenuSpoilers::HoverSpoilerButton(const std::string& spoilerId, bool snap) {
@@ -107,10 +92,7 @@ void TuningMenuSpoilers::OnClickAnySpoiler(const std::string& spoilerId) {
 
 void TuningMenuSpoilers::OnClickBuyButton() {
     if (!hoveredSpoiler) return;
-    engine::Ref<TuningMenuSpoilers> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(hoveredSpoiler->cost(), [self](bool isSuccess) {
-        if (self) self->OnPurchase(isSuccess);
-    });
+    SendPurchase(hoveredSpoiler->cost(), [this](bool isSuccess) { OnPurchase(isSuccess); });
 }
 
 void TuningMenuSpoilers::OnPurchase(bool isSuccess) {
@@ -122,15 +104,7 @@ void TuningMenuSpoilers::OnPurchase(bool isSuccess) {
 
 void TuningMenuSpoilers::OnClickWatchVideoButton() {
     if (!hoveredSpoiler) return;
-    const std::string id = hoveredSpoiler->spoilerName;
-    engine::Ref<TuningMenuSpoilers> self(this);
-    ADSManager::Instance()->ShowRewarded([self, id](bool isRewarded) {
-        if (!isRewarded) {
-            MenuHelpers::Notify("couldNotGetReward");
-            return;
-        }
-        if (self) self->Obtain(id);
-    });
+    WatchVideo([this, id = hoveredSpoiler->spoilerName] { Obtain(id); });
 }
 
 void TuningMenuSpoilers::Obtain(const std::string& spoilerId) {

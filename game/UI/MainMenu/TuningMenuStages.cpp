@@ -1,7 +1,6 @@
 #include "UI/MainMenu/TuningMenuStages.h"
 
 #include "Car/StageRowUI.h"
-#include "Core/CurrencyTransaction.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 
@@ -27,9 +26,8 @@ void TuningMenuStages::Buy(const std::optional<Cost>& cost, const std::string& w
         engine::Log::Warning("[" + engine::TypeNameOf(typeid(*this)) + "] [Buy] No upgrade row for " + what);
         return;
     }
-    engine::Ref<TuningMenuStages> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(*cost, [self, onPaid](bool isSuccess) {
-        if (isSuccess && self) onPaid();
+    SendPurchase(*cost, [onPaid](bool isSuccess) {
+        if (isSuccess) onPaid();
     });
 }
 

@@ -2,9 +2,7 @@
 
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDefaultSettingsManager.h"
-#include "Core/CurrencyTransaction.h"
 #include "MainMenu/MainMenuCameraAligner.h"
-#include "Native/ADSManager.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
@@ -57,19 +55,9 @@ void TuningMenuWheels::OnMenuShow() {
     colorPicker->SetColor(record->WheelColor()->Color(), true);
     MoveCamera(Camera::Wheel, false);
     GarageScreen& garage = Garage();
-    engine::Ref<TuningMenuWheels> self(this);
-    garage.buyButtonExtraActions.Clear();
-    garage.buyButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickBuyButton();
-    });
-    garage.watchVideoButtonExtraActions.Clear();
-    garage.watchVideoButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickWatchVideoButton();
-    });
-    garage.selectButtonExtraActions.Clear();
-    garage.selectButtonExtraActions.Add(this, [self] {
-        if (self) self->OnClickSelectButton();
-    });
+    TakeOver(garage.buyButtonExtraActions, [this] { OnClickBuyButton(); });
+    TakeOver(garage.watchVideoButtonExtraActions, [this] { OnClickWatchVideoButton(); });
+    TakeOver(garage.selectButtonExtraActions, [this] { OnClickSelectButton(); });
 }
 
 void TuningMenuWheels::HoverWheelButton(const std::string& wheelId, bool snap) {
@@ -113,10 +101,7 @@ void TuningMenuWheels::OnClickAnyWheel(const std::string& wheelId) {
 
 void TuningMenuWheels::OnClickBuyButton() {
     if (!hoveredWheel) return;
-    engine::Ref<TuningMenuWheels> self(this);
-    CurrencyTransaction::Instance()->SendPurchaseRequest(hoveredWheel->cost(), [self](bool isSuccess) {
-        if (self) self->OnPurchase(isSuccess);
-    });
+    SendPurchase(hoveredWheel->cost(), [this](bool isSuccess) { OnPurchase(isSuccess); });
 }
 
 void TuningMenuWheels::OnPurchase(bool isSuccess) {
@@ -128,15 +113,7 @@ void TuningMenuWheels::OnPurchase(bool isSuccess) {
 
 void TuningMenuWheels::OnClickWatchVideoButton() {
     if (!hoveredWheel) return;
-    const std::string id = hoveredWheel->wheelName;
-    engine::Ref<TuningMenuWheels> self(this);
-    ADSManager::Instance()->ShowRewarded([self, id](bool isRewarded) {
-        if (!isRewarded) {
-            MenuHelpers::Notify("couldNotGetReward");
-            return;
-        }
-        if (self) self->Obtain(id);
-    });
+    WatchVideo([this, id = hoveredWheel->wheelName] { Obtain(id); });
 }
 
 void TuningMenuWheels::Obtain(const std::string& wheelId) {

@@ -291,3 +291,45 @@ TEST(TuningMenus, ACategoryLockedForPayOpensAtTheFirstTapWithoutConfirmationAndS
     ASSERT_TRUE(game.ClickAndWait(std::string(kScreen) + "GarageTabs/TuningButton"));
     EXPECT_TRUE(game.Open("Brakes"));
 }
+
+TEST(TuningMenus, DriveTypesArePreviewedBoughtAndSelectedAndTheFiguresShowTheDriveType) {
+    Tuning game;
+    ASSERT_TRUE(game.ready);
+    const std::string factory = ext::GetActiveDrivetrainOfSpecificCar(Tuning::Golf());
+    ASSERT_FALSE(factory.empty());
+    const std::string other = factory == "RWD" ? "AWD" : "RWD";
+    ASSERT_TRUE(game.Open("Drivetrain"));
+    const std::string rows = "Drivetrain/Scroll View/Content/Drivetrain_";
+    EXPECT_TRUE(game.Shows(rows + factory + "/Frame"));
+    EXPECT_EQ(game.Text(std::string(kScreen) + "ActionButtons/SelectButton/Text"), "Selected");
+
+    ASSERT_TRUE(game.Click(kMenus + rows + other));
+    EXPECT_EQ(std::string(EnumName(Tuning::ShownController().wheelTypeChoise).value_or("")), other);
+    EXPECT_TRUE(Tuning::BuyShown());
+    EXPECT_EQ(engine::GameObject::Find(std::string(kScreen) + "ActionButtons/WatchAdButton"), nullptr);
+    ASSERT_TRUE(game.ClickScreen("ActionButtons/BuyButton"));
+    ASSERT_TRUE(game.Pay());
+    EXPECT_TRUE(ext::CheckDrivetrainIsPurchasedOnSpecificCar(Tuning::Golf(), other));
+    EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(Tuning::Golf()), other);
+    EXPECT_EQ(engine::services::AnalyticsLog::Events("engine",
+                                                     "Customization_Golf_Drivetrain_" + other + "_Purchased")
+                  .size(),
+              1u);
+
+    ASSERT_TRUE(game.Click(kMenus + rows + factory));
+    ASSERT_TRUE(game.ClickScreen("ActionButtons/SelectButton"));
+    EXPECT_EQ(ext::GetActiveDrivetrainOfSpecificCar(Tuning::Golf()), factory);
+    ASSERT_TRUE(game.Click(kMenus + rows + other));
+    ASSERT_TRUE(game.Back());
+    EXPECT_EQ(std::string(EnumName(Tuning::ShownController().wheelTypeChoise).value_or("")), factory)
+        << "the hovered drive type outlived the menu";
+
+    // The figures name the drive type, and the speed runs straight into its unit.
+    ASSERT_TRUE(game.Open("Brakes"));
+    const std::string figures = CarUpdateInfoPanel::Instance()->carInfoText->text();
+    const std::string speed = "Max Speed: <color=#FFD700>" +
+                              NumberFormat::EnUS().Format(Tuning::ShownController().maxSpeed) +
+                              "KM/H </color>";
+    EXPECT_EQ(figures.rfind(speed, 0), 0u) << figures;
+    EXPECT_NE(figures.find(": <color=#FFD700>" + factory + "</color>\n\n"), std::string::npos) << figures;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu as a player who owns and drives the Golf reaches it: the game boots, the guest's
 // record gets money, gold, a level that opens every tuning category and the finished tutorial, and
-// the main menu is loaded again for that player. Buttons are clicked by their scene paths.
+// the main menu is loaded again for that player (with the sequel's one-time popup already seen). Buttons are
+// clicked by their scene paths.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SaveSystem/TutorialData.h"
 #include "UI/Windows/GarageScreen.h"
+#include "UI/Windows/MainMenuPopupRules.h"
+#include "UI/Windows/Tremjo2Popup.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
@@ -56,6 +59,8 @@ struct GarageWorld {
             SaveSystemExtensions::UnlockCar(data->Cars(), kCarId);
             SaveSystemExtensions::SetSelectedCar(data->Cars(), kCarId);
         }
+        // The sequel's popup has had its one showing.
+        MainMenuPopupRules::Mark(Tremjo2Popup::PreferencesKey);
         world.LoadScene(GameScenes::MainMenu);
         world.RunFor(0.5f);
     }
