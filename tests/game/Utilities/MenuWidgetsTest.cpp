@@ -8,6 +8,7 @@
 #include "Utilities/CustomDropdown.h"
 #include "Utilities/ScrollRectEnsureVisible.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/math/ColorSpaces.h"
 #include "engine/testing/TestWorld.h"
@@ -50,6 +51,8 @@ ui::Slider& SliderIn(engine::GameObject& parent, const char* name, float y) {
 // A picker as the paint menus have it: both boxes with their sliders and the two mode buttons.
 struct Picker {
     engine::testing::TestWorld world;
+    // Owns the test's handlers.
+    engine::Object owner;
     ColorPicker* picker = nullptr;
     std::vector<Color> changes;
 
@@ -75,7 +78,7 @@ struct Picker {
         }
         picker->pickerModeButtonOnColor = Color::white();
         picker->pickerModeButtonOffColor = Color::gray();
-        picker->onChanged.Add(this, [this](Color c) { changes.push_back(c); });
+        picker->onChanged.Add(&owner, [this](Color c) { changes.push_back(c); });
         world.Step();
     }
 };
@@ -140,6 +143,8 @@ constexpr const char* kEntry = "Tests/DropdownEntry";
 
 struct Dropdown {
     engine::testing::TestWorld world;
+    // Owns the test's handlers.
+    engine::Object owner;
     CustomDropdown* dropdown = nullptr;
     std::vector<int> chosen;
     std::shared_ptr<const ui::Font> serif = std::make_shared<ui::Font>(ui::Font{"Serif"});
@@ -164,7 +169,7 @@ struct Dropdown {
         dropdown->template_ = &Box(root, "Template", {0, -200}, {300, 300});
         dropdown->itemTemplate = kEntry;
         dropdown->options = {{"Serif", serif}, {"Mono", mono}, {"Plain", nullptr}};
-        dropdown->onValueChanged.Add(this,
+        dropdown->onValueChanged.Add(&owner,
                                      [this](int index, CustomDropdownItem*) { chosen.push_back(index); });
         dropdown->UpdateView();
         world.Step();
