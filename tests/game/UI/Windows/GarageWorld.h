@@ -19,7 +19,9 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SaveSystem/TutorialData.h"
 #include "UI/Windows/GarageScreen.h"
+#include "UI/Windows/Tremjo2Popup.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -52,6 +54,8 @@ struct GarageWorld {
         data->TutorialData()->SetTutorialCompleted(true);
         data->TutorialData()->SetInGameTutorialCompleted(true);
         data->TutorialData()->SetFreeDriveTutorialCompleted(true);
+        // The sequel's advertisement, which opens once for a player past the tutorial, seen.
+        engine::Prefs::SetInt(Tremjo2Popup::PreferencesKey, 1);
         if (ownsGolf) {
             SaveSystemExtensions::UnlockCar(data->Cars(), kCarId);
             SaveSystemExtensions::SetSelectedCar(data->Cars(), kCarId);
