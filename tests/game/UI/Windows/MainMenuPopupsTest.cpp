@@ -65,9 +65,11 @@ TEST_F(MenuPopups, TheEggsStopOnlyAfterTheShortestShuffleAndTheMiddleEggPaysItsP
     EXPECT_NEAR(chosen.rectTransform->anchoredPosition().x, 0, 0.01);
     game.Run(0.8f);
     EXPECT_NEAR(chosen.rectTransform->transform().localScale().x, 1.5f, 0.01);
-    for (const auto& egg : again.eggs)
-        if (egg.rectTransform != chosen.rectTransform)
+    for (const auto& egg : again.eggs) {
+        if (egg.rectTransform != chosen.rectTransform) {
             EXPECT_NEAR(egg.rectTransform->transform().localScale().x, 1.0f, 0.01);
+        }
+    }
 
     // The prize is paid as it is drawn; the claim button only closes.
     ASSERT_TRUE(game.RunUntil([&] { return again.rewardsPanel->activeSelf(); }, 3));

@@ -390,11 +390,10 @@ TEST_F(SettingsPlay, ADriftGameShowsDriftOnAndTheAssistsOffWithoutChangingTheSav
     game.Saved().SetDriftModeOn(false);
     game.Saved().SetAbsOn(true);
     game.Saved().SetEspOn(true);
-    OpenInMap("Map_City", Map::CITY, GameMode::DRIFT);
-    // The map has no drift level yet to start from: the hub puts the car where a level would.
-    CarBehaviour* car = InGameManager::Instance()->SpawnCar({0, 1, 0}, engine::Quaternion::identity());
+    OpenInMap("Map_RaceTrack", Map::RACETRACK, GameMode::DRIFT);
+    // The car the hub put at the first drift level's start.
+    CarBehaviour* car = InGameManager::Instance()->localVehicleBehaviour.get();
     ASSERT_NE(car, nullptr);
-    game.Run(0.2f);
 
     EXPECT_EQ(car->CarController()->behaviorIndex(), 2);
     auto& drift = game.world.Find<engine::ui::Toggle>(base + "ControlsPage/DriftToggle");
@@ -406,7 +405,7 @@ TEST_F(SettingsPlay, ADriftGameShowsDriftOnAndTheAssistsOffWithoutChangingTheSav
     EXPECT_FALSE(game.Saved().DriftModeOn());
     EXPECT_TRUE(game.Saved().AbsOn());
     EXPECT_TRUE(game.Saved().EspOn());
-    // A drift game has no traffic: its switch is locked and the saved choice kept.
+    // The race track has no traffic: its switch is locked and the saved choice kept.
     const bool traffic = game.Saved().TrafficOn();
     Tab("Gameplay");
     EXPECT_FALSE(Flip("GameplayPage/TrafficToggle"));
