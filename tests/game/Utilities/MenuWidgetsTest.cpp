@@ -75,7 +75,7 @@ struct Picker {
         }
         picker->pickerModeButtonOnColor = Color::white();
         picker->pickerModeButtonOffColor = Color::gray();
-        picker->onChanged.Add(this, [this](Color c) { changes.push_back(c); });
+        picker->onChanged.Add(picker, [this](Color c) { changes.push_back(c); });
         world.Step();
     }
 };
@@ -164,7 +164,7 @@ struct Dropdown {
         dropdown->template_ = &Box(root, "Template", {0, -200}, {300, 300});
         dropdown->itemTemplate = kEntry;
         dropdown->options = {{"Serif", serif}, {"Mono", mono}, {"Plain", nullptr}};
-        dropdown->onValueChanged.Add(this,
+        dropdown->onValueChanged.Add(dropdown,
                                      [this](int index, CustomDropdownItem*) { chosen.push_back(index); });
         dropdown->UpdateView();
         world.Step();
