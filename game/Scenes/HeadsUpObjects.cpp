@@ -27,21 +27,26 @@ namespace {
 using SceneWidgets::Label;
 using SceneWidgets::Place;
 
-// An interface's content: a panel that starts hidden.
-engine::GameObject& Content(engine::GameObject& window) {
-    auto& content = window.CreateChild("Content");
+// An interface on its own object, with its content and the bar along the top of the screen.
+template <typename Hud>
+Hud& AddInterface(engine::GameObject& canvas, const std::string& name, engine::GameObject*& bar,
+                  float barWidth) {
+    auto& object = canvas.CreateChild(name);
+    auto& hud = object.AddComponent<Hud>();
+    hud.id = name;
+    auto& content = object.CreateChild("Content");
     Place(content, {0, 0}, {1920, 1080});
-    return content;
+    hud.content = &content;
+    bar = &content.CreateChild("TopPanel");
+    Place(*bar, {0, 470}, {barWidth, 110}).gameObject().AddComponent<engine::ui::Image>();
+    return hud;
 }
 
 ParkingInterface& AddParkingInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("ParkingInterface");
-    auto& hud = object.AddComponent<ParkingInterface>();
-    hud.id = "ParkingInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {900, 110}).gameObject().AddComponent<engine::ui::Image>();
+    engine::GameObject* top = nullptr;
+    auto& hud = AddInterface<ParkingInterface>(canvas, "ParkingInterface", top, 900);
+    auto& bar = *top;
+    auto& content = *hud.content;
     Place(bar.CreateChild("CrashIcon"), {-250, 0}, {90, 90}).gameObject().AddComponent<engine::ui::Image>();
     hud.crashCountText = &Label(bar, "CrashCountText", {-120, 0}, {140, 90}, 44);
     hud.crashCountText->SetText("0/3");
@@ -60,13 +65,10 @@ ParkingInterface& AddParkingInterface(engine::GameObject& canvas) {
 }
 
 DriftInterface& AddDriftInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("DriftInterface");
-    auto& hud = object.AddComponent<DriftInterface>();
-    hud.id = "DriftInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {1100, 110}).gameObject().AddComponent<engine::ui::Image>();
+    engine::GameObject* top = nullptr;
+    auto& hud = AddInterface<DriftInterface>(canvas, "DriftInterface", top, 1100);
+    auto& bar = *top;
+    auto& content = *hud.content;
     hud.timerText = &Label(bar, "TimerText", {-400, 0}, {200, 90}, 48);
     hud.totalPointText = &Label(bar, "TotalPointText", {60, 0}, {300, 90}, 48);
     hud.totalPointText->SetText("00");
@@ -85,15 +87,10 @@ DriftInterface& AddDriftInterface(engine::GameObject& canvas) {
 }
 
 TestDriveInterface& AddTestDriveInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("TestDriveInterface");
-    auto& hud = object.AddComponent<TestDriveInterface>();
-    hud.id = "TestDriveInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {400, 110}).gameObject().AddComponent<engine::ui::Image>();
-    hud.topPanel = &bar;
-    hud.timerText = &Label(bar, "TimerText", {0, 0}, {300, 90}, 52);
+    engine::GameObject* bar = nullptr;
+    auto& hud = AddInterface<TestDriveInterface>(canvas, "TestDriveInterface", bar, 400);
+    hud.topPanel = bar;
+    hud.timerText = &Label(*bar, "TimerText", {0, 0}, {300, 90}, 52);
     return hud;
 }
 
@@ -108,48 +105,33 @@ engine::GameObject& CountdownPanel(engine::GameObject& content, engine::Ref<engi
 }
 
 TimeEventInterface& AddTimeEventInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("TimeEventInterface");
-    auto& hud = object.AddComponent<TimeEventInterface>();
-    hud.id = "TimeEventInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {1000, 110}).gameObject().AddComponent<engine::ui::Image>();
-    hud.topPanel = &bar;
-    hud.eventText = &Label(bar, "EventText", {-300, 0}, {360, 90}, 40);
-    hud.levelNumberText = &Label(bar, "LevelNumberText", {60, 0}, {300, 90}, 40);
-    hud.timeCountdownText = &Label(bar, "TimeCountdownText", {380, 0}, {200, 90}, 52);
-    hud.countdownPanel = &CountdownPanel(content, hud.countdownText);
+    engine::GameObject* bar = nullptr;
+    auto& hud = AddInterface<TimeEventInterface>(canvas, "TimeEventInterface", bar, 1000);
+    hud.topPanel = bar;
+    hud.eventText = &Label(*bar, "EventText", {-300, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(*bar, "LevelNumberText", {60, 0}, {300, 90}, 40);
+    hud.timeCountdownText = &Label(*bar, "TimeCountdownText", {380, 0}, {200, 90}, 52);
+    hud.countdownPanel = &CountdownPanel(*hud.content, hud.countdownText);
     return hud;
 }
 
 CheckpointEventInterface& AddCheckpointEventInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("CheckpointEventInterface");
-    auto& hud = object.AddComponent<CheckpointEventInterface>();
-    hud.id = "CheckpointEventInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {1200, 110}).gameObject().AddComponent<engine::ui::Image>();
-    hud.topPanel = &bar;
-    hud.eventText = &Label(bar, "EventText", {-400, 0}, {360, 90}, 40);
-    hud.levelNumberText = &Label(bar, "LevelNumberText", {-40, 0}, {300, 90}, 40);
-    hud.checkpointsCountText = &Label(bar, "CheckpointsCountText", {240, 0}, {180, 90}, 48);
-    hud.timeCountdownText = &Label(bar, "TimeCountdownText", {460, 0}, {200, 90}, 52);
-    hud.startCountdownPanel = &CountdownPanel(content, hud.countdownText);
+    engine::GameObject* bar = nullptr;
+    auto& hud = AddInterface<CheckpointEventInterface>(canvas, "CheckpointEventInterface", bar, 1200);
+    hud.topPanel = bar;
+    hud.eventText = &Label(*bar, "EventText", {-400, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(*bar, "LevelNumberText", {-40, 0}, {300, 90}, 40);
+    hud.checkpointsCountText = &Label(*bar, "CheckpointsCountText", {240, 0}, {180, 90}, 48);
+    hud.timeCountdownText = &Label(*bar, "TimeCountdownText", {460, 0}, {200, 90}, 52);
+    hud.startCountdownPanel = &CountdownPanel(*hud.content, hud.countdownText);
     return hud;
 }
 
 ParkourEventInterface& AddParkourEventInterface(engine::GameObject& canvas) {
-    auto& object = canvas.CreateChild("ParkourEventInterface");
-    auto& hud = object.AddComponent<ParkourEventInterface>();
-    hud.id = "ParkourEventInterface";
-    auto& content = Content(object);
-    hud.content = &content;
-    auto& bar = content.CreateChild("TopPanel");
-    Place(bar, {0, 470}, {800, 110}).gameObject().AddComponent<engine::ui::Image>();
-    hud.eventTypeText = &Label(bar, "EventTypeText", {-180, 0}, {360, 90}, 40);
-    hud.levelNumberText = &Label(bar, "LevelNumberText", {180, 0}, {300, 90}, 40);
+    engine::GameObject* bar = nullptr;
+    auto& hud = AddInterface<ParkourEventInterface>(canvas, "ParkourEventInterface", bar, 800);
+    hud.eventTypeText = &Label(*bar, "EventTypeText", {-180, 0}, {360, 90}, 40);
+    hud.levelNumberText = &Label(*bar, "LevelNumberText", {180, 0}, {300, 90}, 40);
     return hud;
 }
 

@@ -1,5 +1,6 @@
 #include "LevelContent.h"
 
+#include "ContentJson.h"
 #include "MeshBuilder.h"
 #include "engine/core/Json.h"
 
@@ -7,15 +8,10 @@ namespace mapgen {
 namespace {
 using engine::Json;
 
-double Cm(float value) {
-    return cargen::Round(value, 2);
-}
-Json Vec(Vector3 v) {
-    return Json::array({Cm(v.x), Cm(v.y), Cm(v.z)});
-}
-Json Yaw(float yaw) {
-    return Json::array({0, Cm(yaw), 0});
-}
+using json::Cm;
+using json::Material;
+using json::Vec;
+using json::Yaw;
 
 // A flat square of 1 m facing up, and a cube of 1 m.
 Json SharedMeshes() {
@@ -24,10 +20,6 @@ Json SharedMeshes() {
     cargen::MeshBuilder cube("UnitBox", 1, {1, 1, 1});
     cube.Box(0, {0, 0, 0}, {1, 1, 1});
     return Json::array({plane.ToJson(), cube.ToJson()});
-}
-
-Json Material(const std::string& name, const std::string& color) {
-    return {{"name", name}, {"shader", "Standard"}, {"colors", {{"_Color", color}}}};
 }
 
 Json TriggerBox(const std::string& name, Vector3 at, Vector3 size) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ContentJson.h"
 #include "LevelContent.h"
 #include "MapDesigns.h"
 #include "MeshBuilder.h"
@@ -11,16 +12,10 @@ namespace mapgen {
 namespace {
 using engine::Json;
 
-// Map coordinates are written to the centimetre.
-double Cm(float value) {
-    return cargen::Round(value, 2);
-}
-Json Vec(Vector3 v) {
-    return Json::array({Cm(v.x), Cm(v.y), Cm(v.z)});
-}
-Json Yaw(float yaw) {
-    return Json::array({0, Cm(yaw), 0});
-}
+using json::Cm;
+using json::Material;
+using json::Vec;
+using json::Yaw;
 
 // An indexed mesh whose triangles all face upwards.
 class SurfaceMesh {
@@ -89,10 +84,6 @@ Json RoadMesh(const std::vector<Road>& roads) {
         }
     }
     return mesh.ToJson("Roads");
-}
-
-Json Material(const std::string& name, const std::string& color) {
-    return {{"name", name}, {"shader", "Standard"}, {"colors", {{"_Color", color}}}};
 }
 
 // A static box: the shared unit cube scaled to the box, with a box collider of the same size.

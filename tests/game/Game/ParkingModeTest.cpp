@@ -107,6 +107,21 @@ TEST(ParkingMode, EachBayOfALevelCountsOnlyWhileTheGameRunsAndTheNextBayStartsCl
     EXPECT_EQ(g.parking().crashCount, 0) << "the autopilot passed between the cones";
 }
 
+TEST(ParkingMode, ABaySwitchedOffUnderTheCarEndsItsContacts) {
+    ParkingGame g(0);
+    ASSERT_TRUE(g.started);
+    Autopilot driver = g.Driver();
+    ASSERT_TRUE(DriveIntoTheBay(g, driver));
+    ASSERT_TRUE(g.detector().isInside);
+    // The physics reports the exits of the bay's triggers when the bay goes, with no help from
+    // the parking manager.
+    g.parking().DisableCurrentParkingArea();
+    g.game.world.Step();
+    EXPECT_FALSE(g.detector().isInside);
+    EXPECT_FALSE(g.detector().isHittingAll);
+    EXPECT_EQ(g.parking().parkingStatus, Status::NotParking);
+}
+
 // Puts the car on the street, on the spawn's height, 15 m from the face of a city building, facing it.
 void FaceTheBuilding(CarBehaviour& car) {
     const engine::Vector3 at{4, 0.05f, -86};
