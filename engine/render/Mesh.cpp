@@ -27,6 +27,14 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     ++revision_;
 }
 
+void Mesh::MoveVertices(std::span<const Vector3> values) {
+    if (values.size() > vertices_.size())
+        throw std::invalid_argument("Mesh.MoveVertices: " + std::to_string(values.size()) + " places for " +
+                                    std::to_string(vertices_.size()) + " vertices");
+    std::copy(values.begin(), values.end(), vertices_.begin());
+    ++revision_;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     CheckCount(normals, vertices_.size(), "SetNormals");
     normals_ = std::move(normals);

@@ -3,6 +3,7 @@
 // sub-mesh (a renderer's slot i draws sub-mesh i). Front faces are wound so that
 // Cross(b - a, c - a) points out of them.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     // tangents and texture coordinates of another count are dropped.
     void SetVertices(std::vector<Vector3> vertices);
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Moves the first values.size() vertices to the given places, keeping the rest, the triangles and
+    // every other list; nothing is allocated. Throws std::invalid_argument for more values than
+    // vertices.
+    void MoveVertices(std::span<const Vector3> values);
 
     // Each list is empty or has one entry per vertex; another count throws std::invalid_argument.
     const std::vector<Vector3>& normals() const { return normals_; }

@@ -45,6 +45,8 @@ public:
     engine::Ref<HornAudio> hornAudio;
     // The point above the car where multiplayer shows the player's identity card.
     engine::Ref<engine::Transform> positionOfIdCard;
+    // The sensors that tell a parking level where the car stands; shown in parking games only.
+    engine::Ref<engine::GameObject> parkingDetector;
 
     // The car's components, looked up on the car object once and kept.
     VehicleController* CarController();

@@ -3,18 +3,23 @@
 #include <memory>
 
 #include "Car/CarBehaviour.h"
+#include "Car/CarCollisionAndTriggerManager.h"
 #include "Car/CarCustomizationApplier.h"
 #include "Car/CarDatabase.h"
 #include "Car/CarVehicleParts.h"
+#include "Car/CreatePlane.h"
+#include "Car/FakeProjector.h"
 #include "Car/ModelTemplate.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
+#include "Car/VehicleController.h"
 #include "Car/WheelDatabase.h"
 #include "Car/WheelPrefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -24,6 +29,33 @@ using Wiring = void (*)(const ModelTemplate&, engine::GameObject&);
 engine::Transform* FindUnder(engine::GameObject& root, const std::string& path) {
     if (path.empty()) return &root.transform();
     return root.transform().Find(path);
+}
+
+// The car's shadow: a grid as large as the body's footprint, dropped onto the ground below the car.
+void AddShadow(engine::GameObject& root) {
+    engine::Transform* body = root.transform().Find("Body");
+    auto* bodyMesh = body ? body->gameObject().GetComponent<engine::MeshFilter>() : nullptr;
+    if (!bodyMesh || !bodyMesh->sharedMesh()) return;
+    const engine::Bounds& bounds = bodyMesh->sharedMesh()->bounds();
+    auto& shadow = root.CreateChild("Shadow");
+    // The rays start just above the ground under the body and reach 1.5 m down.
+    shadow.transform().SetLocalPosition({bounds.center.x, 0.1f, bounds.center.z});
+    shadow.transform().SetLocalScale({1, 1.5f, 1});
+    constexpr int kAcross = 4, kAlong = 8;
+    auto mesh =
+        CreatePlane::CreateMesh(kAcross, kAlong, bounds.size.x, bounds.size.z,
+                                CreatePlane::AnchorPoint::Center, CreatePlane::Orientation::Horizontal);
+    auto& filter = shadow.AddComponent<engine::MeshFilter>();
+    filter.SetSharedMesh(mesh);
+    shadow.AddComponent<engine::MeshRenderer>();
+    auto& projector = shadow.AddComponent<FakeProjector>();
+    projector.xVertexCount = kAcross + 1;
+    projector.yVertexCount = kAlong + 1;
+    projector.detectVertexChanges = true;
+    projector.raycastPivotPointsLocal = mesh->vertices();
+    projector.meshFilter = &filter;
+    projector.material = std::make_shared<engine::Material>("Car Shadow");
+    projector.material->SetColor(engine::Material::kColor, {0, 0, 0, 0.5f});
 }
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
@@ -42,6 +74,8 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     applier.neonLightMaterial = CarTemplates::ReadPicker(car.at("neonLightMaterial"), root);
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
     CarVehicleParts::Wire(car, root);
+    root.AddComponent<CarCollisionAndTriggerManager>();
+    AddShadow(root);
 }
 
 void WireWheel(const ModelTemplate& model, engine::GameObject& root) {
@@ -71,6 +105,7 @@ void RegisterModel(const std::string& path, Wiring wire) {
 }  // namespace
 
 void CarTemplates::EnsureRegistered() {
+    CarCustomizationApplier::RegisterStickerTemplates();
     if (const CarDatabase* cars = CarDatabase::Instance())
         for (const auto& car : cars->cars) RegisterModel(car.ResourcesURL(), WireCar);
     if (const WheelDatabase* wheels = WheelDatabase::Instance())

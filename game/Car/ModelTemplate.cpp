@@ -5,6 +5,7 @@
 #include "Utilities/Extensions.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -96,10 +97,22 @@ void ModelTemplate::BuildObject(const engine::Json& node, engine::GameObject& ob
             for (const auto& index : *indexes) slots.push_back(materials_.at(index.get<size_t>()));
         object.AddComponent<engine::MeshRenderer>().SetSharedMaterials(std::move(slots));
     }
+    if (node.contains("tag")) object.SetTag(node.at("tag").get<std::string>());
     if (node.contains("box")) {
         auto& box = object.AddComponent<engine::BoxCollider>();
         box.SetCenter(ReadVector(node.at("box"), "center", engine::Vector3::zero()));
         box.SetSize(ReadVector(node.at("box"), "size", engine::Vector3::one()));
+        box.SetIsTrigger(node.at("box").value("trigger", false));
+    }
+    if (node.value("meshCollider", false) && node.contains("mesh")) {
+        const auto& mesh = *meshes_.at(node.at("mesh").get<size_t>());
+        auto shape = std::make_shared<engine::CollisionMesh>();
+        shape->vertices = mesh.vertices();
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& triangles = mesh.GetTriangles(s);
+            shape->triangles.insert(shape->triangles.end(), triangles.begin(), triangles.end());
+        }
+        object.AddComponent<engine::MeshCollider>().SetSharedMesh(std::move(shape));
     }
     if (node.contains("lensFlare")) {
         const auto& f = node.at("lensFlare");

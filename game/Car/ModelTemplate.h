@@ -17,7 +17,8 @@
 // "keywords": [...], "globalIllumination": "EmissiveIsBlack"}], "meshes": [{"name", "vertices": [x, y,
 // z, ...], "uv": [u, v, ...], "subMeshes": [[a, b, c, ...], ...]}], "root": {"name", "position": [x, y,
 // z], "rotation": [x, y, z] (degrees), "scale": [x, y, z], "mesh": i, "materials": [i, ...], "box":
-// {"center": [...], "size": [...]}, "lensFlare": {"brightness": b, "color": "#..."}, "children": [...]}}
+// {"center": [...], "size": [...], "trigger": false}, "meshCollider": false (a static collider of the
+// node's mesh), "tag": "...", "lensFlare": {"brightness": b, "color": "#..."}, "children": [...]}}
 class ModelTemplate {
 public:
     // Throws std::runtime_error naming the path when the data is missing or malformed.

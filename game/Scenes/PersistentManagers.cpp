@@ -57,7 +57,8 @@ void AddPersistentManagers(engine::Scene& scene) {
     AddSceneLoader(scene);
     Persistent<LanguageManager>(scene, "LanguageManager");
     Persistent<RemoteConfigManager>(scene, "RemoteConfigManager");
-    Persistent<GameModeManager>(scene, "GameModeManager");
+    Persistent<GameModeManager>(scene, "GameModeManager").parkingLevelMaps =
+        GameModeManager::LoadParkingLevelMaps();
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
     Persistent<LocalNotificationManager>(scene, "LocalNotificationManager");

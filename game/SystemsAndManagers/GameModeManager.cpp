@@ -2,6 +2,57 @@
 
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace {
+template <typename Table>
+const typename Table::value_type& At(const Table& table, int index, const char* name) {
+    if (index < 0 || static_cast<size_t>(index) >= table.size())
+        throw GameModeManager::LevelTableError(std::string("GameModeManager.") + name + ": index " +
+                                               std::to_string(index) + " of " + std::to_string(table.size()));
+    return table[static_cast<size_t>(index)];
+}
+}  // namespace
+
+const Cost& GameModeManager::GetParkingLevelRewardAt(int index) const {
+    return At(parkingLevelRewards, index, "parkingLevelRewards");
+}
+int GameModeManager::GetParkingLevelEXPRewardAt(int index) const {
+    return At(parkingLevelEXPRewards, index, "parkingLevelEXPRewards");
+}
+GameModeManager::Map GameModeManager::GetParkingLevelMapAt(int index) const {
+    return At(parkingLevelMaps, index, "parkingLevelMaps");
+}
+const Cost& GameModeManager::GetDriftLevelRewardAt(int index) const {
+    return At(driftLevelRewards, index, "driftLevelRewards");
+}
+int GameModeManager::GetDriftLevelEXPRewardAt(int index) const {
+    return At(driftLevelEXPRewards, index, "driftLevelEXPRewards");
+}
+GameModeManager::Map GameModeManager::GetDriftLevelMapAt(int index) const {
+    return At(driftLevelMaps, index, "driftLevelMaps");
+}
+
+std::vector<GameModeManager::Map> GameModeManager::LoadParkingLevelMaps() {
+    std::vector<Map> maps;
+    auto data = engine::Resources::LoadJson("ParkingLevelMaps");
+    if (!data || !data->contains("parkingLevelMaps") || !data->at("parkingLevelMaps").is_array()) {
+        engine::Log::Error("GameModeManager: no parking level maps");
+        return maps;
+    }
+    for (const auto& entry : data->at("parkingLevelMaps")) {
+        std::optional<Map> map;
+        for (const auto& named : EnumTraits<Map>::entries)
+            if (entry.is_string() && entry.get<std::string>() == named.name) map = named.value;
+        if (!map) {
+            engine::Log::Error("GameModeManager: unknown parking level map " + entry.dump());
+            return {};
+        }
+        maps.push_back(*map);
+    }
+    return maps;
+}
 
 void GameModeManager::RegisterForLogin() {
     ResetForLoginClassContainer::Add(this, this);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "Utilities/SingletonComponent.h"
 
 // Holds the parameters of the game the player chose in the menus; its object survives scene changes.
+// The level tables are read through the Get...At operations, which raise LevelTableError for an
+// index outside the table.
 class GameModeManager : public SingletonComponent<GameModeManager>, public IResettableForLogin {
 public:
     enum class GameMode : int { PARKING = 0, DRIFT = 1, FREEDRIVE = 2, MULTIPLAYER = 3, TESTDRIVE = 4 };
@@ -43,6 +46,22 @@ public:
     const std::optional<Cost>& GetReward() const { return levelReward; }
     void SetExpReward(int value) { levelExpReward = value; }
     int GetExpReward() const { return levelExpReward; }
+
+    // A read of a level table beyond its length: "GameModeManager.<table>: index <i> of <count>".
+    class LevelTableError : public std::out_of_range {
+    public:
+        using std::out_of_range::out_of_range;
+    };
+    const Cost& GetParkingLevelRewardAt(int index) const;
+    int GetParkingLevelEXPRewardAt(int index) const;
+    Map GetParkingLevelMapAt(int index) const;
+    const Cost& GetDriftLevelRewardAt(int index) const;
+    int GetDriftLevelEXPRewardAt(int index) const;
+    Map GetDriftLevelMapAt(int index) const;
+
+    // The map of every parking level, from the data asset "ParkingLevelMaps" (empty, and logged,
+    // when the asset is missing or names an unknown map).
+    static std::vector<Map> LoadParkingLevelMaps();
 
     // The localized name of the current mode; none for a value outside the enumeration.
     std::optional<std::string> GetModeString() const;

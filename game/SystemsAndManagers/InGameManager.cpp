@@ -1,12 +1,555 @@
 #include "SystemsAndManagers/InGameManager.h"
 
+#include <cmath>
+
+#include "Car/CarCollisionAndTriggerManager.h"
+#include "Car/CarCustomizationApplier.h"
+#include "Car/CarCustomizationPackData.h"
+#include "Car/CarDatabase.h"
+#include "Car/CarInteriorManager.h"
+#include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Core/SceneLoader.h"
+#include "Game/ClockText.h"
+#include "Game/DriftLevel.h"
+#include "Game/DriftManager.h"
+#include "Game/GameNotifications.h"
+#include "Game/ParkingLevel.h"
+#include "Game/ParkingManager.h"
+#include "Game/RandomIndex.h"
+#include "Game/SpawnPointManager.h"
+#include "Game/VehicleCamera.h"
+#include "Native/ADSManager.h"
 #include "Scenes/GameScenes.h"
+#include "Sound/SFXManager.h"
+#include "SystemsAndManagers/DailyMissionsManager.h"
+#include "SystemsAndManagers/DialogSystem.h"
+#include "SystemsAndManagers/GameModeManager.h"
+#include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/RemoteData.h"
+#include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "SystemsAndManagers/SettingsApplier.h"
+#include "SystemsAndManagers/UserLevelSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
+#include "engine/vehicle/VehicleSceneManager.h"
+
+namespace {
+using GameMode = GameModeManager::GameMode;
+using Map = GameModeManager::Map;
+using Mission = DailyMissionsManager::MissionType;
+
+GameModeManager* Modes() {
+    return GameModeManager::Instance();
+}
+
+GameMode Mode() {
+    return Modes() ? Modes()->GetActiveMode() : GameMode::PARKING;
+}
+
+std::string Text(const std::string& key) {
+    LanguageManager* language = LanguageManager::Instance();
+    return language ? language->GetValue(key) : key;
+}
+
+void CountMission(Mission mission, int value) {
+    if (auto* missions = DailyMissionsManager::Instance()) missions->AddValue(mission, value);
+}
+
+void GainExp(int amount) {
+    if (auto* levels = UserLevelSystem::Instance()) levels->GainExp(amount, true);
+}
+
+void PlaySound(ClipType clip) {
+    if (auto* sounds = SFXManager::Instance()) sounds->Play(clip);
+}
+
+void ShowObject(const engine::Ref<engine::GameObject>& object, bool show) {
+    if (object) object->SetActive(show);
+}
+
+// Halves to the even number, as the in-seconds mission counts the time.
+int RoundHalfToEven(float seconds) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(seconds)));
+}
+
+std::shared_ptr<SaveSystemDataArchitecture::LevelSystemData> LevelData() {
+    auto data = SaveSystem::PlayerData();
+    return data ? data->LevelSystemData() : nullptr;
+}
+}  // namespace
+
+bool& InGameManager::SubscriptionFlag(InGamePartner::Place place) {
+    using P = InGamePartner::Place;
+    switch (place) {
+        case P::ControllerButtons:
+            return isSubscribedControllerButtons;
+        case P::ParkingManager:
+            return isSubscribedParkingManager;
+        case P::ParkingLevelCompletedScreen:
+            return isSubscribedParkingLevelCompletedScreen;
+        case P::ParkingAndDriftFailScreen:
+            return isSubscribedParkingAndDriftFailScreen;
+        case P::ParkingInterface:
+            return isSubscribedParkingInterface;
+        case P::DriftManager:
+            return isSubscribedDriftManager;
+        case P::DriftLevelCompletedScreen:
+            return isSubscribedDriftlevelcompletedscreen;
+        case P::DriftInterface:
+            return isSubscribedDriftinterface;
+        case P::InGameEventManager:
+            return isSubscribedInGameEventManager;
+        case P::ParkourEventCompletedScreen:
+            return isSubscribedParkourEventCompletedScreen;
+        case P::CheckpointEventCompletedScreen:
+            return isSubscribedCheckpointEventCompletedScreen;
+        case P::TimeEventCompletedScreen:
+            return isSubscribedTimeEventCompletedScreen;
+        case P::ParkourEventInterface:
+            return isSubscribedParkourInterface;
+        case P::CheckpointEventInterface:
+            return isSubscribedCheckpoIntinterface;
+        case P::TimeEventInterface:
+            return isSubscribedTimeInterface;
+        case P::EventFailScreen:
+            return isSubscribedEventFailScreen;
+        case P::EventAreaScreen:
+            return isSubscribedEventAreaScreen;
+        case P::TestDriveCompletedScreen:
+            return isSubscribedTestDriveCompletedScreen;
+        case P::TestDriveInterface:
+            return isSubscribedTestDriveInterface;
+        case P::MysteryRewardPopup:
+            return isSubscribedMysteryRewardPopup;
+        case P::EventLoadingEffect:
+            return isSubscribeEventLoadingEffect;
+    }
+    throw std::out_of_range("InGameManager.SubscriptionFlag: " + std::to_string(static_cast<int>(place)));
+}
+
+// ---- Partners ------------------------------------------------------------------------------------
+
+void InGameManager::SubscribeCarCollisionAndTriggerManager(CarCollisionAndTriggerManager& triggerManager) {
+    triggerManager.onExitMapBorders.Add(this,
+                                        [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
+    triggerManager.onEnterEventArea.Add(this, [this](engine::Collider& area) { OnEnterEventArea(area); });
+    triggerManager.getMysteryReward.Add(this,
+                                        [this](MysteryReward& reward) { OnCollectMysteryReward(reward); });
+    triggerManager.onExitEventArea.Add(this, [this] { OnExitEventArea(); });
+}
+
+void InGameManager::UnsubscribeCarCollisionAndTriggerManager(CarCollisionAndTriggerManager& triggerManager) {
+    triggerManager.onExitMapBorders.Remove(this);
+    triggerManager.onEnterEventArea.Remove(this);
+    triggerManager.getMysteryReward.Remove(this);
+    triggerManager.onExitEventArea.Remove(this);
+}
+
+void InGameManager::SubscribeParkingManager(ParkingManager& parkingManager) {
+    parkingManager.onLevelCompleted.Add(this, [this] { OnParkingLevelCompleted(); });
+    parkingManager.onLevelFailed.Add(this,
+                                     [this](const std::string& reason) { OnParkingLevelFailed(reason); });
+}
+
+void InGameManager::UnsubscribeParkingManager(ParkingManager& parkingManager) {
+    parkingManager.onLevelCompleted.Remove(this);
+    parkingManager.onLevelFailed.Remove(this);
+}
+
+void InGameManager::SubscribeDriftManager(DriftManager& driftManager) {
+    driftManager.onLevelCompleted.Add(
+        this, [this](int score, const std::string& time) { OnDriftLevelCompleted(score, time); });
+    driftManager.onDriftLevelFailed.Add(this,
+                                        [this](const std::string& reason) { OnDriftLevelFailed(reason); });
+}
+
+void InGameManager::UnsubscribeDriftManager(DriftManager& driftManager) {
+    driftManager.onLevelCompleted.Remove(this);
+    driftManager.onDriftLevelFailed.Remove(this);
+}
+
+void InGameManager::SubscribePartners() {
+    // The first live partner of each place, looked up without raising for a missing one.
+    for (engine::Component* c : engine::FindObjectsOfType<engine::Component>(true)) {
+        auto* partner = dynamic_cast<InGamePartner*>(c);
+        if (!partner || c->gameObject().markedForDestroy()) continue;
+        auto& slot = partners_[static_cast<size_t>(partner->PartnerPlace())];
+        if (!slot) slot = c;
+    }
+    for (int i = 0; i < InGamePartner::kPlaceCount; ++i) {
+        engine::Component* c = partners_[static_cast<size_t>(i)].get();
+        if (!c) continue;
+        dynamic_cast<InGamePartner&>(*c).SubscribeInGameManager(*this);
+        SubscriptionFlag(static_cast<InGamePartner::Place>(i)) = true;
+    }
+}
+
+void InGameManager::UnsubscribePartners() {
+    for (int i = 0; i < InGamePartner::kPlaceCount; ++i) {
+        bool& flag = SubscriptionFlag(static_cast<InGamePartner::Place>(i));
+        if (!flag) continue;
+        if (engine::Component* c = partners_[static_cast<size_t>(i)].get())
+            dynamic_cast<InGamePartner&>(*c).UnsubscribeInGameManager(*this);
+        flag = false;
+    }
+}
+
+// ---- Start ---------------------------------------------------------------------------------------
 
 void InGameManager::Awake() {
     SetInstance();
     SceneDeterminer::SetSceneType(SceneType::Game);
-    if (!Initializer::Initialized) engine::SceneManager::LoadScene(GameScenes::Startup);
+    if (!Initializer::Initialized) {
+        awakeLeftForStartup_ = true;
+        engine::SceneManager::LoadScene(GameScenes::Startup);
+    }
 }
+
+void InGameManager::Start() {
+    // A scene opened without the start-up scene is left at once.
+    if (awakeLeftForStartup_) return;
+    SubscribePartners();
+    switch (Mode()) {
+        case GameMode::PARKING:
+            ParkingLevelSpawn();
+            break;
+        case GameMode::DRIFT:
+            DriftLevelSpawn();
+            break;
+        case GameMode::FREEDRIVE:
+            OnFreeDriveStarted();
+            break;
+        case GameMode::MULTIPLAYER:
+            // The multiplayer interface and car come with multiplayer.
+            break;
+        case GameMode::TESTDRIVE: {
+            SpawnPointManager* points = SpawnPointManager::Instance();
+            if (points && !points->freeDriveSpawnPoints.empty())
+                testDriveSpawnPoint = points->freeDriveSpawnPoints.front();
+            StartTestDrive();
+            break;
+        }
+    }
+    if (engine::Time::timeScale() != 1.0f) engine::Time::SetTimeScale(1.0f);
+    if (Mode() == GameMode::FREEDRIVE && RemoteData::Instance().ShowBannerInFreeMode())
+        if (auto* ads = ADSManager::Instance()) ads->ShowBanner();
+}
+
+CarBehaviour* InGameManager::SpawnCar(engine::Vector3 position, engine::Quaternion rotation) {
+    CarDatabase* database = CarDatabase::Instance();
+    if (!database) {
+        engine::Log::Error("InGameManager.SpawnCar: no car catalogue");
+        return nullptr;
+    }
+    CarCustomizationPackData snapshot;
+    std::string id;
+    if (Mode() == GameMode::TESTDRIVE) {
+        id = Modes()->testDriveCarId;
+    } else {
+        auto data = SaveSystem::PlayerData();
+        auto selected = data ? SaveSystemExtensions::GetSelectedCar(data->Cars()) : nullptr;
+        if (!selected) {
+            engine::Log::Error("There is no selected car in save system");
+            return nullptr;
+        }
+        id = selected->Id().value_or("");
+        if (database->GetIndexById(id) >= 0) snapshot.Load(selected);
+    }
+    if (database->GetIndexById(id) < 0) {
+        engine::Log::Error("InGameManager.SpawnCar: the catalogue has no car " + id);
+        return nullptr;
+    }
+    if (Mode() == GameMode::TESTDRIVE) snapshot.LoadDefault(id);
+    engine::GameObject* car = &database->Instantiate(id, position, rotation);
+    auto* behaviour = car->GetComponent<CarBehaviour>();
+    if (!behaviour) {
+        engine::Log::Error("InGameManager.SpawnCar: " + car->name() + " has no CarBehaviour");
+        return nullptr;
+    }
+    if (auto* applier = behaviour->CarCustomizationApplier()) applier->ApplyAll(snapshot);
+    if (VehicleController* controller = behaviour->CarController()) {
+        engine::VehicleSceneManager::Ensure().SetActivePlayerVehicle(controller);
+        if (vehicleCamera) {
+            vehicleCamera->SetTarget(controller);
+            vehicleCamera->interiorManager = car->GetComponentInChildren<CarInteriorManager>(true);
+        }
+    }
+    localVehicleBehaviour = behaviour;
+    if (auto* settings = SettingsApplier::Instance()) settings->OnLocalVehicleSpawned();
+    return behaviour;
+}
+
+void InGameManager::ParkingLevelSpawn() {
+    if (Mode() != GameMode::PARKING) return;
+    showParkingInterface.Invoke();
+    try {
+        currentParkingLevel = spawnParkingLevel.Invoke().value_or(nullptr);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("InGameManager.ParkingLevelSpawn: ") + e.what());
+        currentParkingLevel = nullptr;
+    }
+    showParkingArea.Invoke(currentParkingLevel.get(), 0);
+    ShowObject(parkingSensor, true);
+    if (!currentParkingLevel || !currentParkingLevel->spawnTransform) {
+        engine::Log::Error("InGameManager.ParkingLevelSpawn: no parking level to start");
+        return;
+    }
+    const engine::Transform& at = *currentParkingLevel->spawnTransform;
+    CarBehaviour* car = SpawnCar(at.position(), at.rotation());
+    if (!car) return;
+    ShowObject(car->parkingDetector, true);
+    openStartKillEngineButton.Invoke(*car);
+    openAllButtons.Invoke();
+}
+
+void InGameManager::DriftLevelSpawn() {
+    if (Mode() != GameMode::DRIFT) return;
+    DriftLevel* level = spawnDriftlevel.Invoke().value_or(nullptr);
+    if (!level || !level->spawnTransform) {
+        engine::Log::Error("InGameManager.DriftLevelSpawn: no drift level to start");
+        return;
+    }
+    const engine::Transform& at = *level->spawnTransform;
+    CarBehaviour* car = SpawnCar(at.position(), at.rotation());
+    if (!car) return;
+    ShowObject(car->parkingDetector, false);
+    closeStartKillEngineButton.Invoke(*car);
+    openExceptExtraButtons.Invoke();
+    showDriftInterface.Invoke(level->scoreGoal);
+}
+
+void InGameManager::OnFreeDriveStarted() {
+    if (Mode() != GameMode::FREEDRIVE) return;
+    closeAllControllerButtons.Invoke();
+    spawnPoints.clear();
+    if (SpawnPointManager* points = SpawnPointManager::Instance())
+        for (const auto& p : points->freeDriveSpawnPoints)
+            if (p) spawnPoints.push_back(p);
+    if (spawnPoints.empty()) {
+        engine::Log::Error("InGameManager.OnFreeDriveStarted: the map has no free-drive spawn point");
+        return;
+    }
+    const engine::Transform& at =
+        *spawnPoints[static_cast<size_t>(RandomIndex(static_cast<int>(spawnPoints.size())))];
+    CarBehaviour* car = SpawnCar(at.position(), at.rotation());
+    if (!car) return;
+    ShowObject(car->parkingDetector, false);
+    auto data = SaveSystem::PlayerData();
+    if (data && data->TutorialData()->FreeDriveTutorialCompleted()) {
+        openAllButtons.Invoke();
+        openStartKillEngineButton.Invoke(*car);
+    } else {
+        ShowObject(FreeDriveTutorialPanel, true);
+    }
+    if (Modes()->GetActiveMap() != Map::RACETRACK) {
+        if (eventAreasParent) eventAreasParent->gameObject().SetActive(true);
+        if (mysteryRewardsParent) mysteryRewardsParent->gameObject().SetActive(true);
+    }
+}
+
+void InGameManager::StartTestDrive() {
+    if (Mode() != GameMode::TESTDRIVE) return;
+    if (!testDriveSpawnPoint) {
+        engine::Log::Error("InGameManager.StartTestDrive: the map has no free-drive spawn point");
+        return;
+    }
+    CarBehaviour* car = SpawnCar(testDriveSpawnPoint->position(), testDriveSpawnPoint->rotation());
+    if (!car) return;
+    testDriveTimeLeft = testDriveTimeAllowed = static_cast<float>(Modes()->testDriveTime);
+    openStartKillEngineButton.Invoke(*car);
+    openAllButtons.Invoke();
+    startTestDrive.Invoke(testDriveTimeLeft);
+    testDriveIsTiming = true;
+}
+
+void InGameManager::FreeDriveTutorialCompleted() {
+    openAllButtons.Invoke();
+    ShowObject(FreeDriveTutorialPanel, false);
+    if (auto data = SaveSystem::PlayerData()) data->TutorialData()->SetFreeDriveTutorialCompleted(true);
+}
+
+// ---- Running -------------------------------------------------------------------------------------
+
+bool InGameManager::ConnectionLost() const {
+    // The realtime room service comes with multiplayer; until then a room never drops.
+    return false;
+}
+
+void InGameManager::Update() {
+    if (Mode() == GameMode::MULTIPLAYER && !showedMultiplayerDisconnectedDialog && ConnectionLost()) {
+        engine::Time::SetTimeScale(0);
+        showedMultiplayerDisconnectedDialog = true;
+        DialogSystem::ShowDialog(true, Text("connectionError"), Text("networkConnectionLost"), Text("menu"),
+                                 [] {
+                                     engine::Time::SetTimeScale(1);
+                                     if (auto* loader = SceneLoader::Instance())
+                                         loader->ChangeScene(GameScenes::MainMenu);
+                                 });
+    }
+    if (!stopTimer) timePassed += engine::Time::deltaTime();
+    if (testDriveIsTiming) {
+        testDriveTimeLeft -= engine::Time::deltaTime();
+        updateTestDriveTimer.Invoke(testDriveTimeLeft);
+        if (testDriveTimeLeft <= 0) {
+            testDriveIsTiming = false;
+            OnTestDriveCompleted();
+        }
+    }
+}
+
+void InGameManager::OnDestroy() {
+    UnsubscribePartners();
+}
+
+// ---- Outcomes ------------------------------------------------------------------------------------
+
+std::string InGameManager::ParkingTimer() const {
+    return ClockText(timePassed);
+}
+
+void InGameManager::OnParkingLevelCompleted() {
+    ShowObject(parkingSensor, false);
+    GameModeManager* modes = Modes();
+    levelReward = modes->levelReward;
+    levelEXPReward = modes->levelExpReward;
+    if (auto levels = LevelData()) SaveSystemExtensions::UnlockParkingLevel(levels, modes->levelIndex + 1);
+    if (levelReward) CurrencyTransaction::Add(*levelReward, true);
+    CountMission(Mission::CompleteParkingLevels, 1);
+    CountMission(Mission::CompleteAParkingLevelInSeconds, RoundHalfToEven(timePassed));
+    if (ParkingManager* parking = ParkingManager::Instance(); parking && parking->crashCount == 0)
+        CountMission(Mission::CompleteALevelWithoutCrashing, 1);
+    if (modes->GetActiveMap() == Map::MOUNTAIN) CountMission(Mission::CompleteMountainParkingLevels, 1);
+    GainExp(levelEXPReward);
+    PlaySound(ClipType::LevelSuccess);
+    closeAllControllerButtons.Invoke();
+    openParkingLevelCompletedScreen.Invoke(ParkingTimer());
+}
+
+void InGameManager::OnParkingLevelFailed(const std::string& reason) {
+    PlaySound(ClipType::LevelFailed);
+    parkingChangeFailReasonText.Invoke(reason);
+    closeAllControllerButtons.Invoke();
+    openParkingAndDriftFailScreen.Invoke();
+}
+
+void InGameManager::FreezeCar() {
+    if (!localVehicleBehaviour) return;
+    if (VehicleController* controller = localVehicleBehaviour->CarController()) {
+        controller->isGarageScene = true;
+        controller->SetVehicleForGarage();
+    }
+}
+
+void InGameManager::OnDriftLevelCompleted(int finalScore, const std::string& time) {
+    FreezeCar();
+    closeDriftInterface.Invoke();
+    GameModeManager* modes = Modes();
+    const int next = modes->levelIndex + 1;
+    if (auto levels = LevelData(); levels && !SaveSystemExtensions::CheckDriftLevelIsUnlocked(levels, next))
+        SaveSystemExtensions::UnlockDriftLevel(levels, next);
+    if (modes->levelReward) CurrencyTransaction::Add(*modes->levelReward, true);
+    CountMission(Mission::CompleteDriftLevels, 1);
+    GainExp(modes->levelExpReward);
+    // Bound to the hub: the call dies with the scene.
+    engine::tween::DelayedCall(
+        kDriftResultDelay,
+        [this, finalScore, time] {
+            closeAllControllerButtons.Invoke();
+            PlaySound(ClipType::LevelSuccess);
+            openDriftLevelCompletedScreen.Invoke(finalScore, time);
+        },
+        true)
+        .SetTarget(*this);
+}
+
+void InGameManager::OnDriftLevelFailed(const std::string& reason) {
+    FreezeCar();
+    driftChangeFailReasonText.Invoke(reason);
+    closeAllControllerButtons.Invoke();
+    openParkingAndDriftFailScreen.Invoke();
+}
+
+void InGameManager::OnTestDriveCompleted() {
+    closeAllControllerButtons.Invoke();
+    if (!localVehicleBehaviour) return;
+    if (VehicleController* controller = localVehicleBehaviour->CarController())
+        openTestDriveCompletedscreen.Invoke(*controller, localVehicleBehaviour->carInfo);
+}
+
+void InGameManager::MoveCar(engine::Transform& point) {
+    engine::Rigidbody* body = localVehicleBehaviour->Rigidbody();
+    engine::Transform& car = localVehicleBehaviour->transform();
+    if (!body) {
+        car.SetPositionAndRotation(point.position(), point.rotation());
+        return;
+    }
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+    body->SetIsKinematic(true);
+    car.SetPositionAndRotation(point.position(), point.rotation());
+    body->SetIsKinematic(false);
+    body->SetPosition(point.position());
+    body->SetRotation(point.rotation());
+    engine::Physics::SyncTransforms();
+}
+
+void InGameManager::ReturnToSpawnPoint(engine::Transform* customSpawnPoint) {
+    if (!localVehicleBehaviour) return;
+    if (customSpawnPoint) {
+        MoveCar(*customSpawnPoint);
+        return;
+    }
+    if (auto* notices = GameNotifications::Instance()) notices->SendNotification(Text("endOfThisWorld"));
+    engine::Transform* point = nullptr;
+    switch (Mode()) {
+        case GameMode::MULTIPLAYER:
+            if (SpawnPointManager* points = SpawnPointManager::Instance())
+                point = points->GetSpawnPointForMultiplayer();
+            break;
+        case GameMode::FREEDRIVE: {
+            std::vector<engine::Transform*> live;
+            for (const auto& p : spawnPoints)
+                if (p) live.push_back(p.get());
+            if (!live.empty()) point = live[static_cast<size_t>(RandomIndex(static_cast<int>(live.size())))];
+            break;
+        }
+        default:
+            // The car stays where it is; only its body is woken.
+            if (engine::Rigidbody* body = localVehicleBehaviour->Rigidbody()) {
+                body->SetIsKinematic(true);
+                body->SetIsKinematic(false);
+            }
+            return;
+    }
+    if (!point) {
+        engine::Log::Error("InGameManager.ReturnToSpawnPoint: no spawn point to return the car to");
+        return;
+    }
+    MoveCar(*point);
+}
+
+std::string InGameManager::GetNextSceneName(int nextMap) {
+    switch (nextMap) {
+        case static_cast<int>(Map::CITY):
+            return "Map_City";
+        case static_cast<int>(Map::MOUNTAIN):
+            return "Map_Mountain";
+        case static_cast<int>(Map::RACETRACK):
+            return "Map_RaceTrack";
+        default:
+            return "MainMenu";
+    }
+}
+
+void InGameManager::OnEnterEventArea(engine::Collider&) {}
+void InGameManager::OnExitEventArea() {}
+void InGameManager::OnCollectMysteryReward(MysteryReward&) {}

@@ -45,6 +45,8 @@ bool EnterTheCity(engine::testing::TestWorld& world) {
     if (!world.RunUntil([] { return SceneDeterminer::SceneType() == SceneType::MainMenu; }, 30)) return false;
     SaveSystem::Instance()->loginInfo->GuestLogin();
     ResetForLoginClassContainer::OnReset();
+    // A player past the first drive's tutorial, so the driving controls show at once.
+    SaveSystem::PlayerData()->TutorialData()->SetInGameTutorialCompleted(true);
     GameModeManager::Instance()->ChooseMode(GameModeManager::GameMode::FREEDRIVE);
     SceneLoader::Instance()->ChangeScene("Map_City");
     return world.RunUntil([] { return InScene("Map_City") && !SceneLoader::Instance()->isChanging(); }, 30);

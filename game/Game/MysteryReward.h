@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// One mystery pickup of free drive: a trigger tagged "MysteryReward" whose kind and amount are set in
+// the scene. The car reports touching it with this component.
+class MysteryReward : public engine::Component {
+public:
+    enum class Reward : int { Cash = 0, Gold = 1, Exp = 2 };
+
+    Reward _reward = Reward::Cash;
+    int rewardAmount = 0;
+};
