@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/kits/DebugConsole.h"
 #include "engine/platform/Prefs.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/ui/Button.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Application::RaiseQuit();
+    engine::realtime::Realtime::Reset();
     engine::TaskPool::WaitIdle();
     engine::Prefs::Save();
     engine::SceneManager::Reset();

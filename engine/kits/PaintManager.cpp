@@ -77,6 +77,11 @@ PaintManager& PaintManager::Get() {
     return SceneManager::GetActiveScene().CreateObject("PaintManager").AddComponent<PaintManager>();
 }
 
+void PaintManager::Log(PaintDraw draw) {
+    if (drawLog_.size() >= kDrawLogLength) drawLog_.pop_front();
+    drawLog_.push_back(std::move(draw));
+}
+
 void PaintManager::QueueDecal(const DecalPainter& painter) {
     const Transform& t = painter.transform();
     const Vector3 lossy = t.lossyScale();
@@ -103,9 +108,8 @@ void PaintManager::Process() {
             if (!target) continue;
             for (PaintedTexture* texture : target->paintedTextures()) {
                 texture->Fill(paint.color);
-                drawLog_.push_back({PaintDraw::Kind::Clear, "", target->gameObject().name(), texture->slot,
-                                    paint.color, false, false,
-                                    texture->current()->width() * texture->current()->height()});
+                Log({PaintDraw::Kind::Clear, "", target->gameObject().name(), texture->slot, paint.color,
+                     false, false, texture->current()->width() * texture->current()->height()});
             }
             continue;
         }
@@ -196,8 +200,8 @@ void PaintManager::DrawDecal(const Pending& paint, Paintable& target) {
                 }
         }
         pixels.Apply();
-        drawLog_.push_back({PaintDraw::Kind::Decal, paint.painter, target.gameObject().name(), texture->slot,
-                            paint.color, picture != nullptr, mask != nullptr, written});
+        Log({PaintDraw::Kind::Decal, paint.painter, target.gameObject().name(), texture->slot, paint.color,
+             picture != nullptr, mask != nullptr, written});
     }
 }
 

@@ -7,6 +7,7 @@
 // triangle of the texture's sub-mesh that faces the decal is clipped to the decal's box and the
 // texels it covers take the decal's colour, blended over what they hold. A texel takes one decal
 // once, also where two triangles share it.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,9 @@ public:
     void QueueDecal(const DecalPainter& painter);
     void QueueClear(Paintable& paintable, Color color);
 
-    const std::vector<PaintDraw>& drawLog() const { return drawLog_; }
+    // The last kDrawLogLength paints drawn, oldest first.
+    static constexpr size_t kDrawLogLength = 4096;
+    const std::deque<PaintDraw>& drawLog() const { return drawLog_; }
     void ClearDrawLog() { drawLog_.clear(); }
 
 private:
@@ -69,7 +72,8 @@ private:
     void DrawDecal(const Pending& paint, Paintable& target);
 
     std::vector<Pending> pending_;
-    std::vector<PaintDraw> drawLog_;
+    void Log(PaintDraw draw);
+    std::deque<PaintDraw> drawLog_;
 };
 
 }  // namespace engine::kits

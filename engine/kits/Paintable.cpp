@@ -13,7 +13,7 @@ void Paintable::ClearAll(Color color) {
 std::vector<PaintedTexture*> Paintable::paintedTextures() const {
     std::vector<PaintedTexture*> out;
     for (PaintedTexture* texture : gameObject().GetComponents<PaintedTexture>())
-        if (texture->activated()) out.push_back(texture);
+        if (texture->activated() && texture->enabled()) out.push_back(texture);
     return out;
 }
 

@@ -20,7 +20,7 @@ public:
     // at its next Process (in order with the paints queued before it).
     void ClearAll(Color color);
 
-    // The object's activated painted textures.
+    // The object's activated painted textures that are enabled.
     std::vector<PaintedTexture*> paintedTextures() const;
 
 private:

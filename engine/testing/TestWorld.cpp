@@ -7,6 +7,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/realtime/RealtimeSettings.h"
 
 namespace engine::testing {
@@ -24,6 +25,7 @@ std::filesystem::path MakeTempFolder() {
 }
 
 void ResetEngine() {
+    realtime::Realtime::Reset();
     TaskPool::WaitIdle();
     SceneManager::Reset();
     RoutineScheduler::Clear();

@@ -62,6 +62,12 @@ void CarCollisionAndTriggerManager::Start() {
     }
 }
 
+void CarCollisionAndTriggerManager::OnDisable() {
+    // A car switched off leaves what it touched without hearing of it; it starts afresh.
+    touching_.clear();
+    inside_.clear();
+}
+
 void CarCollisionAndTriggerManager::OnDestroy() {
     if (isSubscribedInGameManager) {
         if (InGameManager* hub = InGameManager::Instance())
@@ -134,5 +140,7 @@ void CarCollisionAndTriggerManager::OnTriggerExit(engine::Collider& other) {
 }
 
 bool CarCollisionAndTriggerManager::IsLocalPlayerCar() const {
+    // The local car of a room is the network manager's local player controller; the game cannot
+    // join rooms yet, so no car is.
     return false;
 }

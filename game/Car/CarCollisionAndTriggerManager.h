@@ -59,6 +59,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;

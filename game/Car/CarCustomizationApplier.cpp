@@ -42,8 +42,13 @@ void SetPickerColor(MaterialPickerForRenderer& picker, engine::Color color) {
 // Whether the garage's sticker editor is open: the car then keeps its painting components.
 bool StickerEditorOpen() {
     if (SceneDeterminer::SceneType() != SceneType::MainMenu) return false;
-    GarageScreen* garage = GarageScreen::Instance();
-    return garage && garage->isOpen && garage->currentTuningMenu == GarageScreen::TuningMenuType::DecalPaint;
+    // Looked for without ScreenBase::Instance, which throws when the scene has no garage.
+    const ScreenManager* screens = ScreenManager::Instance();
+    if (!screens) return false;
+    for (const auto& screen : screens->screens)
+        if (auto* garage = dynamic_cast<GarageScreen*>(screen.get()))
+            return garage->isOpen && garage->currentTuningMenu == GarageScreen::TuningMenuType::DecalPaint;
+    return false;
 }
 
 std::shared_ptr<engine::CollisionMesh> CollisionMeshOf(const engine::Mesh& mesh) {
@@ -433,6 +438,23 @@ void CarCustomizationApplier::ApplyDecals(const std::shared_ptr<StickerList>& st
     FinishBake(bake);
 }
 
+size_t CarCustomizationApplier::TakeFromPool(bool isText) {
+    for (size_t i = 0; i < StickerComponentPool.size(); ++i)
+        if (StickerComponentPool[i].canUseable && StickerComponentPool[i].isText == isText) {
+            StickerComponentPool[i].canUseable = false;
+            return i;
+        }
+    const std::string& path = isText ? decalTextPrefab : paintDecalPrefab;
+    engine::GameObject* copy = engine::Instantiate(path);
+    PoolableStickerComponent entry{false, isText, nullptr, nullptr};
+    if (copy && isText) entry.decalText = copy->GetComponent<engine::kits::DecalText>();
+    if (copy && !isText) entry.paintDecal = copy->GetComponent<engine::kits::DecalPainter>();
+    if (isText ? !entry.decalText : !entry.paintDecal)
+        throw std::runtime_error(std::string(isText ? "no text sticker at " : "no decal painter at ") + path);
+    StickerComponentPool.push_back(entry);
+    return StickerComponentPool.size() - 1;
+}
+
 void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stickers,
                                             const std::shared_ptr<CarSticker>& leaveOut) {
     const CarPaintDB* db = CarPaintDB::Instance();
@@ -457,22 +479,9 @@ void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stick
             continue;
         }
 
-        // A free decal painter of the pool, or a new one.
-        size_t decalEntry = StickerComponentPool.size();
-        for (size_t i = 0; i < StickerComponentPool.size(); ++i)
-            if (StickerComponentPool[i].canUseable && !StickerComponentPool[i].isText) {
-                decalEntry = i;
-                break;
-            }
-        if (decalEntry == StickerComponentPool.size()) {
-            engine::GameObject* copy = engine::Instantiate(paintDecalPrefab);
-            auto* painter = copy ? copy->GetComponent<engine::kits::DecalPainter>() : nullptr;
-            if (!painter) throw std::runtime_error("no decal painter at " + paintDecalPrefab);
-            StickerComponentPool.push_back({false, false, painter, nullptr});
-        }
-        PoolableStickerComponent& entry = StickerComponentPool[decalEntry];
-        entry.canUseable = false;
+        const size_t decalEntry = TakeFromPool(false);
         bake.usedDecals.push_back(decalEntry);
+        PoolableStickerComponent& entry = StickerComponentPool[decalEntry];
         engine::kits::DecalPainter& decal = *entry.paintDecal;
 
         decal.scale = sticker->Scale()->Vector3();
@@ -482,19 +491,7 @@ void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stick
         decal.color = sticker->Color()->Color();
 
         if (font) {
-            size_t textEntry = StickerComponentPool.size();
-            for (size_t i = 0; i < StickerComponentPool.size(); ++i)
-                if (StickerComponentPool[i].canUseable && StickerComponentPool[i].isText) {
-                    textEntry = i;
-                    break;
-                }
-            if (textEntry == StickerComponentPool.size()) {
-                engine::GameObject* copy = engine::Instantiate(decalTextPrefab);
-                auto* text = copy ? copy->GetComponent<engine::kits::DecalText>() : nullptr;
-                if (!text) throw std::runtime_error("no text sticker at " + decalTextPrefab);
-                StickerComponentPool.push_back({false, true, nullptr, text});
-            }
-            StickerComponentPool[textEntry].canUseable = false;
+            const size_t textEntry = TakeFromPool(true);
             bake.usedTexts.push_back(textEntry);
             engine::kits::DecalText& text = *StickerComponentPool[textEntry].decalText;
 

@@ -161,6 +161,8 @@ private:
     void RunApplyDecalOrderIfExist();
     // Steps of one bake; see ApplyDecals.
     struct Bake;
+    // The first free pool entry of the kind, taken; made from its template when none is free.
+    size_t TakeFromPool(bool isText);
     void PaintStickers(Bake& bake, const StickerList& stickers, const std::shared_ptr<CarSticker>& leaveOut);
     void FinishBake(Bake& bake);
 

@@ -3,6 +3,8 @@
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
 #include "Native/LocalNotificationManager.h"
+#include "Network/GameNetworkManager.h"
+#include "Network/NetworkEventListener.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/LevelUpPanel.h"
 #include "Scenes/SceneWidgets.h"
@@ -62,6 +64,8 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<DefaultSettings>(scene, "DefaultSettings");
     Persistent<ADSManager>(scene, "ADSManager");
     Persistent<LocalNotificationManager>(scene, "LocalNotificationManager");
+    Persistent<NetworkEventListener>(scene, "NetworkEventListener");
+    Persistent<GameNetworkManager>(scene, "GameNetworkManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
 }

@@ -396,6 +396,11 @@ void InGameManager::Update() {
                                  });
     }
     if (!stopTimer) timePassed += engine::Time::deltaTime();
+    // A car that fell out of the world goes back where a border exit would put it; elsewhere the
+    // return leaves the car in place, so nothing is checked there.
+    if ((Mode() == GameMode::FREEDRIVE || Mode() == GameMode::MULTIPLAYER) && localVehicleBehaviour &&
+        localVehicleBehaviour->transform().position().y < kFallenHeight)
+        ReturnToSpawnPoint(nullptr);
     if (testDriveIsTiming) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);

@@ -36,7 +36,8 @@ class Collider;
 // that each partner fills with its own handlers when the hub subscribes it.
 class InGameManager : public SingletonComponent<InGameManager> {
 public:
-    // A car below this height has fallen out of the world.
+    // A car below this height has fallen out of the world: in free drive and multiplayer it is
+    // returned as after a border exit.
     static constexpr float kFallenHeight = -100.0f;
     // Seconds of real time between a finished drift level and its result screen.
     static constexpr float kDriftResultDelay = 1.2f;

@@ -38,7 +38,9 @@ TEST(SlowClients, PlayersAreServedWhileAThousandConnectionsTrickleOrIdle) {
         held.push_back(std::make_unique<RawConnection>(server.port));
         ASSERT_TRUE(held.back()->Connected()) << i;
         // Every other one starts a request and never finishes it; the rest say nothing at all.
-        if (i % 2 == 0) ASSERT_TRUE(held.back()->Send(kSlowHead));
+        if (i % 2 == 0) {
+            ASSERT_TRUE(held.back()->Send(kSlowHead));
+        }
     }
     std::atomic<bool> done{false};
     std::thread trickle([&] {

@@ -31,11 +31,14 @@ TEST(CarContent, TheCommittedCatalogueIsWhatTheGeneratorWrites) {
             EXPECT_TRUE(*bytes == file.bytes) << file.path << " differs; run curbside-cargen";
         }
     }
-    for (const auto& folder : cargen::GeneratedFolders())
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(kResources / folder))
-            if (entry.is_regular_file())
+    for (const auto& folder : cargen::GeneratedFolders()) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(kResources / folder)) {
+            if (entry.is_regular_file()) {
                 EXPECT_TRUE(generated.count(entry.path()))
                     << entry.path() << " is stale; run curbside-cargen --prune";
+            }
+        }
+    }
 }
 
 TEST(CarContent, TwoRunsGiveTheSameBytes) {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
 
 using engine::Delegate;
 
 TEST(Delegate, AHandlerAddedTwiceRunsTwiceAndOneRemovalTakesOneAway) {
     Delegate<int> list;
     std::vector<std::string> seen;
-    int a = 0, b = 0;
+    engine::Object a, b;
     list.Add(&a, [&](int v) { seen.push_back("a" + std::to_string(v)); });
     list.Add(&b, [&](int v) { seen.push_back("b" + std::to_string(v)); });
     list.Add(&a, [&](int v) { seen.push_back("a" + std::to_string(v)); });
@@ -34,7 +37,7 @@ TEST(Delegate, InvokingAnEmptyListDoesNothing) {
     Delegate<const std::string&> list;
     EXPECT_FALSE(list);
     EXPECT_NO_THROW(list.Invoke("tag"));
-    int a = 0;
+    engine::Object a;
     list.Add(&a, [](const std::string&) {});
     list.Remove(&a);
     EXPECT_TRUE(list.empty());
@@ -43,7 +46,7 @@ TEST(Delegate, InvokingAnEmptyListDoesNothing) {
 
 TEST(Delegate, AHandlerMayRemoveItselfOrOthersWhileTheListRuns) {
     Delegate<> list;
-    int self = 0, later = 0, last = 0, added = 0;
+    engine::Object self, later, last, added;
     int selfRuns = 0, laterRuns = 0, lastRuns = 0, addedRuns = 0;
     list.Add(&self, [&] {
         ++selfRuns;
@@ -62,4 +65,23 @@ TEST(Delegate, AHandlerMayRemoveItselfOrOthersWhileTheListRuns) {
     EXPECT_EQ(selfRuns, 1);
     EXPECT_EQ(lastRuns, 2);
     EXPECT_EQ(addedRuns, 1);
+}
+
+TEST(Delegate, AHandlerOfADestroyedOwnerIsSkippedAndDropped) {
+    Delegate<> list;
+    auto gone = std::make_unique<engine::Object>();
+    engine::Object stays;
+    int goneRuns = 0, staysRuns = 0;
+    list.Add(gone.get(), [&] { ++goneRuns; });
+    list.Add(stays, [&] { ++staysRuns; });
+    gone.reset();
+    EXPECT_EQ(list.size(), 1u);
+    list.Invoke();
+    EXPECT_EQ(goneRuns, 0);
+    EXPECT_EQ(staysRuns, 1);
+    // A new object, perhaps at the old one's address, has nothing in the list.
+    auto newcomer = std::make_unique<engine::Object>();
+    EXPECT_FALSE(list.Remove(newcomer.get()));
+    EXPECT_EQ(list.Count(&stays), 1u);
+    EXPECT_THROW(list.Add(nullptr, [] {}), std::invalid_argument);
 }

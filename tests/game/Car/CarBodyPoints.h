@@ -1,14 +1,16 @@
 #pragma once
-// Places on a car's painted body for sticker tests: a ray in the body's space finds the body and
-// the texture coordinates there, from the mesh alone.
-#include <gtest/gtest.h>
-
+// Stickers on a car's painted body for tests: a ray in the body's space finds the body and the
+// texture coordinates there, from the mesh alone; stickers are made as the sticker editor saves them.
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "Car/CarCustomizationApplier.h"
+#include "SystemsAndManagers/SaveSystem/CarSticker.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -70,9 +72,34 @@ struct CarBody {
         const engine::Vector3 origin{side * 10, bounds.min().y + bounds.size.y * 0.25f,
                                      bounds.center.z + along * bounds.size.z / 3};
         auto hit = Cast(origin, {-side, 0, 0});
-        EXPECT_TRUE(hit) << "no painted body at the side";
-        return hit.value_or(BodyPoint{});
+        if (!hit) throw std::runtime_error("no painted body at the side");
+        return *hit;
     }
     // A sticker looking into the body at a side.
     static engine::Quaternion Facing(float side) { return engine::Quaternion::LookRotation({-side, 0, 0}); }
 };
+
+// A sticker of the catalogue row `id`, `size` metres square, in the body's space.
+inline std::shared_ptr<SaveSystemDataArchitecture::CarSticker> MakeSticker(const std::string& id,
+                                                                           engine::Vector3 position,
+                                                                           engine::Quaternion rotation,
+                                                                           float size, engine::Color color) {
+    namespace save = SaveSystemDataArchitecture;
+    auto s = std::make_shared<save::CarSticker>();
+    s->SetId(id);
+    s->SetPosition(std::make_shared<save::SerializableVector3>(position));
+    s->SetRotation(std::make_shared<save::SerializableQuaternion>(rotation));
+    s->SetScale(std::make_shared<save::SerializableVector3>(engine::Vector3{size, size, size}));
+    s->SetColor(std::make_shared<save::SerializableColor>(color));
+    return s;
+}
+
+// The same sticker with a text in a font of the catalogue.
+inline std::shared_ptr<SaveSystemDataArchitecture::CarSticker> WithText(
+    std::shared_ptr<SaveSystemDataArchitecture::CarSticker> sticker, const std::string& text,
+    const std::string& fontId = "f0") {
+    sticker->SetIsText(true);
+    sticker->SetText(text);
+    sticker->SetFontId(fontId);
+    return sticker;
+}

@@ -37,27 +37,6 @@ using engine::Vector3;
 using SaveSystemDataArchitecture::CarSticker;
 using StickerList = CarCustomizationApplier::StickerList;
 
-std::shared_ptr<CarSticker> Sticker(const std::string& id, Vector3 position, engine::Quaternion rotation,
-                                    float size, Color color) {
-    auto s = std::make_shared<CarSticker>();
-    s->SetId(id);
-    s->SetPosition(std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(position));
-    s->SetRotation(std::make_shared<SaveSystemDataArchitecture::SerializableQuaternion>(rotation));
-    s->SetScale(std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(Vector3{size, size, size}));
-    s->SetColor(std::make_shared<SaveSystemDataArchitecture::SerializableColor>(color));
-    return s;
-}
-
-std::shared_ptr<CarSticker> TextSticker(const std::string& text, Vector3 position,
-                                        engine::Quaternion rotation, float size, Color color,
-                                        const std::string& fontId = "f0") {
-    auto s = Sticker("s0", position, rotation, size, color);
-    s->SetIsText(true);
-    s->SetText(text);
-    s->SetFontId(fontId);
-    return s;
-}
-
 Color32 Pixel(const engine::Texture2D& texture, Vector2 uv) {
     return texture.GetPixel32(static_cast<int>(uv.x * texture.width()),
                               static_cast<int>(uv.y * texture.height()));
@@ -134,8 +113,8 @@ TEST(CarDressing, EveryCatalogueCarIsDressedFromASnapshotAndItsStickersShowInThe
         data.brakesUpgradeStage = 4;
         data.drivetrain = drivetrains[i % 3];
         data.stickers = std::make_shared<StickerList>(
-            StickerList{Sticker("s1", right.point, CarBody::Facing(1), 0.5f, kBlue),
-                        TextSticker("I", left.point, CarBody::Facing(-1), 0.6f, kRed)});
+            StickerList{MakeSticker("s1", right.point, CarBody::Facing(1), 0.5f, kBlue),
+                        WithText(MakeSticker("s0", left.point, CarBody::Facing(-1), 0.6f, kRed), "I")});
         int baked = 0;
         applier.ApplyAll(data, [&] { ++baked; });
         EXPECT_EQ(baked, 1);

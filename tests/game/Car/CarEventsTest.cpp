@@ -203,6 +203,8 @@ TEST_F(MapScene, EachMapTriggerReachesItsPartnerInTheModesItCountsIn) {
         {"MapBorder", GameMode::FREEDRIVE, Map::CITY, {"hub: return", "panel: open"}},
         {"MapBorder", GameMode::PARKING, Map::CITY, {"hub: return", "panel: open"}},
         {"MapBorder", GameMode::TESTDRIVE, Map::RACETRACK, {"hub: return", "panel: open"}},
+        // Another player's car on this client.
+        {"MapBorder", GameMode::MULTIPLAYER, Map::CITY, {}},
         {"DriftFinishPoint", GameMode::DRIFT, Map::MOUNTAIN, {"drift: finish"}},
         {"DriftFinishPoint", GameMode::FREEDRIVE, Map::MOUNTAIN, {}},
         {"EventSystem", GameMode::FREEDRIVE, Map::CITY, {"hub: enter Area", "hub: exit area"}},

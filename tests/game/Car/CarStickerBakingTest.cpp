@@ -48,24 +48,11 @@ struct StickerBaking : ::testing::Test {
 
     std::shared_ptr<CarSticker> Sticker(const std::string& id, float along, Color color,
                                         float size = 0.4f) const {
-        auto s = std::make_shared<CarSticker>();
-        s->SetId(id);
-        s->SetPosition(
-            std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(body->Side(1, along).point));
-        s->SetRotation(
-            std::make_shared<SaveSystemDataArchitecture::SerializableQuaternion>(CarBody::Facing(1)));
-        s->SetScale(
-            std::make_shared<SaveSystemDataArchitecture::SerializableVector3>(Vector3{size, size, size}));
-        s->SetColor(std::make_shared<SaveSystemDataArchitecture::SerializableColor>(color));
-        return s;
+        return MakeSticker(id, body->Side(1, along).point, CarBody::Facing(1), size, color);
     }
     std::shared_ptr<CarSticker> Text(const std::string& id, const std::string& text, float along, Color color,
                                      const std::string& font = "f0") const {
-        auto s = Sticker(id, along, color, 0.6f);
-        s->SetIsText(true);
-        s->SetText(text);
-        s->SetFontId(font);
-        return s;
+        return WithText(Sticker(id, along, color, 0.6f), text, font);
     }
     static std::shared_ptr<StickerList> List(StickerList stickers) {
         return std::make_shared<StickerList>(std::move(stickers));
@@ -98,6 +85,11 @@ TEST_F(StickerBaking, BakesWaitingForAnInactiveCarRunInOrderOnceItIsEnabledEachC
 
     car->SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"0 shown", "1 shown", "2 shown"}));
+    // Each bake painted the car's one live texture, not the ones of earlier bakes still waiting to go.
+    int decals = 0;
+    for (const auto& draw : engine::kits::PaintManager::Get().drawLog())
+        decals += draw.kind == engine::kits::PaintDraw::Kind::Decal;
+    EXPECT_EQ(decals, 3);
     EXPECT_TRUE(applier->applyDecalOrders.empty());
     EXPECT_FALSE(applier->applyingDecals);
     EXPECT_TRUE(Shows(0, kBlue));

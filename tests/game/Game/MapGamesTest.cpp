@@ -115,6 +115,13 @@ TEST(MapGames, ACarDrivenOffTheMapIsWarnedAndReturnedToASpawnPoint) {
     // The panel goes away 2 s later.
     game.world.RunFor(2.1f);
     EXPECT_FALSE(panel.content->activeSelf());
+
+    // A car that falls out of the world comes back the same way.
+    car.transform().SetPosition({0, -150, 0});
+    body.SetPosition({0, -150, 0});
+    game.world.Step();
+    EXPECT_TRUE(AtAFreeDriveSpawnPoint(car.transform().position()));
+    EXPECT_GT(car.transform().position().y, -1);
 }
 
 TEST(MapGames, OutsideFreeDriveAndMultiplayerACarOffTheMapIsWarnedAndStaysWhereItIs) {
