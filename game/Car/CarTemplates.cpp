@@ -10,6 +10,7 @@
 #include "Car/CreatePlane.h"
 #include "Car/FakeProjector.h"
 #include "Car/ModelTemplate.h"
+#include "Car/ParkingSensorInfo.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
 #include "Car/VehicleController.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -58,6 +60,17 @@ void AddShadow(engine::GameObject& root) {
     projector.material->SetColor(engine::Material::kColor, {0, 0, 0, 0.5f});
 }
 
+// The parking sensors look out from the middle of the car at the height of the hull's middle, the
+// bumpers' height; the rays start inside the hull, which they therefore do not see.
+void AddParkingSensors(engine::GameObject& root) {
+    auto& sensors = root.AddComponent<ParkingSensorInfo>();
+    engine::Transform* hull = root.transform().Find("Colliders/Hull");
+    auto* box = hull ? hull->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
+    if (box)
+        sensors.offsetPosition = {
+            0, root.transform().InverseTransformPoint(hull->TransformPoint(box->center())).y, 0};
+}
+
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
     auto& behaviour = root.AddComponent<CarBehaviour>();
@@ -75,6 +88,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
     CarVehicleParts::Wire(car, root);
     root.AddComponent<CarCollisionAndTriggerManager>();
+    AddParkingSensors(root);
     AddShadow(root);
 }
 

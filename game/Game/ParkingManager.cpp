@@ -6,6 +6,7 @@
 #include "Game/ParkingLevel.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/InGameManager.h"
+#include "UI/Game/ControllerButtons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 
@@ -43,9 +44,17 @@ void ParkingManager::Start() {
         hub->SubscribeParkingManager(*this);
         isSubscribedInGameManager = true;
     }
+    if (ControllerButtons* buttons = ControllerButtons::Instance()) {
+        buttons->SubscribeParkingManager(*this);
+        isSubscribedControllerButtons = true;
+    }
 }
 
 void ParkingManager::OnDestroy() {
+    if (isSubscribedControllerButtons)
+        if (ControllerButtons* buttons = ControllerButtons::Instance())
+            buttons->UnsubscribeParkingManager(*this);
+    isSubscribedControllerButtons = false;
     if (!isSubscribedInGameManager) return;
     if (InGameManager* hub = InGameManager::Instance()) hub->UnsubscribeParkingManager(*this);
     isSubscribedInGameManager = false;

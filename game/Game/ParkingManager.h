@@ -13,17 +13,28 @@ class ParkingLevel;
 // The parking mode of a map scene: it reports a finished or failed level to the hub.
 class ParkingManager : public SingletonComponent<ParkingManager>, public InGamePartner {
 public:
+    enum class ParkingStatus : int {
+        NotParking = 0,
+        ParkBetter = 1,
+        SlowDownToPark = 2,
+        ParkingCanCompleted = 3,
+        ParkingCompleted = 4
+    };
     using OnLevelCompleted = engine::Delegate<>;
     using OnLevelFailed = engine::Delegate<const std::string& /*reason*/>;
+    using OpenPointerArrows = engine::Delegate<int /*level*/, ParkingStatus /*parkingStatus*/>;
 
     OnLevelCompleted onLevelCompleted;
     OnLevelFailed onLevelFailed;
+    // The parking status changed; the level index counts from 0.
+    OpenPointerArrows openPointer;
     // Crashes counted in the level being played.
     int crashCount = 0;
     // Where the level is spawned.
     engine::Ref<engine::Transform> parkingLevelsParent;
     engine::Ref<ParkingLevel> spawnedLevel;
     bool isSubscribedInGameManager = false;
+    bool isSubscribedControllerButtons = false;
 
     // Adds or removes ParkingModeCrash on the car's crash list; the car calls them when it starts
     // and when it is destroyed.
