@@ -2,19 +2,16 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
-#include <deque>
 #include <iostream>
 #include <thread>
 
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Settings.h"
+#include "engine/input/ClickDriver.h"
 #include "engine/kits/DebugConsole.h"
-#include "engine/platform/Prefs.h"
-#include "engine/realtime/RealtimeService.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/services/LocalSignInService.h"
-#include "engine/ui/Button.h"
 
 namespace {
 // Ctrl-C or a termination request leaves the game the way quitting does.
@@ -48,7 +45,9 @@ int main(int argc, char** argv) {
         std::cout << "curbside " << engine::Application::version() << "\n";
         return 0;
     }
-    if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    engine::Runtime::Options options;
+    options.dataPath = dataDir;
+    engine::EngineRuntime runtime(options);
     if (!signInId.empty()) engine::Settings::Set(engine::services::LocalSignInService::IdSetting, signInId);
     if (!signInName.empty())
         engine::Settings::Set(engine::services::LocalSignInService::NameSetting, signInName);
@@ -58,24 +57,14 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     // The in-game debug console rides along from the start; the switch takes it away again at the
     // first scene load unless the debug settings keep it.
-    engine::SceneManager::DontDestroyOnLoadScene()
-        .CreateObject("InGameDebugConsole")
-        .AddComponent<engine::DebugConsole>();
+    auto& persistent = engine::SceneManager::DontDestroyOnLoadScene();
+    persistent.CreateObject("InGameDebugConsole").AddComponent<engine::DebugConsole>();
     InGameConsoleSwitch::Initialize();
+    // Headless input: each button is clicked as a player would, once it is shown and takes input.
+    if (!clicks.empty())
+        persistent.CreateObject("ClickDriver").AddComponent<engine::input::ClickDriver>(clicks);
     engine::SceneManager::LoadScene(GameScenes::Startup);
     engine::SceneManager::ProcessPending();
-
-    // Headless input: each button is clicked as a player would, once it is shown and takes input.
-    std::deque<std::string> pendingClicks(clicks.begin(), clicks.end());
-    auto clickNext = [&pendingClicks] {
-        if (pendingClicks.empty()) return;
-        engine::GameObject* go = engine::GameObject::Find(pendingClicks.front());
-        auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr;
-        if (button && button->Click()) {
-            engine::Log::Info("Clicked " + pendingClicks.front());
-            pendingClicks.pop_front();
-        }
-    };
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -88,17 +77,10 @@ int main(int argc, char** argv) {
         auto now = Clock::now();
         engine::Loop::RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
-        clickNext();
         if (seconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }
-
-    engine::Application::RaiseQuit();
-    engine::realtime::Realtime::Reset();
-    engine::TaskPool::WaitIdle();
-    engine::Prefs::Save();
-    engine::SceneManager::Reset();
-    engine::TaskPool::Shutdown();
+    runtime.Quit();
     engine::Log::Info("Curbside stopped");
     return 0;
 }

@@ -117,23 +117,17 @@ std::vector<RaycastCommand> Rays(int count) {
     return rays;
 }
 
-// The physics of one fixed step alone (sync, simulation, write-back and contact callbacks), timed
-// by frame-loop hooks on either side of the physics hook.
+// The physics of one fixed step alone (sync, simulation, write-back and contact callbacks): the
+// step the frame loop runs after FixedUpdate, timed on its own.
 void BM_PhysicsFixedStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point start;
-    double seconds = 0;
-    Loop::AddHook(LoopPhase::FixedStep, "bench.start", [&] { start = Clock::now(); });
-    Map map;  // its first world adds the physics hook again, after the start
-    Loop::AddHook(LoopPhase::FixedStep, "bench.stop",
-                  [&] { seconds = std::chrono::duration<double>(Clock::now() - start).count(); });
+    Map map;
     for (auto _ : state) {
         map.Drive();
-        Loop::RunFrame(0.02);  // exactly one fixed step
-        state.SetIterationTime(seconds);
+        const auto start = Clock::now();
+        Physics::FixedStep();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    Loop::RemoveHook("bench.start");
-    Loop::RemoveHook("bench.stop");
     state.counters["colliders"] = static_cast<double>(kStatics + 1 + kCars * 5);
     state.counters["bodies"] = kCars;
 }

@@ -89,10 +89,12 @@ void BM_VehiclesFixedStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point physicsStart;
     double physics = 0;
-    Loop::AddHook(LoopPhase::FixedStep, "bench.physics.start", [&] { physicsStart = Clock::now(); });
-    Traffic traffic;  // its first world adds the physics hook again, after the start
-    Loop::AddHook(LoopPhase::FixedStep, "bench.physics.stop",
-                  [&] { physics = std::chrono::duration<double>(Clock::now() - physicsStart).count(); });
+    Traffic traffic;
+    Runtime& runtime = Runtime::Current();
+    runtime.AddStepBefore(LoopPhase::FixedStep, "physics", "bench.physics.start",
+                          [&] { physicsStart = Clock::now(); });
+    runtime.AddStep(LoopPhase::FixedStep, "bench.physics.stop",
+                    [&] { physics = std::chrono::duration<double>(Clock::now() - physicsStart).count(); });
     double frames = 0, bullet = 0, vehicles = 0;
     for (auto _ : state) {
         traffic.Drive();
@@ -104,8 +106,8 @@ void BM_VehiclesFixedStep(benchmark::State& state) {
         bullet += physics;
         vehicles += std::chrono::duration<double>(physicsStart - start).count();
     }
-    Loop::RemoveHook("bench.physics.start");
-    Loop::RemoveHook("bench.physics.stop");
+    runtime.RemoveStep("bench.physics.start");
+    runtime.RemoveStep("bench.physics.stop");
     double n = static_cast<double>(state.iterations());
     state.counters["game_us"] = frames / n * 1e6;
     state.counters["bullet_us"] = bullet / n * 1e6;

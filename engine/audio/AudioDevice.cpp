@@ -3,26 +3,30 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Loop.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace engine::audio {
 namespace {
+struct NullDevice : Facility {
+    std::vector<AudioSource*> sources;
+    std::vector<AudioDevice::PlayRecord> history;
+};
+
+NullDevice& D() {
+    return Runtime::Current().Get<NullDevice>();
+}
 std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    return D().sources;
 }
 std::vector<AudioDevice::PlayRecord>& HistoryList() {
-    static std::vector<AudioDevice::PlayRecord> history;
-    return history;
+    return D().history;
 }
-
-const bool registered = [] {
-    StaticResets::Add("engine.audio.AudioDevice", [] { HistoryList().clear(); });
-    return true;
-}();
 }  // namespace
+
+void AudioDevice::AddTo(Runtime& runtime) {
+    runtime.Add<NullDevice>();
+}
 
 std::vector<AudioDevice::PlayRecord> AudioDevice::History() {
     return HistoryList();
@@ -32,7 +36,6 @@ void AudioDevice::ClearHistory() {
 }
 
 void AudioDevice::Register(AudioSource* source) {
-    if (Sources().empty()) Loop::AddHook(LoopPhase::LateFrame, "engine.audio", [] { AudioDevice::Tick(); });
     Sources().push_back(source);
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::audio {
 
 class AudioSource;
@@ -19,7 +23,7 @@ public:
         long frame;
     };
 
-    // Every clip started since the last ClearHistory (a fresh test world clears it).
+    // Every clip started in this run since the last ClearHistory.
     static std::vector<PlayRecord> History();
     static void ClearHistory();
 
@@ -27,7 +31,10 @@ public:
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
     static void Record(PlayRecord record);
+    // Advances every source by a frame; a late-frame step of the loop.
     static void Tick();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::audio

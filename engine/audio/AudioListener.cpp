@@ -3,23 +3,28 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::audio {
 namespace {
-std::atomic<float> listenerVolume{1.0f};
+struct Listener : Facility {
+    std::atomic<float> volume{1.0f};
+};
 
-const bool registered = [] {
-    StaticResets::Add("engine.audio.AudioListener", [] { listenerVolume = 1.0f; });
-    return true;
-}();
+std::atomic<float>& ListenerVolume() {
+    return Runtime::Current().Get<Listener>().volume;
+}
 }  // namespace
 
+void AudioListener::AddTo(Runtime& runtime) {
+    runtime.Add<Listener>();
+}
+
 float AudioListener::volume() {
-    return listenerVolume.load();
+    return ListenerVolume().load();
 }
 void AudioListener::SetVolume(float value) {
-    listenerVolume = std::clamp(value, 0.0f, 1.0f);
+    ListenerVolume() = std::clamp(value, 0.0f, 1.0f);
 }
 
 }  // namespace engine::audio

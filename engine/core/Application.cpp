@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
@@ -15,7 +16,7 @@
 
 namespace engine {
 namespace {
-struct State {
+struct ApplicationState : Facility {
     std::filesystem::path dataPath;
     std::filesystem::path contentPath;
     bool quit = false;
@@ -27,24 +28,34 @@ struct State {
     bool development = false;
 #endif
 };
-State& S() {
-    static State s;
-    return s;
+ApplicationState& S() {
+    return Runtime::Current().Get<ApplicationState>();
+}
+
+std::filesystem::path DefaultDataPath() {
+    if (const char* env = std::getenv("CURBSIDE_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "curbside";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/curbside";
+    return std::filesystem::current_path() / "curbside-data";
+}
+
+std::filesystem::path DefaultContentPath() {
+    if (const char* env = std::getenv("CURBSIDE_CONTENT_DIR"); env && *env) return env;
+    return CURBSIDE_CONTENT_DIR;
 }
 }  // namespace
 
+void Application::AddTo(Runtime& runtime) {
+    auto& s = runtime.Add<ApplicationState>();
+    const auto& options = runtime.options();
+    s.dataPath = options.dataPath.empty() ? DefaultDataPath() : options.dataPath;
+    s.contentPath = options.contentPath.empty() ? DefaultContentPath() : options.contentPath;
+}
+
 std::filesystem::path Application::persistentDataPath() {
     auto& s = S();
-    if (s.dataPath.empty()) {
-        if (const char* env = std::getenv("CURBSIDE_DATA_DIR"); env && *env)
-            s.dataPath = env;
-        else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            s.dataPath = std::filesystem::path(xdg) / "curbside";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            s.dataPath = std::filesystem::path(home) / ".local/share/curbside";
-        else
-            s.dataPath = std::filesystem::current_path() / "curbside-data";
-    }
     std::error_code ec;
     std::filesystem::create_directories(s.dataPath, ec);
     return s.dataPath;
@@ -55,14 +66,7 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path Application::contentPath() {
-    auto& s = S();
-    if (s.contentPath.empty()) {
-        if (const char* env = std::getenv("CURBSIDE_CONTENT_DIR"); env && *env)
-            s.contentPath = env;
-        else
-            s.contentPath = CURBSIDE_CONTENT_DIR;
-    }
-    return s.contentPath;
+    return S().contentPath;
 }
 
 void Application::SetContentPath(const std::filesystem::path& path) {
@@ -124,18 +128,6 @@ void Application::RaisePause(bool paused) {
 void Application::RaiseQuit() {
     World::ForEachActive(
         [](Component& c) { World::SafeCall(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
-}
-
-void Application::Reset() {
-    auto& s = S();
-    s.quit = false;
-    s.urls.clear();
-    s.targetFrameRate = -1;
-#ifdef CURBSIDE_DEVELOPMENT_BUILD
-    s.development = true;
-#else
-    s.development = false;
-#endif
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Application {
 public:
     // --data-dir, else $CURBSIDE_DATA_DIR, else $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
@@ -38,7 +40,7 @@ public:
     static void RaisePause(bool paused);
     static void RaiseQuit();
 
-    static void Reset();
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

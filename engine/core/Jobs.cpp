@@ -8,12 +8,18 @@
 
 #include "engine/core/JobState.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TaskPool.h"
 
 namespace engine {
 namespace {
-std::atomic<bool> inlineJobs{false};
+struct JobSettings : Facility {
+    std::atomic<bool> runInline{false};
+};
+
+std::atomic<bool>& InlineJobs() {
+    return Runtime::Current().Get<JobSettings>().runInline;
+}
 
 void RunBatch(const std::function<void(int)>& work, int begin, int end) {
     try {
@@ -32,7 +38,7 @@ JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void
     batchSize = std::max(batchSize, 1);
     int batches = std::max(1, (count + batchSize - 1) / batchSize);
     auto state = std::make_shared<jobs_detail::JobState>(batches);
-    bool runHere = inlineJobs.load();
+    bool runHere = InlineJobs().load();
     if (runHere) dependsOn.Complete();
     auto shared = std::make_shared<std::function<void(int)>>(std::move(work));
     auto launch = [state, shared, count, batchSize, batches, runHere] {
@@ -58,12 +64,15 @@ JobHandle Jobs::ScheduleParallelFor(int count, int batchSize, std::function<void
 }
 
 bool Jobs::runInline() {
-    return inlineJobs.load();
+    return InlineJobs().load();
 }
 
 void Jobs::SetRunInline(bool value) {
-    inlineJobs.store(value);
-    StaticResets::Add("engine.jobs", [] { inlineJobs.store(false); });
+    InlineJobs().store(value);
+}
+
+void Jobs::AddTo(Runtime& runtime) {
+    runtime.Add<JobSettings>();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Jobs {
 public:
     // Runs work(i) for every i in [0, count), in batches of batchSize indices, once dependsOn has
@@ -17,6 +19,8 @@ public:
     // When set, jobs run on the scheduling thread before Schedule returns (off by default).
     static bool runInline();
     static void SetRunInline(bool value);
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

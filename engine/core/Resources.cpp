@@ -2,32 +2,48 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ReadFile.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-std::filesystem::path& RootOverride() {
-    static std::filesystem::path p;
-    return p;
+struct ResourceCache : Facility {
+    std::mutex mutex;  // the assets
+    std::mutex rootMutex;
+    std::filesystem::path rootOverride;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
+};
+
+ResourceCache& R() {
+    return Runtime::Current().Get<ResourceCache>();
 }
 }  // namespace
 
+void Resources::AddTo(Runtime& runtime) {
+    runtime.Add<ResourceCache>().rootOverride = runtime.options().resources;
+}
+
 std::mutex& Resources::Mutex() {
-    static std::mutex m;
-    return m;
+    return R().mutex;
 }
 
 std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>>& Resources::Cache() {
-    static std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache;
-    return cache;
+    return R().assets;
 }
 
 std::filesystem::path Resources::root() {
-    if (!RootOverride().empty()) return RootOverride();
-    return Application::contentPath() / "Resources";
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(R().rootMutex);
+        folder = R().rootOverride;
+    }
+    return folder.empty() ? Application::contentPath() / "Resources" : folder;
 }
 
 void Resources::SetRoot(const std::filesystem::path& folder) {
-    RootOverride() = folder;
+    {
+        std::lock_guard lock(R().rootMutex);
+        R().rootOverride = folder;
+    }
     ClearCache();
 }
 

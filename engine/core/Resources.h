@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Resources {
 public:
     static std::filesystem::path root();
@@ -48,6 +50,8 @@ public:
     // Releases assets nothing holds any more.
     static AsyncOperationPtr UnloadUnusedAssets();
     static void ClearCache();
+
+    static void AddTo(Runtime& runtime);
 
 private:
     static std::mutex& Mutex();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeName.h"
 
@@ -19,9 +20,12 @@ struct Entry {
     std::shared_ptr<detail::RoutineState> state;
 };
 
+struct RoutineList : Facility {
+    std::vector<Entry> entries;
+};
+
 std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    return Runtime::Current().Get<RoutineList>().entries;
 }
 
 void Finish(Entry& e) {
@@ -117,6 +121,10 @@ Routine::Suspend Routine::promise_type::await_transform(std::shared_ptr<AsyncOpe
 
 Routine::Suspend Routine::promise_type::await_transform(AsyncOperation& op) {
     return {this, [&op] { return op.isDone(); }};
+}
+
+void RoutineScheduler::AddTo(Runtime& runtime) {
+    runtime.Add<RoutineList>();
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {

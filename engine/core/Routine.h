@@ -10,6 +10,7 @@
 namespace engine {
 
 class Component;
+class Runtime;
 class AsyncOperation;
 
 namespace detail {
@@ -143,6 +144,8 @@ public:
     static void Tick(detail::WaitPhase phase);
     static void Clear();
     static size_t Count();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

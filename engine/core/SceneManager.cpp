@@ -5,13 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-Event<Scene&, LoadSceneMode> SceneManager::sceneLoaded;
-Event<Scene&> SceneManager::sceneUnloaded;
-Event<Scene&, Scene&> SceneManager::activeSceneChanged;
+StaticEvent<Scene&, LoadSceneMode> SceneManager::sceneLoaded;
+StaticEvent<Scene&> SceneManager::sceneUnloaded;
+StaticEvent<Scene&, Scene&> SceneManager::activeSceneChanged;
 
 namespace {
 struct BuildEntry {
@@ -30,7 +31,7 @@ struct PendingUnload {
     AsyncOperationPtr op;
 };
 
-struct State {
+struct SceneState : Facility {
     std::map<int, BuildEntry> buildList;
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
     std::unique_ptr<Scene> persistent;
@@ -39,9 +40,8 @@ struct State {
     std::vector<PendingUnload> unloads;
     int nextHandle = 1;
 };
-State& S() {
-    static State s;
-    return s;
+SceneState& S() {
+    return Runtime::Current().Get<SceneState>();
 }
 
 Scene& EnsureDefaultScene() {
@@ -98,6 +98,10 @@ int CheckIndex(int buildIndex) {
     return -1;
 }
 }  // namespace
+
+void SceneManager::AddTo(Runtime& runtime) {
+    runtime.Add<SceneState>();
+}
 
 void SceneManager::Register(const std::string& name, int buildIndex, SceneBuilder builder) {
     auto& list = S().buildList;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticEvent.h"
 
 namespace engine {
+
+class Runtime;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -45,9 +47,9 @@ public:
     // Every loaded scene, the persistent one last.
     static std::vector<Scene*> AllScenes();
 
-    static Event<Scene&, LoadSceneMode> sceneLoaded;
-    static Event<Scene&> sceneUnloaded;
-    static Event<Scene&, Scene&> activeSceneChanged;
+    static StaticEvent<Scene&, LoadSceneMode> sceneLoaded;
+    static StaticEvent<Scene&> sceneUnloaded;
+    static StaticEvent<Scene&, Scene&> activeSceneChanged;
 
     // Runs the loads and unloads that are due; called at the end of each frame.
     static void ProcessPending();
@@ -55,6 +57,8 @@ public:
     static bool HasPending();
     // Destroys every scene and object; the build list stays.
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

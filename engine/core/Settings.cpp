@@ -10,18 +10,18 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-struct State {
+struct SettingsState : Facility {
     std::mutex mutex;
     bool loaded = false;
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> overrides;
 };
-State& S() {
-    static State s;
-    return s;
+SettingsState& S() {
+    return Runtime::Current().Get<SettingsState>();
 }
 
 void ReadSettingsFile(const std::filesystem::path& path, std::map<std::string, std::string>& into) {
@@ -111,11 +111,8 @@ void Settings::Unset(const std::string& key) {
     S().overrides.erase(key);
 }
 
-void Settings::Reset() {
-    std::lock_guard lock(S().mutex);
-    S().loaded = false;
-    S().files.clear();
-    S().overrides.clear();
+void Settings::AddTo(Runtime& runtime) {
+    runtime.Add<SettingsState>();
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Settings {
 public:
     static std::string GetString(const std::string& key, const std::string& fallback = "");
@@ -17,8 +19,7 @@ public:
     static void Set(const std::string& key, const std::string& value);
     static void Unset(const std::string& key);
     static std::string EnvironmentName(const std::string& key);
-    // Forgets the files read and the run-time overrides; they are read again at the next use.
-    static void Reset();
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

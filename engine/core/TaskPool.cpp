@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -54,13 +55,15 @@ void Task::Finish(Status status, std::string error) {
 }
 
 namespace {
-class Pool {
+// The runtime's worker threads.
+class Pool : public Facility {
 public:
     Pool() {
         unsigned n = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
         for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
     }
-    ~Pool() { Stop(); }
+    ~Pool() override { Stop(); }
+    void ShutDown() override { Stop(); }
 
     void Push(std::function<void()> job) {
         {
@@ -113,8 +116,7 @@ private:
 };
 
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    return Runtime::Current().Get<Pool>();
 }
 }  // namespace
 
@@ -136,8 +138,9 @@ TaskPtr TaskPool::Run(std::function<void()> work) {
 void TaskPool::WaitIdle() {
     ThePool().WaitIdle();
 }
-void TaskPool::Shutdown() {
-    ThePool().Stop();
+
+void TaskPool::AddTo(Runtime& runtime) {
+    runtime.Add<Pool>();
 }
 
 }  // namespace engine

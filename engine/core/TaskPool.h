@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Task {
 public:
     enum class Status { Running, RanToCompletion, Faulted };
@@ -39,7 +41,9 @@ public:
     static TaskPtr Run(std::function<void()> work);
     // Waits for every queued and running task.
     static void WaitIdle();
-    static void Shutdown();
+
+    // Adds the worker threads to a runtime; they are joined when it shuts down.
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

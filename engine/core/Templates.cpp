@@ -4,14 +4,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
+struct TemplateRegistry : Facility {
+    std::map<std::string, TemplateFactory> factories;
+};
+
 std::map<std::string, TemplateFactory>& Registry() {
-    static std::map<std::string, TemplateFactory> r;
-    return r;
+    return Runtime::Current().Get<TemplateRegistry>().factories;
 }
 
 GameObject* Build(const std::string& path, Transform* parent, const Vector3* position,
@@ -33,6 +37,10 @@ GameObject* Build(const std::string& path, Transform* parent, const Vector3* pos
     return built;
 }
 }  // namespace
+
+void Templates::AddTo(Runtime& runtime) {
+    runtime.Add<TemplateRegistry>();
+}
 
 void Templates::Register(const std::string& path, TemplateFactory factory) {
     Registry()[path] = std::move(factory);

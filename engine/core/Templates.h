@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Scene;
 class Transform;
+class Runtime;
 
 using TemplateFactory = std::function<GameObject&(Scene&)>;
 
@@ -19,6 +20,7 @@ public:
     static void Register(const std::string& path, TemplateFactory factory);
     static bool Has(const std::string& path);
     static void Clear();
+    static void AddTo(Runtime& runtime);
     // Builds the template in the parent's scene (the active scene without a parent); its components
     // wake after the factory returns. None (and an error line) for an unknown path.
     static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);

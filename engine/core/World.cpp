@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,7 @@
 
 namespace engine {
 namespace {
-struct WorldState {
+struct WorldState : Facility {
     std::vector<Component*> components;
     std::vector<Component*> pendingStart;
     int deferDepth = 0;
@@ -26,8 +27,7 @@ struct WorldState {
     size_t emptySlots = 0;
 };
 WorldState& S() {
-    static WorldState s;
-    return s;
+    return Runtime::Current().Get<WorldState>();
 }
 
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
@@ -35,6 +35,10 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     for (Transform* child : go.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 }  // namespace
+
+void World::AddTo(Runtime& runtime) {
+    runtime.Add<WorldState>();
+}
 
 std::vector<Component*>& World::Components() {
     return S().components;

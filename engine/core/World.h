@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Runtime;
+
 // Destroys an object at the end of the frame (after `delay` seconds of game time when given).
 void Destroy(GameObject* object, float delay = 0.0f);
 void Destroy(Component* component, float delay = 0.0f);
@@ -62,6 +64,8 @@ public:
     static void MoveToPersistentScene(GameObject& object);
     static bool awakeDeferred();
     static void DeferredAwake(Component* c);
+
+    static void AddTo(Runtime& runtime);
 };
 
 template <typename T>

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::http {
 namespace {
@@ -46,7 +47,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 
 // Hands the result to the main thread; a request cancelled by then gets nothing.
 void Deliver(const State& state, HttpResult result) {
-    Loop::Post([state, result = std::move(result)]() mutable {
+    MainThread::Post([state, result = std::move(result)]() mutable {
         if (state->cancelled || state->done) return;
         state->done = true;
         state->result = std::move(result);
@@ -63,42 +64,41 @@ HttpResult Failure(HttpErrorKind kind, std::string text) {
     return r;
 }
 
-// Set when the worker is gone at exit: requests destroyed after it (held by objects that outlive it)
-// must not reach it. Constant-initialised, so it outlives every other static.
-std::atomic<bool> workerGone{false};
-
-// One thread drives every transfer through a curl multi handle.
-class Worker {
+// The runtime's HTTP client: one thread drives every transfer through a curl multi handle, which
+// keeps connections open for reuse. The thread starts with the first request; when the runtime
+// shuts down it stops, and the handle's connections close with it.
+class Worker : public Facility {
 public:
     Worker() {
-        // The frame loop's queue must outlive this worker, which posts to it until it is joined at
-        // exit: making the queue exist first has it destroyed after the worker.
-        Loop::Post([] {});
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
     }
-    ~Worker() {
-        workerGone = true;
+    ~Worker() override {
+        Stop();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+    void ShutDown() override { Stop(); }
+
+    void Submit(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) return;
+            queue_.push_back(std::move(job));
+            ++inFlight_;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void Wake() { curl_multi_wakeup(multi_); }
+    void Stop() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         curl_multi_wakeup(multi_);
-        thread_.join();
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (thread_.joinable()) thread_.join();
     }
-
-    void Submit(Job job) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(job));
-            ++inFlight_;
-        }
-        curl_multi_wakeup(multi_);
-    }
-    void Wake() { curl_multi_wakeup(multi_); }
     void WaitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return inFlight_ == 0; });
@@ -234,9 +234,9 @@ private:
     std::vector<std::unique_ptr<Transfer>> active_;  // transfer thread only
 };
 
-Worker& TheWorker() {
-    static Worker worker;
-    return worker;
+// The current runtime's client; none without a runtime (a request dropped after it is gone).
+Worker* TheWorker() {
+    return Runtime::Exists() ? Runtime::Current().Find<Worker>() : nullptr;
 }
 
 long TimeOutMs(double seconds) {
@@ -248,7 +248,7 @@ long TimeOutMs(double seconds) {
 HttpRequest HttpClient::Get(const std::string& url, double timeOutSeconds, HttpCallback onDone) {
     auto state = std::make_shared<detail::HttpRequestState>();
     state->callback = std::move(onDone);
-    if (!workerGone) TheWorker().Submit(Job{state, url, false, {}, TimeOutMs(timeOutSeconds)});
+    Runtime::Current().Get<Worker>().Submit(Job{state, url, false, {}, TimeOutMs(timeOutSeconds)});
     return HttpRequest(state);
 }
 
@@ -256,7 +256,8 @@ HttpRequest HttpClient::PostForm(const std::string& url, const FormFields& field
                                  HttpCallback onDone) {
     auto state = std::make_shared<detail::HttpRequestState>();
     state->callback = std::move(onDone);
-    if (!workerGone) TheWorker().Submit(Job{state, url, true, EncodeForm(fields), TimeOutMs(timeOutSeconds)});
+    Runtime::Current().Get<Worker>().Submit(
+        Job{state, url, true, EncodeForm(fields), TimeOutMs(timeOutSeconds)});
     return HttpRequest(state);
 }
 
@@ -280,11 +281,15 @@ std::string HttpClient::EncodeForm(const FormFields& fields) {
 }
 
 void HttpClient::WaitIdle() {
-    if (!workerGone) TheWorker().WaitIdle();
+    if (Worker* worker = TheWorker()) worker->WaitIdle();
 }
 
 void HttpClient::WakeTransfers() {
-    if (!workerGone) TheWorker().Wake();
+    if (Worker* worker = TheWorker()) worker->Wake();
+}
+
+void HttpClient::AddTo(Runtime& runtime) {
+    runtime.Add<Worker>();
 }
 
 }  // namespace engine::http

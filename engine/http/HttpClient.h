@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client, on libcurl: GET and URL-encoded form posts with a time-out each and TLS
 // verification on. Transfers run on a transfer thread of their own; each result is delivered on the
-// main thread at the start of the frame after the transfer ended (through Loop::Post), to the
+// main thread at the start of the frame after the transfer ended (through MainThread::Post), to the
 // callback and to the request handle.
 #include <string>
 #include <utility>
@@ -9,6 +9,10 @@
 
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResult.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace engine::http {
 
@@ -32,6 +36,10 @@ public:
     // Blocks until every transfer has ended and its result is queued for the next frame; for tests
     // and shutdown.
     static void WaitIdle();
+
+    // Adds the client to a runtime; its transfers stop and its connections close when the runtime
+    // shuts down.
+    static void AddTo(Runtime& runtime);
 
 private:
     friend class HttpRequest;

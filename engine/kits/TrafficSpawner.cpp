@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/kits/TrafficCar.h"
@@ -12,11 +13,18 @@
 
 namespace engine {
 namespace {
+struct MainTrafficSpawner : Facility {
+    Ref<TrafficSpawner> main;
+};
+
 Ref<TrafficSpawner>& MainRef() {
-    static Ref<TrafficSpawner> main;
-    return main;
+    return Runtime::Current().Get<MainTrafficSpawner>().main;
 }
 }  // namespace
+
+void TrafficSpawner::AddTo(Runtime& runtime) {
+    runtime.Add<MainTrafficSpawner>();
+}
 
 TrafficSpawner* TrafficSpawner::Main() {
     return MainRef().get();

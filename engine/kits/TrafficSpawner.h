@@ -30,6 +30,7 @@ public:
 
     // The main spawner; none before one woke or after it was destroyed.
     static TrafficSpawner* Main();
+    static void AddTo(Runtime& runtime);
 
     // Stops spawning and drops what was spawned.
     void Close();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,16 +14,8 @@
 
 namespace engine {
 namespace {
-struct Settings {
-    Vector3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = true;
-    // collides[l] holds the layers that layer l collides with.
-    std::array<std::uint32_t, 32> collides;
-    Settings() { collides.fill(~0u); }
-};
-Settings& S() {
-    static Settings s;
-    return s;
+physics_detail::PhysicsState& S() {
+    return physics_detail::Shared();
 }
 
 bool ValidLayer(int layer, const char* operation) {
@@ -68,7 +61,6 @@ Vector3 Physics::gravity() {
 }
 
 void Physics::SetGravity(Vector3 value) {
-    PhysicsWorld::EnsureRegistered();
     PhysicsWorld::WaitForQueries();
     S().gravity = value;
     for (PhysicsWorld* w : PhysicsWorld::All()) {
@@ -85,14 +77,12 @@ bool Physics::queriesHitTriggers() {
 }
 
 void Physics::SetQueriesHitTriggers(bool value) {
-    PhysicsWorld::EnsureRegistered();
     PhysicsWorld::WaitForQueries();
     S().queriesHitTriggers = value;
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1, "IgnoreLayerCollision") || !ValidLayer(layer2, "IgnoreLayerCollision")) return;
-    PhysicsWorld::EnsureRegistered();
     PhysicsWorld::WaitForQueries();
     auto& c = S().collides;
     auto set = [&](int a, int b) {
@@ -152,9 +142,12 @@ void Physics::SyncTransforms() {
     PhysicsWorld::SyncAll();
 }
 
-void Physics::Reset() {
-    PhysicsWorld::DropAll();
-    S() = Settings{};
+void Physics::FixedStep() {
+    PhysicsWorld::StepAll(Time::fixedDeltaTime());
+}
+
+void Physics::AddTo(Runtime& runtime) {
+    runtime.Add<physics_detail::PhysicsState>();
 }
 
 namespace physics_detail {

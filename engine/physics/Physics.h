@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Runtime;
 class Rigidbody;
 
 // Whether a query reports trigger colliders.
@@ -65,8 +66,11 @@ public:
     // the last sync left them (a collider that joins a world starts where its transform is then).
     static void SyncTransforms();
 
-    // Puts every setting back to its default and drops every world (a new test world runs this).
-    static void Reset();
+    // One fixed step of every world: the transforms synced in, the simulation, the poses written back
+    // and the contact callbacks. The loop runs it in each fixed step, after FixedUpdate.
+    static void FixedStep();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

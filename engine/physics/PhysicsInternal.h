@@ -2,11 +2,14 @@
 // Inside engine/physics only: Bullet conversions, poses, and the Bullet side of colliders and bodies.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/JobHandle.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -157,6 +160,24 @@ bool LayersCollide(std::uint32_t layersA, std::uint32_t layersB);
 bool CollidersMayTouch(const Collider& a, const Collider& b);
 bool QueriesHitTriggers();
 
+// What physics keeps for a run: the settings every world follows, the worlds of the loaded scenes
+// and the batched raycasts still reading them.
+struct PhysicsState : Facility {
+    PhysicsState();
+    ~PhysicsState() override;
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    // collides[l] holds the layers that layer l collides with.
+    std::array<std::uint32_t, 32> collides;
+
+    std::vector<std::unique_ptr<PhysicsWorld>> worlds;
+    std::vector<JobHandle> queries;
+};
+inline PhysicsState& Shared() {
+    return Runtime::Current().Get<PhysicsState>();
+}
+
 // Reaches the Bullet side of the components.
 struct Access {
     static ColliderState& Of(const Collider& c) { return *c.state_; }
@@ -168,6 +189,38 @@ inline ColliderState& St(const Collider& c) {
 inline BodyState& St(const Rigidbody& rb) {
     return Access::Of(rb);
 }
+// What a Bullet collision object stands for; none for an object of another facility.
+inline ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
+
+inline btTransform Offset(Vector3 v) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(v));
+}
+
+// Where a collider's shape sits relative to the object its pose is given in.
+inline btTransform ShapeTransform(const ColliderState& s, Vector3 bodyScale) {
+    return ToBt(Vector3::Scale(bodyScale, s.pose.position), s.pose.rotation) * Offset(s.build.offset);
+}
+
+// The pose a collider has now: in the world, or in its body object's space; and its lossy scale.
+inline Pose CurrentPose(const Transform& t, const Rigidbody* body, Vector3& lossyScale) {
+    if (!body) {
+        Pose p = ComposePose(t);
+        lossyScale = p.scale;
+        return p;
+    }
+    Pose p = ComposePose(t, &body->transform());
+    lossyScale = Vector3::Scale(St(*body).lastWritten.scale, p.scale);
+    return p;
+}
+
+// Where a body's object is: its Bullet body sits at the centre of mass.
+inline btTransform ObjectTransform(const Rigidbody& rb) {
+    const BodyState& bs = St(rb);
+    return bs.body->getWorldTransform() * Offset(-bs.centerOfMass);
+}
+
 // Checks and normalises a ray; false for a ray that cannot hit anything.
 bool PrepareCommandRay(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
                        QueryTriggerInteraction triggers, bool all, RayQuery& q);

@@ -110,11 +110,9 @@ private:
     bool WorldBounds(Vector3& min, Vector3& max) const;
 
     // Shared by every world.
-    static void EnsureRegistered();
     static void StepAll(float dt);
     static void SyncAll();
     static void DropUnloadedWorlds();
-    static void DropAll();
     static void Deliver(std::vector<physics_detail::ContactEvent>& events);
     static bool CastAll(const physics_detail::RayQuery& query, std::vector<RaycastHit>& hits);
     // Batched raycasts read the worlds from worker threads: anything that changes a world waits for

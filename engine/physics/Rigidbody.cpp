@@ -11,12 +11,6 @@
 namespace engine {
 using namespace physics_detail;
 
-namespace {
-btTransform Offset(Vector3 v) {
-    return btTransform(btQuaternion::getIdentity(), ToBt(v));
-}
-}  // namespace
-
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
     BodyState& bs = *state_;
     bs.compound = std::make_unique<btCompoundShape>();

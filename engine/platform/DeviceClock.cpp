@@ -4,8 +4,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -14,30 +14,37 @@ struct Scripted {
     DeviceClock::UtcTime start;
     double realtimeAtStart = 0;
 };
-std::mutex mutex;
-std::optional<Scripted> scripted;
+struct DeviceClockState : Facility {
+    std::mutex mutex;
+    std::optional<Scripted> scripted;
+};
 
-const bool registered = [] {
-    StaticResets::Add("engine.DeviceClock", [] { DeviceClock::Reset(); });
-    return true;
-}();
+DeviceClockState& S() {
+    return Runtime::Current().Get<DeviceClockState>();
+}
 }  // namespace
+
+void DeviceClock::AddTo(Runtime& runtime) {
+    runtime.Add<DeviceClockState>();
+}
 
 DeviceClock::UtcTime DeviceClock::UtcNow() {
     {
-        std::lock_guard lock(mutex);
-        if (scripted) {
-            double elapsed = Time::realtimeSinceStartupAsDouble() - scripted->realtimeAtStart;
-            return scripted->start + std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::duration<double>(elapsed));
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        if (s.scripted) {
+            double elapsed = Time::realtimeSinceStartupAsDouble() - s.scripted->realtimeAtStart;
+            return s.scripted->start + std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::duration<double>(elapsed));
         }
     }
     return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
 void DeviceClock::SetUtcNow(UtcTime now) {
-    std::lock_guard lock(mutex);
-    scripted = Scripted{now, Time::realtimeSinceStartupAsDouble()};
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.scripted = Scripted{now, Time::realtimeSinceStartupAsDouble()};
 }
 
 std::chrono::seconds DeviceClock::UtcOffset(UtcTime at) {
@@ -54,8 +61,9 @@ DeviceClock::LocalTime DeviceClock::ToLocal(UtcTime at) {
 }
 
 void DeviceClock::Reset() {
-    std::lock_guard lock(mutex);
-    scripted.reset();
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.scripted.reset();
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class DeviceClock {
 public:
     using UtcTime = std::chrono::sys_time<std::chrono::microseconds>;
@@ -23,6 +25,8 @@ public:
 
     // Back to the system clock.
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

@@ -8,18 +8,23 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
-struct Overrides {
+struct DeviceOverrides : Facility {
     std::optional<int> processors, systemMemory, graphicsMemory;
     std::optional<SystemLanguage> language;
     std::optional<std::int64_t> elapsedMs;
 };
-Overrides& O() {
-    static Overrides o;
-    return o;
+DeviceOverrides& O() {
+    return Runtime::Current().Get<DeviceOverrides>();
 }
 }  // namespace
+
+void DeviceInfo::AddTo(Runtime& runtime) {
+    runtime.Add<DeviceOverrides>();
+}
 
 int DeviceInfo::processorCount() {
     if (O().processors) return *O().processors;
@@ -133,9 +138,6 @@ void DeviceInfo::SetSystemLanguage(SystemLanguage language) {
 }
 void DeviceInfo::SetElapsedRealtimeMs(std::int64_t ms) {
     O().elapsedMs = ms;
-}
-void DeviceInfo::Reset() {
-    O() = Overrides{};
 }
 
 }  // namespace engine

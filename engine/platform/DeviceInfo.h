@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Runtime;
+
 enum class SystemLanguage {
     Unknown,
     English,
@@ -43,7 +45,7 @@ public:
     static void SetGraphicsMemorySize(int mb);
     static void SetSystemLanguage(SystemLanguage language);
     static void SetElapsedRealtimeMs(std::int64_t ms);
-    static void Reset();
+    static void AddTo(Runtime& runtime);
 
     // The language of a locale name such as "tr_TR.UTF-8".
     static SystemLanguage LanguageFromLocale(const std::string& locale);

@@ -5,18 +5,18 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
-struct State {
+struct PrefsStore : Facility {
     std::recursive_mutex mutex;
     bool loaded = false;
     nlohmann::json values = nlohmann::json::object();
 };
-State& S() {
-    static State s;
-    return s;
+PrefsStore& S() {
+    return Runtime::Current().Get<PrefsStore>();
 }
 std::filesystem::path FilePath() {
     return Application::persistentDataPath() / "prefs.json";
@@ -98,6 +98,10 @@ void Prefs::Save() {
     } catch (const std::exception& e) {
         Log::Error(std::string("Prefs: cannot save: ") + e.what());
     }
+}
+
+void Prefs::AddTo(Runtime& runtime) {
+    runtime.Add<PrefsStore>();
 }
 
 void Prefs::Reset() {

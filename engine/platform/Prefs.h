@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Prefs {
 public:
     static int GetInt(const std::string& key, int fallback = 0);
@@ -19,6 +21,8 @@ public:
     static void Save();
     // Forgets the loaded store; the next use reads the file of the current data folder.
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

@@ -1,17 +1,22 @@
 #include "engine/platform/Screen.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
-struct State {
+struct ScreenState : Facility {
     int width = 1920, height = 1080;
     bool fullScreen = true;
     int sleep = Screen::SystemSetting;
 };
-State& S() {
-    static State s;
-    return s;
+ScreenState& S() {
+    return Runtime::Current().Get<ScreenState>();
 }
 }  // namespace
+
+void Screen::AddTo(Runtime& runtime) {
+    runtime.Add<ScreenState>();
+}
 
 int Screen::width() {
     return S().width;
@@ -36,9 +41,6 @@ void Screen::SetSleepTimeout(int value) {
 void Screen::SetSize(int w, int h) {
     S().width = w;
     S().height = h;
-}
-void Screen::Reset() {
-    S() = State{};
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Screen {
 public:
     static constexpr int NeverSleep = -1;
@@ -17,7 +19,7 @@ public:
     static float dpi() { return 160.0f; }
     // Sets the size the headless screen reports (tests, the --screen option).
     static void SetSize(int width, int height);
-    static void Reset();
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/realtime/RealtimeService.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -11,29 +11,32 @@ namespace engine::realtime {
 namespace pr = protocol::rooms;
 
 namespace {
-constexpr const char* kLoopHook = "realtime";
+// The run's service, made at its first use; it disconnects when the runtime stops its facilities,
+// after every scene has been unloaded.
+struct RealtimeServiceHolder : Facility {
+    std::unique_ptr<RealtimeService> service;
+    void ShutDown() override { service.reset(); }
+};
 
 std::unique_ptr<RealtimeService>& Holder() {
-    // The loop's hook list is made first, so that it outlives the service at exit.
-    static const bool hooksFirst = [] {
-        Loop::RemoveHook({});
-        return true;
-    }();
-    (void)hooksFirst;
-    static std::unique_ptr<RealtimeService> holder;
-    return holder;
+    return Runtime::Current().Get<RealtimeServiceHolder>().service;
 }
 }  // namespace
+
+void Realtime::AddTo(Runtime& runtime) {
+    runtime.Add<RealtimeServiceHolder>();
+}
+
+void Realtime::Tick() {
+    if (auto& holder = Holder()) holder->Tick();
+}
 
 RealtimeService::RealtimeService() : client_([] { return Time::realtimeSinceStartupAsDouble(); }) {
     client_.AddCallbackTarget(this);
     client_.SetObjectEvents(this);
-    Loop::AddHook(LoopPhase::LateFrame, kLoopHook, [this] { Tick(); });
 }
 
-RealtimeService::~RealtimeService() {
-    Loop::RemoveHook(kLoopHook);
-}
+RealtimeService::~RealtimeService() = default;
 
 void RealtimeService::ApplySettings() {
     std::string problems;

@@ -16,6 +16,10 @@
 #include "engine/realtime/RoomClient.h"
 #include "engine/realtime/ServiceCallbacks.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::realtime {
 
 // The setting with each region's server ({"eu": "127.0.0.1:5055", ...}) and the one with the
@@ -87,6 +91,10 @@ public:
     static RoomClient& Client() { return Service().client(); }
     // Ends the service (disconnecting at once); the next use makes a fresh one.
     static void Reset();
+    // Puts the service's holder in a runtime; the runtime ends the service at its teardown.
+    static void AddTo(Runtime& runtime);
+    // The frame's network work (received messages, sent streams), once the service is made.
+    static void Tick();
 
     static ClientState NetworkClientState() { return Client().state(); }
     static bool IsConnected() { return Client().isConnected(); }

@@ -1,12 +1,21 @@
 #include "engine/realtime/RealtimeSettings.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine::realtime {
 namespace {
+struct RealtimeSettingsHolder : Facility {
+    std::unique_ptr<RealtimeSettings> settings = std::make_unique<RealtimeSettings>();
+};
+
 std::unique_ptr<RealtimeSettings>& Holder() {
-    static std::unique_ptr<RealtimeSettings> holder = std::make_unique<RealtimeSettings>();
-    return holder;
+    return Runtime::Current().Get<RealtimeSettingsHolder>().settings;
 }
 }  // namespace
+
+void RealtimeSettings::AddTo(Runtime& runtime) {
+    runtime.Add<RealtimeSettingsHolder>();
+}
 
 RealtimeSettings* RealtimeSettings::Instance() {
     return Holder().get();

@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::realtime {
 
 struct AppSettings {
@@ -16,6 +20,7 @@ public:
     static RealtimeSettings* Instance();
     static void SetInstance(std::unique_ptr<RealtimeSettings> settings);
     static void Reset();
+    static void AddTo(Runtime& runtime);
 
     // The application settings; none only when a test removes them.
     std::unique_ptr<AppSettings> appSettings = std::make_unique<AppSettings>();

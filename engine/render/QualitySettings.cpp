@@ -2,23 +2,22 @@
 
 #include <algorithm>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-struct State {
+struct Quality : Facility {
     int level = 6;
     int changes = 0;
 };
-State& S() {
-    static State s;
-    return s;
+Quality& S() {
+    return Runtime::Current().Get<Quality>();
 }
-const bool registered = [] {
-    StaticResets::Add("engine.QualitySettings", [] { QualitySettings::Reset(); });
-    return true;
-}();
 }  // namespace
+
+void QualitySettings::AddTo(Runtime& runtime) {
+    runtime.Add<Quality>();
+}
 
 const std::vector<std::string>& QualitySettings::names() {
     static const std::vector<std::string> table{"Very Low", "Low",       "Medium", "Medium High",
@@ -41,7 +40,8 @@ int QualitySettings::changeCount() {
 }
 
 void QualitySettings::Reset() {
-    S() = State{};
+    S().level = Quality{}.level;
+    S().changes = 0;
 }
 
 }  // namespace engine

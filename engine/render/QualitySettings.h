@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class QualitySettings {
 public:
     // The names of the levels, cheapest first.
@@ -15,6 +17,8 @@ public:
     // How many times the level was switched since start (a switch is costly; callers avoid needless ones).
     static int changeCount();
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine

@@ -2,31 +2,37 @@
 
 #include <atomic>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/AnalyticsLog.h"
 
 namespace engine::services {
 
 namespace {
-std::atomic<bool> enabled_{false};
-std::atomic<bool> deviceStats_{false};
-const bool registered = [] {
-    StaticResets::Add("engine.services.Analytics", [] { Analytics::Reset(); });
-    return true;
-}();
+struct AnalyticsSwitches : Facility {
+    std::atomic<bool> enabled{false};
+    std::atomic<bool> deviceStats{false};
+};
+
+AnalyticsSwitches& S() {
+    return Runtime::Current().Get<AnalyticsSwitches>();
+}
 }  // namespace
 
+void Analytics::AddTo(Runtime& runtime) {
+    runtime.Add<AnalyticsSwitches>();
+}
+
 bool Analytics::enabled() {
-    return enabled_;
+    return S().enabled;
 }
 void Analytics::SetEnabled(bool value) {
-    enabled_ = value;
+    S().enabled = value;
 }
 bool Analytics::deviceStatsEnabled() {
-    return deviceStats_;
+    return S().deviceStats;
 }
 void Analytics::SetDeviceStatsEnabled(bool value) {
-    deviceStats_ = value;
+    S().deviceStats = value;
 }
 
 bool Analytics::CustomEvent(const std::string& name) {
@@ -34,7 +40,7 @@ bool Analytics::CustomEvent(const std::string& name) {
 }
 
 bool Analytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
-    if (!enabled_ || name.empty()) return false;
+    if (!S().enabled || name.empty()) return false;
     Json record{{"service", "engine"}, {"event", name}};
     if (!parameters.empty()) {
         Json params = Json::object();
@@ -46,8 +52,8 @@ bool Analytics::CustomEvent(const std::string& name, const std::map<std::string,
 }
 
 void Analytics::Reset() {
-    enabled_ = false;
-    deviceStats_ = false;
+    S().enabled = false;
+    S().deviceStats = false;
 }
 
 }  // namespace engine::services

@@ -5,6 +5,10 @@
 #include <map>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 class Analytics {
@@ -19,6 +23,8 @@ public:
     static bool CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

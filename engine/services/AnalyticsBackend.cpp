@@ -2,21 +2,27 @@
 
 #include <atomic>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 #include "engine/services/AnalyticsLog.h"
 
 namespace engine::services {
 
 namespace {
-std::atomic<bool> crash_{false};
-std::atomic<bool> collection_{false};
-std::atomic<double> timeout_{1800.0};
-const bool registered = [] {
-    StaticResets::Add("engine.services.AnalyticsBackend", [] { AnalyticsBackend::Reset(); });
-    return true;
-}();
+struct AnalyticsBackendSwitches : Facility {
+    std::atomic<bool> crash{false};
+    std::atomic<bool> collection{false};
+    std::atomic<double> timeout{1800.0};
+};
+
+AnalyticsBackendSwitches& S() {
+    return Runtime::Current().Get<AnalyticsBackendSwitches>();
+}
 }  // namespace
+
+void AnalyticsBackend::AddTo(Runtime& runtime) {
+    runtime.Add<AnalyticsBackendSwitches>();
+}
 
 std::string AnalyticsBackend::StatusName(DependencyStatus status) {
     switch (status) {
@@ -41,32 +47,32 @@ TaskPtr AnalyticsBackend::CheckAndFixDependenciesAsync(std::function<void(Depend
 }
 
 void AnalyticsBackend::SetCrashCollectionEnabled(bool value) {
-    crash_ = value;
+    S().crash = value;
 }
 bool AnalyticsBackend::crashCollectionEnabled() {
-    return crash_;
+    return S().crash;
 }
 void AnalyticsBackend::SetAnalyticsCollectionEnabled(bool value) {
-    collection_ = value;
+    S().collection = value;
 }
 bool AnalyticsBackend::analyticsCollectionEnabled() {
-    return collection_;
+    return S().collection;
 }
 void AnalyticsBackend::SetSessionTimeoutSeconds(double seconds) {
-    timeout_ = seconds;
+    S().timeout = seconds;
 }
 double AnalyticsBackend::sessionTimeoutSeconds() {
-    return timeout_;
+    return S().timeout;
 }
 
 void AnalyticsBackend::LogEvent(const std::string& name) {
-    if (!collection_) return;
+    if (!S().collection) return;
     AnalyticsLog::Write(Json{{"service", "app"}, {"event", name}});
 }
 
 void AnalyticsBackend::LogEvent(const std::string& name, const std::string& parameterName,
                                 const std::string& parameterValue) {
-    if (!collection_) return;
+    if (!S().collection) return;
     AnalyticsLog::Write(
         Json{{"service", "app"}, {"event", name}, {"params", Json{{parameterName, parameterValue}}}});
 }
@@ -84,9 +90,9 @@ void AnalyticsBackend::SetUserProperty(const std::string& name, const std::strin
 }
 
 void AnalyticsBackend::Reset() {
-    crash_ = false;
-    collection_ = false;
-    timeout_ = 1800.0;
+    S().crash = false;
+    S().collection = false;
+    S().timeout = 1800.0;
 }
 
 }  // namespace engine::services

@@ -9,6 +9,10 @@
 
 #include "engine/core/TaskPool.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 class AnalyticsBackend {
@@ -34,6 +38,8 @@ public:
     static void SetUserProperty(const std::string& name, const std::string& value);
 
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

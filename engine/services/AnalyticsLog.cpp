@@ -5,24 +5,23 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::services {
 
 namespace {
-struct State {
+struct AnalyticsRecords : Facility {
     std::mutex mutex;
     std::vector<Json> records;
 };
-State& S() {
-    static State s;
-    return s;
+AnalyticsRecords& S() {
+    return Runtime::Current().Get<AnalyticsRecords>();
 }
-const bool registered = [] {
-    StaticResets::Add("engine.services.AnalyticsLog", [] { AnalyticsLog::Clear(); });
-    return true;
-}();
 }  // namespace
+
+void AnalyticsLog::AddTo(Runtime& runtime) {
+    runtime.Add<AnalyticsRecords>();
+}
 
 void AnalyticsLog::Write(const Json& record) {
     const std::string line = record.dump();

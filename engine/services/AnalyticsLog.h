@@ -6,6 +6,10 @@
 
 #include "engine/core/Json.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 class AnalyticsLog {
@@ -18,6 +22,8 @@ public:
     // The event records of one service ("app" or "engine") with that name.
     static std::vector<Json> Events(const std::string& service, const std::string& name);
     static void Clear();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

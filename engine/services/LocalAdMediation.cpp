@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Prefs.h"
 
@@ -31,7 +31,7 @@ void LocalAdMediation::StoreConsentAnswer() {
 template <typename F>
 void LocalAdMediation::Later(F action) {
     std::weak_ptr<LocalAdMediation> weak = weak_from_this();
-    Loop::Post([weak, action = std::move(action)] {
+    MainThread::Post([weak, action = std::move(action)] {
         if (auto self = weak.lock()) action(*self);
     });
 }

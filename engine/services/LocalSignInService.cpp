@@ -1,9 +1,8 @@
 #include "engine/services/LocalSignInService.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Time.h"
 
 namespace engine::services {
 
@@ -47,22 +46,10 @@ void LocalSignInService::Authenticate(std::function<void(bool success)> onAnswer
     auto answer = [weak, id, name, onAnswer = std::move(onAnswer)] {
         if (auto self = weak.lock()) self->Answer(id, name, onAnswer);
     };
-    if (delay <= 0) {
-        Loop::Post(std::move(answer));
-        return;
-    }
-    std::string key;
-    {
-        std::lock_guard lock(mutex_);
-        key = "engine.services.LocalSignInService." + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
-              "." + std::to_string(nextRequest_++);
-    }
-    const double due = Time::realtimeSinceStartupAsDouble() + delay;
-    Loop::AddHook(LoopPhase::LateFrame, key, [key, due, answer = std::move(answer)] {
-        if (Time::realtimeSinceStartupAsDouble() < due) return;
-        Loop::RemoveHook(key);
-        answer();
-    });
+    if (delay <= 0)
+        MainThread::Post(std::move(answer));
+    else
+        MainThread::PostAfter(delay, std::move(answer));
 }
 
 void LocalSignInService::Answer(const std::string& id, const std::string& name,

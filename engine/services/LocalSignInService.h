@@ -45,7 +45,6 @@ private:
     bool activated_ = false;
     bool debugLog_ = false;
     RequestLog requests_{"[SignIn] "};
-    std::uint64_t nextRequest_ = 0;
 };
 
 }  // namespace engine::services

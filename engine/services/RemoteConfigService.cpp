@@ -5,9 +5,9 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 #include "engine/http/HttpClient.h"
 
 namespace engine::services {
@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kDefaultTimeOutSeconds = 10.0;
 
-struct State {
+struct RemoteConfigState : Facility {
     std::mutex mutex;
     // The fetches under way; dropping a request cancels it.
     std::map<int, http::HttpRequest> running;
@@ -29,15 +29,9 @@ struct State {
     std::optional<Clock::time_point> lastSuccess;
     int requests = 0;
 };
-State& S() {
-    static State s;
-    return s;
+RemoteConfigState& S() {
+    return Runtime::Current().Get<RemoteConfigState>();
 }
-
-const bool registered = [] {
-    engine::StaticResets::Add("RemoteConfigService", [] { RemoteConfigService::Reset(); });
-    return true;
-}();
 
 void Complete(RemoteConfigCallback onDone, RemoteConfigResult result) {
     long generation;
@@ -45,7 +39,7 @@ void Complete(RemoteConfigCallback onDone, RemoteConfigResult result) {
         std::lock_guard lock(S().mutex);
         generation = S().generation;
     }
-    Loop::Post([onDone = std::move(onDone), result = std::move(result), generation] {
+    MainThread::Post([onDone = std::move(onDone), result = std::move(result), generation] {
         {
             std::lock_guard lock(S().mutex);
             if (S().generation != generation) return;
@@ -187,6 +181,10 @@ int RemoteConfigService::requestCount() {
 
 void RemoteConfigService::WaitIdle() {
     http::HttpClient::WaitIdle();
+}
+
+void RemoteConfigService::AddTo(Runtime& runtime) {
+    runtime.Add<RemoteConfigState>();
 }
 
 void RemoteConfigService::Reset() {

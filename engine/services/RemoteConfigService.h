@@ -11,6 +11,10 @@
 #include "engine/core/Json.h"
 #include "engine/services/RemoteConfigValue.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::services {
 
 enum class RemoteConfigFetchStatus { Success = 0, Failure = 1, Pending = 2 };
@@ -53,6 +57,8 @@ public:
     static void WaitIdle();
     // Forgets settings, defaults, fetched values and running fetches (whose completions are dropped).
     static void Reset();
+
+    static void AddTo(Runtime& runtime);
 };
 
 }  // namespace engine::services

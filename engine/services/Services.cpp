@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/InGameAdService.h"
 #include "engine/services/LocalAdMediation.h"
@@ -13,20 +13,16 @@
 #include "engine/services/SignInService.h"
 
 namespace engine::services {
-namespace {
-const bool registered = [] {
-    StaticResets::Add("engine.services.Services", [] { Services::Current().UseLocalAgents(); });
-    return true;
-}();
-}  // namespace
-
 Services::Services() {
     UseLocalAgents();
 }
 
 Services& Services::Current() {
-    static Services services;
-    return services;
+    return Runtime::Current().Get<Services>();
+}
+
+void Services::AddTo(Runtime& runtime) {
+    runtime.Add<Services>();
 }
 
 void Services::UseLocalAgents() {

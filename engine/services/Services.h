@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::services {
 
 class AdMediation;
@@ -13,7 +15,7 @@ class SignInService;
 class NotificationService;
 class InGameAdService;
 
-class Services {
+class Services : public Facility {
 public:
     // The local agents.
     Services();
@@ -33,8 +35,9 @@ public:
     // agent is used.
     void UseLocalAgents();
 
-    // The set the engine runs with.
+    // The set the current runtime runs with.
     static Services& Current();
+    static void AddTo(Runtime& runtime);
 
 private:
     mutable std::mutex mutex_;

@@ -3,13 +3,6 @@
 #include <atomic>
 #include <random>
 
-#include "engine/core/StaticResets.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Screen.h"
-#include "engine/realtime/RealtimeService.h"
-#include "engine/realtime/RealtimeSettings.h"
-
 namespace engine::testing {
 namespace {
 std::filesystem::path MakeTempFolder() {
@@ -24,40 +17,26 @@ std::filesystem::path MakeTempFolder() {
     }
 }
 
-void ResetEngine() {
-    realtime::Realtime::Reset();
-    TaskPool::WaitIdle();
-    SceneManager::Reset();
-    RoutineScheduler::Clear();
-    World::Compact();
-    Loop::Reset();
-    Templates::Clear();
-    Time::Reset();
-    Application::Reset();
-    Settings::Reset();
-    Prefs::Reset();
-    DeviceInfo::Reset();
-    Screen::Reset();
-    Resources::SetRoot({});
-    realtime::RealtimeSettings::Reset();
-}
 }  // namespace
 
 TestWorld::TestWorld() : TestWorld(Options{}) {}
 
-TestWorld::TestWorld(Options options) {
-    ResetEngine();
-    if (!options.keepBuildList) SceneManager::ClearBuildList();
-    dataPath_ = MakeTempFolder();
-    Application::SetPersistentDataPath(dataPath_);
-    Time::UseManualClock(true);
-    if (!options.resources.empty()) Resources::SetRoot(options.resources);
-    StaticResets::RunAll();
+TestWorld::TestWorld(Options options) : dataPath_(MakeTempFolder()) {
+    try {
+        Runtime::Options run;
+        run.dataPath = dataPath_;
+        run.resources = options.resources;
+        run.manualClock = true;
+        runtime_ = std::make_unique<EngineRuntime>(run);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataPath_, ec);
+        throw;
+    }
 }
 
 TestWorld::~TestWorld() {
-    ResetEngine();
-    StaticResets::RunAll();
+    runtime_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataPath_, ec);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// A fresh engine for one test: manual clock, temporary data folder, empty preferences, frame stepping.
+// A fresh engine for one test: its own runtime (so nothing of an earlier test is left) on a manual
+// clock, a temporary data folder removed afterwards, empty preferences, and frame stepping.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/runtime/EngineRuntime.h"
 
 namespace engine::testing {
 
@@ -14,7 +17,6 @@ public:
     struct Options {
         // A folder to use in place of content/Resources.
         std::filesystem::path resources;
-        bool keepBuildList = false;
     };
     TestWorld();
     explicit TestWorld(Options options);
@@ -36,6 +38,7 @@ public:
     Scene& scene() { return SceneManager::GetActiveScene(); }
 
     const std::filesystem::path& DataPath() const { return dataPath_; }
+    EngineRuntime& runtime() { return *runtime_; }
 
     // The component T on the active object at a path ("Canvas/BackButton"); throws when missing.
     template <typename T>
@@ -49,6 +52,7 @@ public:
 
 private:
     std::filesystem::path dataPath_;
+    std::unique_ptr<EngineRuntime> runtime_;
 };
 
 }  // namespace engine::testing

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Loop.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 
@@ -14,9 +13,15 @@ namespace engine::tween {
 
 namespace detail {
 namespace {
+struct TweenList : Facility {
+    ~TweenList() override {
+        for (auto& c : running) c->killed = true;
+    }
+    std::vector<std::shared_ptr<TweenCore>> running;
+};
+
 std::vector<std::shared_ptr<TweenCore>>& Running() {
-    static std::vector<std::shared_ptr<TweenCore>> running;
-    return running;
+    return Runtime::Current().Get<TweenList>().running;
 }
 
 void UpdateAll() {
@@ -41,20 +46,6 @@ void UpdateAll() {
     std::erase_if(Running(), [](const auto& c) { return c->killed || c->nested; });
 }
 
-void EnsureHooked() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    Loop::AddHook(LoopPhase::LateFrame, "engine.tween", UpdateAll);
-}
-
-const bool registered = [] {
-    StaticResets::Add("engine.tween", [] {
-        for (auto& c : Running()) c->killed = true;
-        Running().clear();
-    });
-    return true;
-}();
 }  // namespace
 
 std::vector<std::shared_ptr<TweenCore>> RunningTweens() {
@@ -62,7 +53,6 @@ std::vector<std::shared_ptr<TweenCore>> RunningTweens() {
 }
 
 void Register(const std::shared_ptr<TweenCore>& core) {
-    EnsureHooked();
     core->createdFrame = Time::frameCount();
     Running().push_back(core);
 }
@@ -144,6 +134,14 @@ void TweenCore::Kill(bool completeFirst) {
 }
 
 }  // namespace detail
+
+void Tweens::Update() {
+    detail::UpdateAll();
+}
+
+void Tweens::AddTo(Runtime& runtime) {
+    runtime.Add<detail::TweenList>();
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!core_) return 0;

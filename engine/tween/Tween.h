@@ -18,6 +18,10 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::tween {
 
 enum class UpdateType { Scaled, Unscaled };
@@ -79,6 +83,14 @@ private:
 void Register(const std::shared_ptr<TweenCore>& core);
 
 }  // namespace detail
+
+// The running tweens of the current runtime.
+class Tweens {
+public:
+    // Plays every running tween by a frame; the loop's late-frame step.
+    static void Update();
+    static void AddTo(Runtime& runtime);
+};
 
 class Tween {
 public:

@@ -1,15 +1,23 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
 namespace {
+struct CurrentEventSystem : Facility {
+    Ref<EventSystem> current;
+};
+
 Ref<EventSystem>& Current() {
-    static Ref<EventSystem> current;
-    return current;
+    return Runtime::Current().Get<CurrentEventSystem>().current;
 }
 }  // namespace
+
+void EventSystem::AddTo(Runtime& runtime) {
+    runtime.Add<CurrentEventSystem>();
+}
 
 EventSystem* EventSystem::current() {
     return Current().get();

@@ -14,6 +14,8 @@ public:
     // otherwise only while the current one is active and enabled.
     static bool InputEnabled();
 
+    static void AddTo(Runtime& runtime);
+
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* object) { selected_ = object; }
 

@@ -1,18 +1,20 @@
 #include "engine/vehicle/VehicleSettings.h"
 
-#include "engine/core/StaticResets.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-const bool registered = [] {
-    StaticResets::Add("engine.VehicleSettings", [] { VehicleSettings::Reset(); });
-    return true;
-}();
+struct VehicleSettingsHolder : Facility {
+    VehicleSettings settings;
+};
 }  // namespace
 
+void VehicleSettings::AddTo(Runtime& runtime) {
+    runtime.Add<VehicleSettingsHolder>();
+}
+
 VehicleSettings& VehicleSettings::Instance() {
-    static VehicleSettings settings;
-    return settings;
+    return Runtime::Current().Get<VehicleSettingsHolder>().settings;
 }
 
 void VehicleSettings::Reset() {

@@ -1,11 +1,13 @@
 #pragma once
 // The vehicle controller's global settings: how the on-screen controls steer, the speed unit shown,
-// the handling presets and the one every car takes, and the effect switches. One instance for the
-// whole game.
+// the handling presets and the one every car takes, and the effect switches. One instance for a run
+// of the game.
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Runtime;
 
 class VehicleSettings {
 public:
@@ -36,6 +38,7 @@ public:
 
     static VehicleSettings& Instance();
     static void Reset();
+    static void AddTo(Runtime& runtime);
 
     MobileController mobileController = MobileController::TouchScreen;
     Units units = Units::KMH;

@@ -398,7 +398,7 @@ void CarCustomizationApplier::ApplyDecals(const std::shared_ptr<StickerList>& st
         return;
     }
     applyingDecals = true;
-    std::erase_if(StickerComponentPool, [](const PoolableStickerComponent& entry) {
+    std::erase_if(StickerComponentPool.get(), [](const PoolableStickerComponent& entry) {
         return entry.isText ? !entry.decalText : !entry.paintDecal;
     });
 
@@ -439,9 +439,9 @@ void CarCustomizationApplier::ApplyDecals(const std::shared_ptr<StickerList>& st
 }
 
 size_t CarCustomizationApplier::TakeFromPool(bool isText) {
-    for (size_t i = 0; i < StickerComponentPool.size(); ++i)
-        if (StickerComponentPool[i].canUseable && StickerComponentPool[i].isText == isText) {
-            StickerComponentPool[i].canUseable = false;
+    for (size_t i = 0; i < StickerComponentPool.get().size(); ++i)
+        if (StickerComponentPool.get()[i].canUseable && StickerComponentPool.get()[i].isText == isText) {
+            StickerComponentPool.get()[i].canUseable = false;
             return i;
         }
     const std::string& path = isText ? decalTextPrefab : paintDecalPrefab;
@@ -451,8 +451,8 @@ size_t CarCustomizationApplier::TakeFromPool(bool isText) {
     if (copy && !isText) entry.paintDecal = copy->GetComponent<engine::kits::DecalPainter>();
     if (isText ? !entry.decalText : !entry.paintDecal)
         throw std::runtime_error(std::string(isText ? "no text sticker at " : "no decal painter at ") + path);
-    StickerComponentPool.push_back(entry);
-    return StickerComponentPool.size() - 1;
+    StickerComponentPool.get().push_back(entry);
+    return StickerComponentPool.get().size() - 1;
 }
 
 void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stickers,
@@ -481,7 +481,7 @@ void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stick
 
         const size_t decalEntry = TakeFromPool(false);
         bake.usedDecals.push_back(decalEntry);
-        PoolableStickerComponent& entry = StickerComponentPool[decalEntry];
+        PoolableStickerComponent& entry = StickerComponentPool.get()[decalEntry];
         engine::kits::DecalPainter& decal = *entry.paintDecal;
 
         decal.scale = sticker->Scale()->Vector3();
@@ -493,7 +493,7 @@ void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stick
         if (font) {
             const size_t textEntry = TakeFromPool(true);
             bake.usedTexts.push_back(textEntry);
-            engine::kits::DecalText& text = *StickerComponentPool[textEntry].decalText;
+            engine::kits::DecalText& text = *StickerComponentPool.get()[textEntry].decalText;
 
             auto mask = std::make_shared<engine::RenderTexture>(kDecalTextSize, kDecalTextSize, 24,
                                                                 engine::RenderTextureFormat::ARGB32);
@@ -523,8 +523,8 @@ void CarCustomizationApplier::PaintStickers(Bake& bake, const StickerList& stick
 void CarCustomizationApplier::FinishBake(Bake& bake) {
     // The pool gets back what the bake took, also when the bake broke off.
     for (size_t index : bake.usedTexts) {
-        if (index >= StickerComponentPool.size()) continue;
-        PoolableStickerComponent& entry = StickerComponentPool[index];
+        if (index >= StickerComponentPool.get().size()) continue;
+        PoolableStickerComponent& entry = StickerComponentPool.get()[index];
         entry.canUseable = true;
         if (engine::kits::DecalText* text = entry.decalText.get()) {
             text->gameObject().SetActive(false);
@@ -533,8 +533,8 @@ void CarCustomizationApplier::FinishBake(Bake& bake) {
         }
     }
     for (size_t index : bake.usedDecals) {
-        if (index >= StickerComponentPool.size()) continue;
-        PoolableStickerComponent& entry = StickerComponentPool[index];
+        if (index >= StickerComponentPool.get().size()) continue;
+        PoolableStickerComponent& entry = StickerComponentPool.get()[index];
         entry.canUseable = true;
         if (engine::kits::DecalPainter* decal = entry.paintDecal.get()) {
             decal->gameObject().SetActive(false);

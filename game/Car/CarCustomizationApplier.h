@@ -10,6 +10,7 @@
 #include "Car/WheelPrefab.h"
 #include "SystemsAndManagers/SaveSystem/CarSticker.h"
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 #include "engine/kits/DecalPainter.h"
 #include "engine/kits/DecalText.h"
@@ -83,7 +84,7 @@ public:
     bool applyingDecals = false;
     // A copy of the list baked last; none before the first bake.
     std::shared_ptr<StickerList> lastLoadedStickers;
-    static inline std::vector<PoolableStickerComponent> StickerComponentPool;
+    static inline engine::RuntimeLocal<std::vector<PoolableStickerComponent>> StickerComponentPool;
 
     std::vector<WheelGroup> wheelPool;
     int currentWheelIndex = -1;

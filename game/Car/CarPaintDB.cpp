@@ -3,19 +3,16 @@
 #include <stdexcept>
 
 #include "engine/core/Resources.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/RuntimeLocal.h"
 
 namespace {
 
-std::shared_ptr<CarPaintDB>& Cached() {
-    static std::shared_ptr<CarPaintDB> instance;
-    return instance;
-}
+// Loaded at the first use in a run.
+const engine::RuntimeLocal<std::shared_ptr<CarPaintDB>> instance;
 
-const bool registered = [] {
-    engine::StaticResets::Add("CarPaintDB", [] { CarPaintDB::ResetInstance(); });
-    return true;
-}();
+std::shared_ptr<CarPaintDB>& Cached() {
+    return instance.get();
+}
 
 engine::Vector2 ReadPair(const engine::Json& j, const char* key, engine::Vector2 fallback) {
     if (!j.contains(key)) return fallback;

@@ -149,9 +149,9 @@ void FakeProjector::LateUpdate() {
     calculateHitPointsJobHandle.Complete();
     scheduled_ = false;
     if (verticesNativeArray.empty() || !WriteNeeded(verticesNativeArray)) return;
-    cachedArray.resize(verticesNativeArray.size());
-    std::copy(verticesNativeArray.begin(), verticesNativeArray.end(), cachedArray.begin());
-    mesh_->MoveVertices(cachedArray);
+    cachedArray.get().resize(verticesNativeArray.size());
+    std::copy(verticesNativeArray.begin(), verticesNativeArray.end(), cachedArray.get().begin());
+    mesh_->MoveVertices(cachedArray.get());
 }
 
 bool FakeProjector::WriteNeeded(const std::vector<engine::Vector3>& vertices) const {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/JobHandle.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -81,5 +82,5 @@ private:
     Pose pose_;
 
     // Shared by every projector, on the main thread only: the job results handed to the meshes.
-    static inline std::vector<engine::Vector3> cachedArray;
+    static inline engine::RuntimeLocal<std::vector<engine::Vector3>> cachedArray;
 };

@@ -12,17 +12,8 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "Utilities/NumberFormat.h"
-#include "engine/core/StaticResets.h"
 
 namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("CurrencyTransaction", [] {
-        CurrencyTransaction::OnCurrencyUpdate.Clear();
-        CurrencyTransaction::countMadeMoney = nullptr;
-    });
-    return true;
-}();
-
 SaveSystemDataArchitecture::PlayerData& Record() {
     auto record = SaveSystem::PlayerData();
     if (!record) throw std::runtime_error("CurrencyTransaction: there is no player record");

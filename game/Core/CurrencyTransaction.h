@@ -9,9 +9,10 @@
 #include "Core/Cost.h"
 #include "Core/Currency.h"
 #include "Utilities/SingletonComponent.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeLocal.h"
+#include "engine/core/StaticEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -20,12 +21,12 @@
 class CurrencyTransaction : public SingletonComponent<CurrencyTransaction> {
 public:
     // Handlers take (oldAmount, newAmount, currency).
-    using CurrencyUpdateDelegate = engine::Event<int, int, Currency>;
+    using CurrencyUpdateDelegate = engine::StaticEvent<int, int, Currency>;
     static inline CurrencyUpdateDelegate OnCurrencyUpdate;
 
     // Money earned, told to the daily missions ("MakeMoney") with the amount of every Add of Money;
     // the daily-missions manager sets it. Empty: nobody counts.
-    static inline std::function<void(int amount)> countMadeMoney;
+    static inline engine::RuntimeLocal<std::function<void(int amount)>> countMadeMoney;
 
     // The Money brought by a cash boost is the amount times this.
     static constexpr int cashBoostFactor = 1;

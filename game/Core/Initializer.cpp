@@ -12,21 +12,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/realtime/RealtimeSettings.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("Initializer", [] {
-        Initializer::Initialized = false;
-        Initializer::OriginalScreenWidth = 0;
-        Initializer::OriginalScreenHeight = 0;
-    });
-    return true;
-}();
-}  // namespace
 
 std::string Initializer::RealtimeAppId() {
     return engine::Settings::GetString("realtimeAppId");
@@ -53,8 +41,12 @@ void Initializer::Awake() {
         throw std::runtime_error("Initializer.Awake Thread.CurrentThread null");
     }
 
-    OriginalScreenWidth = engine::Screen::width();
-    OriginalScreenHeight = engine::Screen::height();
+    // Once per run: a restart of the game (after a login or the deletion of the account) finds the
+    // screen already resized by the settings and must keep the size the device started with.
+    if (OriginalScreenWidth <= 0 || OriginalScreenHeight <= 0) {
+        OriginalScreenWidth = engine::Screen::width();
+        OriginalScreenHeight = engine::Screen::height();
+    }
 
     if (engine::Resources::Exists("AndroidOBBExistChecker")) {
         auto* settings = engine::realtime::RealtimeSettings::Instance();

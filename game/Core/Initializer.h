@@ -2,13 +2,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeLocal.h"
 
 // The start-up scene's one component: prepares the process once and hands over to the splash scene.
 class Initializer : public engine::Component {
 public:
-    static inline bool Initialized = false;
-    static inline int OriginalScreenWidth = 0;
-    static inline int OriginalScreenHeight = 0;
+    static inline engine::RuntimeLocal<bool> Initialized{false};
+    static inline engine::RuntimeLocal<int> OriginalScreenWidth{0};
+    static inline engine::RuntimeLocal<int> OriginalScreenHeight{0};
 
     // The realtime service's application id (a setting of the build).
     static std::string RealtimeAppId();

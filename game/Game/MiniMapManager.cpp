@@ -5,6 +5,7 @@
 #include "Core/Initializer.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "Utilities/ReMapper.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -211,8 +212,8 @@ void MiniMapManager::Start() {
         return;
     }
     SetShown(uiContent.get(), true);
-    if (LocalPlayerToAdd) AddPlayer(*LocalPlayerToAdd, true);
-    LocalPlayerToAdd.reset();
+    if (LocalPlayerToAdd) AddPlayer(*LocalPlayerToAdd.get(), true);
+    LocalPlayerToAdd.get().reset();
     const Vector2 size = PictureSize(texturePackTransform);
     mapInfoForLocalPlayerIndicator = {-size.x / 2, size.x / 2, -size.y / 2, size.y / 2};
     if (texturePackTransform)
@@ -226,10 +227,8 @@ void MiniMapManager::Start() {
 
 void MiniMapManager::LateUpdate() {
     if (!isMiniMapActive || removed_) return;
-#ifdef CURBSIDE_DEVELOPMENT_BUILD
     // The safe area may be moved while the game runs in a development build.
-    CalculateTransformationMatrix();
-#endif
+    if (engine::Application::isDevelopmentBuild()) CalculateTransformationMatrix();
     if (players.empty()) {
         SetShown(uiContent.get(), false);
         return;

@@ -4,6 +4,7 @@
 #include "Utilities/SingletonComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Transform.h"
 #include "engine/kits/SimpleZoom.h"
 #include "engine/math/Vector2.h"
@@ -76,7 +77,7 @@ public:
     float maxZoomForMaximizedMiniMap = 6;
     // A local car that appeared before the map existed, added when the map starts. Weak: a car
     // destroyed before any map came (the garage's) is never adopted.
-    static inline engine::Ref<engine::Transform> LocalPlayerToAdd;
+    static inline engine::RuntimeLocal<engine::Ref<engine::Transform>> LocalPlayerToAdd;
     // Its y value is added to every car's heading on the map.
     engine::Vector3 matrixRotation{0, 0, 0};
     std::vector<PlayerIndicatorData> players;

@@ -3,18 +3,16 @@
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/kits/TrafficSpawner.h"
 
 namespace {
+// The first of these to wake in a run.
+const engine::RuntimeLocal<engine::Ref<SetTrafficSpawnerParent>> instance;
+
 engine::Ref<SetTrafficSpawnerParent>& InstanceRef() {
-    static engine::Ref<SetTrafficSpawnerParent> instance;
-    return instance;
+    return instance.get();
 }
-const bool registered = [] {
-    engine::StaticResets::Add("SetTrafficSpawnerParent.Instance", [] { InstanceRef().reset(); });
-    return true;
-}();
 }  // namespace
 
 SetTrafficSpawnerParent* SetTrafficSpawnerParent::Instance() {

@@ -3,17 +3,7 @@
 #include "Native/ADSManager.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/RemoteData.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("TriggerInterstitialButton", [] {
-        TriggerInterstitialButton::ShowedInterstitialWhenFirstActionHappened = false;
-    });
-    return true;
-}();
-}  // namespace
 
 void TriggerInterstitialButton::Start() {
     if (!button) button = GetComponent<engine::ui::Button>();

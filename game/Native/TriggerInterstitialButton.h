@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/ui/Button.h"
 
 // Put on an interface button: a press may show an interstitial, by the remote periodic rule or,
@@ -8,7 +9,7 @@
 class TriggerInterstitialButton : public engine::Component {
 public:
     // Set once the first-action interstitial was shown in this run; shared by every such button.
-    static inline bool ShowedInterstitialWhenFirstActionHappened = false;
+    static inline engine::RuntimeLocal<bool> ShowedInterstitialWhenFirstActionHappened{false};
     // The least unscaled time between two interstitials that a press may ask for.
     static constexpr float MinimumSecondsSinceLastInterstitial = 10;
 

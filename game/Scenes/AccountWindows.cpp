@@ -25,23 +25,6 @@ using engine::Vector2;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
 
-// A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
-template <typename T>
-T& Popup(GameObject& parent, const std::string& name, Vector2 panelSize, GameObject*& panel) {
-    GameObject& object = parent.CreateChild(name);
-    ui::RectTransform::Of(object).StretchToParent();
-    auto& popup = object.AddComponent<T>();
-    popup.id = name;
-    GameObject& content = object.CreateChild("Content");
-    ui::RectTransform::Of(content).StretchToParent();
-    content.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.6f});
-    popup.content = &content;
-    panel = &content.CreateChild("Panel");
-    Place(*panel, {0, 0}, panelSize);
-    panel->AddComponent<ui::Image>().SetColor({0.12f, 0.12f, 0.14f, 1});
-    return popup;
-}
-
 GameObject& BuildRewardTile(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("RewardTile");
     Place(root, {0, 0}, {180, 220});

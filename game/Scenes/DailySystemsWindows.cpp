@@ -28,22 +28,6 @@ using Type = DailyMissionsManager::MissionType;
 namespace ui = engine::ui;
 using namespace SceneWidgets;
 
-// A window object over the whole parent with its content; a fading screen's content has its group.
-template <typename T>
-T& Window(GameObject& parent, const std::string& name, bool fades) {
-    GameObject& object = parent.CreateChild(name);
-    ui::RectTransform::Of(object).StretchToParent();
-    auto& window = object.AddComponent<T>();
-    window.id = name;
-    GameObject& content = object.CreateChild("Content");
-    ui::RectTransform::Of(content).StretchToParent();
-    window.content = &content;
-    if constexpr (requires { window.contentCanvasGroup; }) {
-        if (fades) window.contentCanvasGroup = &content.AddComponent<ui::CanvasGroup>();
-    }
-    return window;
-}
-
 GameObject& BuildMissionRow(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("MissionRow");
     Place(root, {0, 0}, {1400, 140});
@@ -226,8 +210,13 @@ MainMenuTopPanel& BuildMainMenuTopPanel(GameObject& parent) {
 }
 
 RamadanPopup& BuildRamadanPopup(GameObject& parent) {
-    auto& popup = Window<RamadanPopup>(parent, "RamadanPopup", false);
-    Bind(MakeButton(*popup.content, "CloseButton", {400, 300}, {90, 90}), "RamadanPopup.OnClickCloseButton",
+    GameObject* panel = nullptr;
+    auto& popup = Popup<RamadanPopup>(parent, "RamadanPopup", {1100, 640}, panel);
+    LocalizedLabel(*panel, "Title", "ramadanTitle", {0, 240}, {1000, 80}, 48);
+    LocalizedLabel(*panel, "Description", "ramadanDescription", {0, 20}, {1000, 300}, 34);
+    // Closed by its own button only.
+    popup.backButtonEnabled = false;
+    Bind(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "RamadanPopup.OnClickCloseButton",
          [p = engine::Ref<RamadanPopup>(&popup)] {
              if (p) p->OnClickCloseButton();
          });

@@ -4,6 +4,7 @@
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/SettingsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
@@ -131,7 +132,9 @@ void BuildMainMenuScene(engine::Scene& scene) {
     screens.screens = {&mainScreen, &missions, &rewards};
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
-    managers.AddComponent<PopupManager>().popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
+    auto& popups = managers.AddComponent<PopupManager>();
+    popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
+    SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

@@ -18,6 +18,7 @@
 #include "Scenes/DrivingObjects.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/SettingsWindows.h"
 #include "Scenes/SoundObjects.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/InGameManager.h"
@@ -259,6 +260,8 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
     AddMultiplayerAdManager(scene);
     scene.CreateObject("InGameAdManager").AddComponent<InGameAdManager>();
+    // Last: it lists its screen with the scene's screen manager.
+    SettingsWindows::AddToMapScene(scene);
 }
 }  // namespace
 

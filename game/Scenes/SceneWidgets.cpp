@@ -1,6 +1,7 @@
 #include "Scenes/SceneWidgets.h"
 
 #include "SystemsAndManagers/SwitchTextWithLanguage.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/ui/Image.h"
 
 namespace SceneWidgets {
@@ -40,14 +41,19 @@ ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engi
     return button;
 }
 
+namespace {
+// Made once in a run.
+engine::RuntimeLocal<ui::SpriteHandle> moneyIcon, goldIcon;
+}  // namespace
+
 ui::SpriteHandle MoneyIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Money", {64, 64});
-    return sprite;
+    if (!moneyIcon.get()) moneyIcon = ui::MakeSprite("Icons/Money", {64, 64});
+    return moneyIcon;
 }
 
 ui::SpriteHandle GoldIcon() {
-    static auto sprite = ui::MakeSprite("Icons/Gold", {64, 64});
-    return sprite;
+    if (!goldIcon.get()) goldIcon = ui::MakeSprite("Icons/Gold", {64, 64});
+    return goldIcon;
 }
 
 }  // namespace SceneWidgets

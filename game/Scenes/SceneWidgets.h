@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -24,6 +26,35 @@ engine::ui::Text& LocalizedLabel(engine::GameObject& parent, const std::string& 
 // A button drawn by an image of its own.
 engine::ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                                engine::Vector2 size);
+
+// A window object over the whole parent with its content; a fading screen's content has its group.
+template <typename T>
+T& Window(engine::GameObject& parent, const std::string& name, bool fades) {
+    engine::GameObject& object = parent.CreateChild(name);
+    engine::ui::RectTransform::Of(object).StretchToParent();
+    auto& window = object.AddComponent<T>();
+    window.id = name;
+    engine::GameObject& content = object.CreateChild("Content");
+    engine::ui::RectTransform::Of(content).StretchToParent();
+    window.content = &content;
+    if constexpr (requires { window.contentCanvasGroup; }) {
+        if (fades) window.contentCanvasGroup = &content.AddComponent<engine::ui::CanvasGroup>();
+    }
+    return window;
+}
+
+// A popup over the whole parent, its content a dimmed backdrop with a panel of the given size.
+template <typename T>
+T& Popup(engine::GameObject& parent, const std::string& name, engine::Vector2 panelSize,
+         engine::GameObject*& panel) {
+    auto& popup = Window<T>(parent, name, false);
+    engine::GameObject& content = *popup.content;
+    content.AddComponent<engine::ui::Image>().SetColor({0, 0, 0, 0.6f});
+    panel = &content.CreateChild("Panel");
+    Place(*panel, {0, 0}, panelSize);
+    panel->AddComponent<engine::ui::Image>().SetColor({0.12f, 0.12f, 0.14f, 1});
+    return popup;
+}
 
 // The currency icons every window shows.
 engine::ui::SpriteHandle MoneyIcon();

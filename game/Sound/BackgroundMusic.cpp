@@ -1,10 +1,10 @@
 #include "Sound/BackgroundMusic.h"
 
 #include "Core/SceneDeterminer.h"
-#include "Sound/MusicSwitchEvent.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/Windows/SettingsScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -123,14 +123,16 @@ void BackgroundMusic::FadeOut(std::function<void()> onCompleted) {
 
 void BackgroundMusic::Subscribe() {
     if (subscribed) return;
-    if (auto* event = MusicSwitchEvent::Find()) {
-        event->Add(this, [this] { OnMusicStateChanged(); });
+    // The scene's settings screen raises its music switch after the player turned the music on or off.
+    if (SettingsScreen* settings = SettingsScreen::InstanceOrNone()) {
+        settings->onChangeMusicState.Add(this, [this] { OnMusicStateChanged(); });
         subscribed = true;
     }
 }
 
 void BackgroundMusic::Unsubscribe() {
     if (!subscribed) return;
-    if (auto* event = MusicSwitchEvent::Find()) event->Remove(this);
+    if (SettingsScreen* settings = SettingsScreen::InstanceOrNone())
+        settings->onChangeMusicState.Remove(this);
     subscribed = false;
 }

@@ -1,8 +1,8 @@
 #include "Sound/InGameBackgroundMusic.h"
 
-#include "Sound/MusicSwitchEvent.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/Windows/SettingsScreen.h"
 
 namespace {
 // The player's switch; off while there is no player record.
@@ -27,14 +27,16 @@ void InGameBackgroundMusic::OnMusicStateChanged() {
 
 void InGameBackgroundMusic::Subscribe() {
     if (subscribed) return;
-    if (auto* event = MusicSwitchEvent::Find()) {
-        event->Add(this, [this] { OnMusicStateChanged(); });
+    // The scene's settings screen raises its music switch after the player turned the music on or off.
+    if (SettingsScreen* settings = SettingsScreen::InstanceOrNone()) {
+        settings->onChangeMusicState.Add(this, [this] { OnMusicStateChanged(); });
         subscribed = true;
     }
 }
 
 void InGameBackgroundMusic::Unsubscribe() {
     if (!subscribed) return;
-    if (auto* event = MusicSwitchEvent::Find()) event->Remove(this);
+    if (SettingsScreen* settings = SettingsScreen::InstanceOrNone())
+        settings->onChangeMusicState.Remove(this);
     subscribed = false;
 }

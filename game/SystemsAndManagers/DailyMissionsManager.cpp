@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "Core/CurrencyTransaction.h"
+#include "Core/Initializer.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
@@ -103,7 +103,7 @@ DateTime DailyMissionsManager::TodayFromServerTime(const TimeModelForJson& reply
         auto difference = TimeModelForJson::ToLocalTime(*server) - server->value;
         offset = static_cast<int>(duration_cast<hours>(difference).count());  // truncated toward zero
         if (daily) daily->SetTimeDifference(offset);
-        DailySystemsHooks::AsyncSave();
+        SaveSystem::AsyncSave();
     }
     return server->value + hours{*offset};
 }
@@ -170,12 +170,18 @@ void DailyMissionsManager::LoadMissions(DateTime dateNow) {
     OnUpdatedMissions.Invoke();
 }
 
+bool DailyMissionsManager::CanWritePlayerState() {
+    SaveSystem* save = SaveSystem::Instance();
+    return Initializer::Initialized && save && save->logined && save->loginInfo &&
+           save->loginInfo->loginMethod != LoginInfo::LoginMethod::None;
+}
+
 void DailyMissionsManager::SaveMissions() {
-    if (!DailySystemsHooks::CanWritePlayerState()) return;
+    if (!CanWritePlayerState()) return;
     auto daily = DailyData();
     if (!daily) return;
     daily->SetOldOrActiveMissionsJson(WriteMissionsJson(missionsCache));
-    DailySystemsHooks::AsyncSaveLocal();
+    SaveSystem::AsyncSaveLocal({}, false);
 }
 
 void DailyMissionsManager::AddValue(MissionType missionType, int value) {

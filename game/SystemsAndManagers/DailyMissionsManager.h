@@ -59,6 +59,9 @@ public:
     };
     // The kind's name ("MakeMoney"); its number for a value without a name.
     static std::string MissionTypeName(MissionType type);
+    // Started through the start-up scene, a save system exists and its player logged in with a
+    // login method: only then are the player's daily missions and rewards written.
+    static bool CanWritePlayerState();
 
     // One entry of the pool.
     class Mission {

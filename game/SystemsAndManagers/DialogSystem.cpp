@@ -2,21 +2,15 @@
 
 #include <stdexcept>
 
-#include "engine/core/StaticResets.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRebuilder.h"
 
-engine::Ref<DialogSystem> DialogSystem::_instance;
+engine::RuntimeLocal<engine::Ref<DialogSystem>> DialogSystem::_instance;
 
 namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("DialogSystem", [] { DialogSystem::_instance.reset(); });
-    return true;
-}();
-
 // Puts a copy made from a template under the dialog system, on top, upright and at scale 1.
 engine::GameObject* MakeCopy(const std::string& path, DialogSystem& system) {
     engine::GameObject* copy = engine::Instantiate(path, &system.transform());
@@ -30,7 +24,7 @@ engine::GameObject* MakeCopy(const std::string& path, DialogSystem& system) {
 
 DialogSystem* DialogSystem::Instance() {
     if (!_instance) Init();
-    return _instance.get();
+    return _instance.get().get();
 }
 
 void DialogSystem::Init() {

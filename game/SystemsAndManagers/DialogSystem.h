@@ -7,6 +7,7 @@
 #include "SystemsAndManagers/Notify.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/ui/Text.h"
 
 // Modal dialogs, short notices and the busy overlay, above every window in every scene. Made on
@@ -23,7 +24,7 @@ public:
     static constexpr float kNotifyShownY = 438;
     static constexpr float kNotifyLeaveY = 551;
 
-    static engine::Ref<DialogSystem> _instance;
+    static engine::RuntimeLocal<engine::Ref<DialogSystem>> _instance;
 
     // Authored with the template dialog and notice; copies are appended.
     std::vector<engine::Ref<Dialog>> DialogList;

@@ -1,25 +1,19 @@
 #include "SystemsAndManagers/InGameConsoleSwitch.h"
 
 #include "SystemsAndManagers/DebugSettings.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/World.h"
 #include "engine/kits/DebugConsole.h"
 
 namespace {
-// The key the switch's handler is registered under in the scene-loaded notifications.
-const int kOwner = 0;
-
-const bool registered = [] {
-    engine::StaticResets::Add("InGameConsoleSwitch",
-                              [] { engine::SceneManager::sceneLoaded.Remove(&kOwner); });
-    return true;
-}();
+// What the switch's handler is registered under in the scene-loaded notifications, for the run.
+const engine::RuntimeLocal<engine::Object> owner;
 }  // namespace
 
 void InGameConsoleSwitch::Initialize() {
-    engine::SceneManager::sceneLoaded.Remove(&kOwner);
-    if (!DebugSettings::InGameConsole()) engine::SceneManager::sceneLoaded.Add(&kOwner, &OnSceneLoaded);
+    engine::SceneManager::sceneLoaded.Remove(*owner);
+    if (!DebugSettings::InGameConsole()) engine::SceneManager::sceneLoaded.Add(*owner, &OnSceneLoaded);
 }
 
 void InGameConsoleSwitch::OnSceneLoaded(engine::Scene& /*scene*/, engine::LoadSceneMode /*mode*/) {

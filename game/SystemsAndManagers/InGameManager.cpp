@@ -21,6 +21,7 @@
 #include "Game/SpawnPointManager.h"
 #include "Game/VehicleCamera.h"
 #include "Native/ADSManager.h"
+#include "Network/GameNetworkManager.h"
 #include "Scenes/GameScenes.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
@@ -39,6 +40,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/vehicle/VehicleSceneManager.h"
 
@@ -380,8 +382,31 @@ void InGameManager::FreeDriveTutorialCompleted() {
 // ---- Running -------------------------------------------------------------------------------------
 
 bool InGameManager::ConnectionLost() const {
-    // The realtime room service comes with multiplayer; until then a room never drops.
-    return false;
+    using engine::realtime::ClientState;
+    return engine::realtime::Realtime::NetworkClientState() == ClientState::Disconnected;
+}
+
+engine::Transform* InGameManager::LocalPlayerTransform() const {
+    GameNetworkManager* network = GameNetworkManager::Instance();
+    if (network && network->localPlayerController) return &network->localPlayerController->transform();
+    return nullptr;
+}
+
+bool InGameManager::HasFallenOutOfTheWorld() const {
+    if (!localVehicleBehaviour || localVehicleBehaviour->transform().position().y >= kFallenHeight)
+        return false;
+    switch (Mode()) {
+        case GameMode::FREEDRIVE:
+            return true;
+        case GameMode::MULTIPLAYER: {
+            // Only the local player's own car, as for a border exit.
+            engine::Transform* local = LocalPlayerTransform();
+            return local && local == &localVehicleBehaviour->transform();
+        }
+        default:
+            // Elsewhere a return leaves the car in place, so nothing is checked.
+            return false;
+    }
 }
 
 void InGameManager::Update() {
@@ -396,11 +421,8 @@ void InGameManager::Update() {
                                  });
     }
     if (!stopTimer) timePassed += engine::Time::deltaTime();
-    // A car that fell out of the world goes back where a border exit would put it; elsewhere the
-    // return leaves the car in place, so nothing is checked there.
-    if ((Mode() == GameMode::FREEDRIVE || Mode() == GameMode::MULTIPLAYER) && localVehicleBehaviour &&
-        localVehicleBehaviour->transform().position().y < kFallenHeight)
-        ReturnToSpawnPoint(nullptr);
+    // A car that fell out of the world goes back where a border exit would put it.
+    if (HasFallenOutOfTheWorld()) ReturnToSpawnPoint(nullptr);
     if (testDriveIsTiming) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);
@@ -507,6 +529,23 @@ void InGameManager::MoveCar(engine::Transform& point) {
     engine::Physics::SyncTransforms();
 }
 
+void InGameManager::MoveLocalPlayer(engine::Transform& point) {
+    engine::Rigidbody* body = localVehicleBehaviour->Rigidbody();
+    engine::Transform* player = LocalPlayerTransform();
+    engine::Transform& moved = player ? *player : localVehicleBehaviour->transform();
+    if (body) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+        body->SetIsKinematic(true);
+        body->SetPosition(point.position());
+        body->SetRotation(point.rotation());
+    }
+    moved.SetPosition(point.position());
+    moved.SetRotation(point.rotation());
+    if (body) body->SetIsKinematic(false);
+    engine::Physics::SyncTransforms();
+}
+
 void InGameManager::ReturnToSpawnPoint(engine::Transform* customSpawnPoint) {
     if (!localVehicleBehaviour) return;
     if (customSpawnPoint) {
@@ -519,7 +558,9 @@ void InGameManager::ReturnToSpawnPoint(engine::Transform* customSpawnPoint) {
         case GameMode::MULTIPLAYER:
             if (SpawnPointManager* points = SpawnPointManager::Instance())
                 point = points->GetSpawnPointForMultiplayer();
-            break;
+            if (!point) break;
+            MoveLocalPlayer(*point);
+            return;
         case GameMode::FREEDRIVE: {
             std::vector<engine::Transform*> live;
             for (const auto& p : spawnPoints)

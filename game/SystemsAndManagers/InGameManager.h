@@ -218,6 +218,12 @@ private:
     void SubscribePartners();
     void UnsubscribePartners();
     void MoveCar(engine::Transform& point);
+    // The multiplayer return: the body and the local player's car (or, without one, the hub's car).
+    void MoveLocalPlayer(engine::Transform& point);
+    // The local car of a multiplayer room, when the room service has one.
+    engine::Transform* LocalPlayerTransform() const;
+    // In free drive, and in multiplayer for the local player's car, below kFallenHeight.
+    bool HasFallenOutOfTheWorld() const;
     void FreezeCar();
     bool ConnectionLost() const;
 

@@ -12,19 +12,10 @@
 #include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/StaticResets.h"
 #include "engine/kits/ArabicShaping.h"
 #include "engine/platform/Prefs.h"
 
 namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("LanguageManager", [] {
-        LanguageManager::isInited = false;
-        LanguageManager::OnChangedLanguage.Clear();
-    });
-    return true;
-}();
-
 bool IsWhiteSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }

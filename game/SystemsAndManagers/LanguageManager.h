@@ -9,7 +9,8 @@
 #include "SystemsAndManagers/LanguageType.h"
 #include "SystemsAndManagers/SaveSystem/IResettableForLogin.h"
 #include "Utilities/SingletonComponent.h"
-#include "engine/core/Event.h"
+#include "engine/core/RuntimeLocal.h"
+#include "engine/core/StaticEvent.h"
 #include "engine/platform/DeviceInfo.h"
 
 class LanguageManager : public SingletonComponent<LanguageManager>, public IResettableForLogin {
@@ -33,11 +34,11 @@ public:
     LanguageType selectedLanguage = LanguageType::English;
 
     // Raised by every ChangeLanguage that finds its language; subscribers leave before they die.
-    static inline engine::Event<> OnChangedLanguage;
-    // The table was loaded and the language chosen (once per process).
-    static inline bool isInited = false;
+    static inline engine::StaticEvent<> OnChangedLanguage;
+    // The table was loaded and the language chosen (once per run).
+    static inline engine::RuntimeLocal<bool> isInited{false};
 
-    // Once per process: loads the table, then chooses the language.
+    // Once per run: loads the table, then chooses the language.
     void Init();
     void LoadSystem();
     void LoadSelectedLanguage();

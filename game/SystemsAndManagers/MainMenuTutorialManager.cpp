@@ -2,7 +2,6 @@
 
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
@@ -25,11 +24,6 @@ bool SameName(const engine::Ref<engine::GameObject>& object, const engine::GameO
 
 void MainMenuTutorialManager::Awake() {
     SetInstance();
-    // The daily rewards hold back their automatic opening while the tutorial runs.
-    DailySystemsHooks::isTutorialActive = [] {
-        auto* tutorial = Instance();
-        return tutorial && tutorial->isTutorialActive;
-    };
 }
 
 void MainMenuTutorialManager::StartTutorial() {

@@ -8,10 +8,10 @@
 #include "Native/PluginCenter.h"
 #include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/Extensions.h"
-#include "Utilities/MainThreadDispatcher.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/TaskPool.h"
 #include "engine/platform/Files.h"
@@ -21,12 +21,9 @@ using engine::services::RemoteConfigFetchStatus;
 using engine::services::RemoteConfigResult;
 using engine::services::RemoteConfigService;
 
-// Hands work to the main thread through the dispatcher (the frame loop when there is none).
+// Hands work to the main thread.
 void OnMainThread(std::function<void()> action) {
-    if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance())
-        dispatcher->Enqueue(std::move(action));
-    else
-        engine::Loop::Post(std::move(action));
+    engine::MainThread::Post(std::move(action));
 }
 
 bool ServicesStarted() {

@@ -3,36 +3,45 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/Time.h"
 
 namespace {
-// Every wait ever made; they live for the whole process and are reused through the pools.
+using GameWait = BetterWaitForSeconds::WaitForSecondsClass;
+using RealWait = BetterWaitForSeconds::WaitForSecondsRealtimeClass;
+
+// Every wait made in a run; they live as long as the run and are reused through the pools.
+struct Waits {
+    std::vector<std::unique_ptr<GameWait>> gameWaits;
+    std::vector<std::unique_ptr<RealWait>> realWaits;
+    std::stack<GameWait*> gamePool;
+    std::stack<RealWait*> realPool;
+    bool filled = false;
+};
+const engine::RuntimeLocal<Waits> waits;
+
 template <typename W>
-W* MakeWait() {
-    static std::vector<std::unique_ptr<W>> owned;
+W* MakeWait(std::vector<std::unique_ptr<W>>& owned) {
     owned.push_back(std::make_unique<W>());
     return owned.back().get();
 }
 }  // namespace
 
 std::stack<BetterWaitForSeconds::WaitForSecondsClass*>& BetterWaitForSeconds::waitForSecondsPool() {
-    static std::stack<WaitForSecondsClass*> pool;
-    return pool;
+    return waits->gamePool;
 }
 
 std::stack<BetterWaitForSeconds::WaitForSecondsRealtimeClass*>&
 BetterWaitForSeconds::waitForSecondsRealtimePool() {
-    static std::stack<WaitForSecondsRealtimeClass*> pool;
-    return pool;
+    return waits->realPool;
 }
 
 void BetterWaitForSeconds::EnsureFilled() {
-    static bool filled = false;
-    if (filled) return;
-    filled = true;
+    if (waits->filled) return;
+    waits->filled = true;
     for (int i = 0; i < POOL_INITIAL_SIZE; ++i) {
-        waitForSecondsPool().push(MakeWait<WaitForSecondsClass>());
-        waitForSecondsRealtimePool().push(MakeWait<WaitForSecondsRealtimeClass>());
+        waitForSecondsPool().push(MakeWait(waits->gameWaits));
+        waitForSecondsRealtimePool().push(MakeWait(waits->realWaits));
     }
 }
 
@@ -61,7 +70,7 @@ BetterWaitForSeconds::WaitForSecondsClass* BetterWaitForSeconds::WaitForSeconds(
     auto& pool = waitForSecondsPool();
     WaitForSecondsClass* wait;
     if (pool.empty()) {
-        wait = MakeWait<WaitForSecondsClass>();
+        wait = MakeWait(waits->gameWaits);
     } else {
         wait = pool.top();
         pool.pop();
@@ -76,7 +85,7 @@ BetterWaitForSeconds::WaitForSecondsRealtimeClass* BetterWaitForSeconds::WaitFor
     auto& pool = waitForSecondsRealtimePool();
     WaitForSecondsRealtimeClass* wait;
     if (pool.empty()) {
-        wait = MakeWait<WaitForSecondsRealtimeClass>();
+        wait = MakeWait(waits->realWaits);
     } else {
         wait = pool.top();
         pool.pop();

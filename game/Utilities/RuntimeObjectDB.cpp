@@ -2,14 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/StaticResets.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("RuntimeObjectDB", [] { RuntimeObjectDB::ResetInstance(); });
-    return true;
-}();
-}  // namespace
+#include "engine/core/RuntimeLocal.h"
 
 void from_json(const engine::Json& j, RuntimeObjectItem& item) {
     item.resourcesURL = j.value("resourcesURL", std::string());
@@ -25,8 +18,9 @@ void from_json(const engine::Json& j, RuntimeObjectDB& db) {
 }
 
 std::shared_ptr<RuntimeObjectDB>& RuntimeObjectDB::_Instance() {
-    static std::shared_ptr<RuntimeObjectDB> instance;
-    return instance;
+    // Loaded at the first use in a run.
+    static const engine::RuntimeLocal<std::shared_ptr<RuntimeObjectDB>> instance;
+    return instance.get();
 }
 
 void RuntimeObjectDB::ResetInstance() {

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Resources.h"
-#include "engine/core/StaticResets.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/TypeName.h"
 
 // Base of data assets loaded on first use from the built-in resources, at the path of the type's
@@ -13,19 +13,14 @@ class ScriptableObjectSingletonComponent {
 public:
     static T* Instance() {
         std::lock_guard lock(mutex_);
-        if (!instance_) {
-            instance_ = engine::Resources::Load<T>(engine::TypeName<T>());
-            if (instance_)
-                engine::StaticResets::Add("ScriptableObjectSingleton:" + engine::TypeName<T>(), [] {
-                    std::lock_guard relock(mutex_);
-                    instance_.reset();
-                });
-        }
-        return instance_.get();
+        std::shared_ptr<T>& instance = instance_.get();
+        if (!instance) instance = engine::Resources::Load<T>(engine::TypeName<T>());
+        return instance.get();
     }
     static bool Exists() { return Instance() != nullptr; }
 
 private:
-    static inline std::shared_ptr<T> instance_;
+    // Loaded once in each run.
+    static inline engine::RuntimeLocal<std::shared_ptr<T>> instance_;
     static inline std::recursive_mutex mutex_;
 };

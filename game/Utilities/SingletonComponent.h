@@ -2,11 +2,12 @@
 #include <atomic>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/World.h"
 
-// Base of the game's scene-object managers: the first object of type T to wake becomes `Instance`.
-// The instance pointer is atomic because worker threads read it to reach the main-thread dispatcher.
-// Base is the component the manager extends (a platform component with game additions).
+// Base of the game's scene-object managers: the first object of type T to wake in a run becomes
+// `Instance`. The instance pointer is atomic because worker threads read it to reach the main-thread
+// dispatcher. Base is the component the manager extends (a platform component with game additions).
 template <typename T, typename Base = engine::Component>
 class SingletonComponent : public Base {
 public:
@@ -14,10 +15,10 @@ public:
     bool isDontDestroyOnLoad = false;
 
     // A plain read: never searches and never creates. None when nothing registered or it was destroyed.
-    static T* Instance() { return instance.load(std::memory_order_acquire); }
+    static T* Instance() { return instance->load(std::memory_order_acquire); }
     static void SetInstance(T* value) {
-        registered.store(value, std::memory_order_release);
-        instance.store(value, std::memory_order_release);
+        registered->store(value, std::memory_order_release);
+        instance->store(value, std::memory_order_release);
     }
     static bool Exists() { return Instance() != nullptr; }
 
@@ -40,14 +41,14 @@ public:
     ~SingletonComponent() override {
         // T is already destroyed here, so compare through the base.
         SingletonComponent* self = this;
-        if (registered.compare_exchange_strong(self, nullptr))
-            instance.store(nullptr, std::memory_order_release);
+        if (registered->compare_exchange_strong(self, nullptr))
+            instance->store(nullptr, std::memory_order_release);
     }
 
 protected:
     virtual void OnDuplicate() {}
 
 private:
-    static inline std::atomic<T*> instance{nullptr};
-    static inline std::atomic<SingletonComponent*> registered{nullptr};
+    static inline engine::RuntimeLocal<std::atomic<T*>> instance{nullptr};
+    static inline engine::RuntimeLocal<std::atomic<SingletonComponent*>> registered{nullptr};
 };

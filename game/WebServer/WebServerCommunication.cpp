@@ -12,19 +12,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/core/StaticResets.h"
 
 namespace {
 
 constexpr size_t kLoggedBodyLength = 200;
-
-const bool registered = [] {
-    engine::StaticResets::Add("WebServerCommunication", [] {
-        WebServerCommunication::Logging = false;
-        WebServerCommunication::requestTimeOutSeconds = WebServerCommunication::TimeOut;
-    });
-    return true;
-}();
 
 // A reply that began with the success prefix but did not hold what the operation expects.
 struct UnreadableReply : std::runtime_error {

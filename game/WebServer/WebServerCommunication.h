@@ -9,6 +9,7 @@
 #include "WebServer/PromoReward.h"
 #include "WebServer/WebServerError.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/http/HttpClient.h"
 
 // The client of the game's web server for player data and promotions. Every operation is called on
@@ -39,9 +40,9 @@ public:
     std::string WebServerURL;
     // Whether finished requests are logged; switched on when the object starts in a development
     // build, and only ever honoured in one.
-    static inline bool Logging = false;
+    static inline engine::RuntimeLocal<bool> Logging{false};
     // The time-out applied to requests; TimeOut unless a test shortens it.
-    static inline double requestTimeOutSeconds = TimeOut;
+    static inline engine::RuntimeLocal<double> requestTimeOutSeconds{TimeOut};
 
     WebServerCommunication();
 

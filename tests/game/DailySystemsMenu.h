@@ -14,9 +14,9 @@
 #include "Native/PluginCenter.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/WindowTemplates.h"
@@ -56,7 +56,8 @@ struct DailySystemsMenu {
         bool missionsOnline = true;
         // Every request fails with this status when it is not 200.
         int replyStatus = 200;
-        std::function<bool()> tutorialActive{};
+        // A main-menu tutorial running (the test may end it through `tutorial`).
+        bool tutorialRunning = false;
         bool adAgent = true;
         // The device's clock; the system's when none.
         std::optional<engine::DeviceClock::UtcTime> deviceNow{};
@@ -65,6 +66,7 @@ struct DailySystemsMenu {
     engine::testing::TestWorld world;
     DateServer server;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
+    SaveSystemWithRecord* save = nullptr;
     DailyMissionsManager* missions = nullptr;
     ScreenManager* screens = nullptr;
     MainScreen* mainScreen = nullptr;
@@ -73,7 +75,7 @@ struct DailySystemsMenu {
     MainMenuTopPanel* panel = nullptr;
     RamadanPopup* ramadan = nullptr;
     LanguageManager* language = nullptr;
-    std::vector<std::string> unlockedCars;
+    MainMenuTutorialManager* tutorial = nullptr;
 
     DailySystemsMenu() : DailySystemsMenu(Options{}) {}
     explicit DailySystemsMenu(Options o) {
@@ -82,12 +84,8 @@ struct DailySystemsMenu {
         engine::Settings::Set("dailyRewardsDateHost", server.Host());
         Initializer::Initialized = true;
         SceneDeterminer::SetSceneType(SceneType::MainMenu);
-        DailySystemsHooks::logined = [in = o.loggedIn] { return in; };
-        DailySystemsHooks::loginMethod = [in = o.loggedIn] { return in ? 3 : 0; };
-        DailySystemsHooks::unlockCar = [this](const std::string& id) { unlockedCars.push_back(id); };
         RegisterWindowTemplates();
         DailySystemsWindows::RegisterTemplates();
-        DailySystemsHooks::isTutorialActive = o.tutorialActive;
         if (o.deviceNow) engine::DeviceClock::SetUtcNow(*o.deviceNow);
         if (!o.adAgent) engine::services::AdMediation::SetAgent(nullptr);
         if (o.replyStatus == 200)
@@ -108,10 +106,15 @@ struct DailySystemsMenu {
             auto& config = scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
             config.remoteData.SetRamadanEventActive(o.season);
             for (auto& [day, row] : o.days) config.remoteData.DailyRewards().Set(day, row);
-            scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>().Give(record);
+            save = &scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
             scene.CreateObject("CurrencyTransaction").AddComponent<CurrencyTransaction>();
             scene.CreateObject("ADSManager").AddComponent<ADSManager>();
             language = &scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
+            if (o.tutorialRunning) {
+                tutorial =
+                    &scene.CreateObject("MainMenuTutorialManager").AddComponent<MainMenuTutorialManager>();
+                tutorial->isTutorialActive = true;
+            }
             missions = &DailySystemsWindows::AddDailyMissionsManager(scene);
             missions->missions = o.pool;
 
@@ -132,6 +135,7 @@ struct DailySystemsMenu {
             auto& popups = managers.AddComponent<PopupManager>();
             if (ramadan) popups.popups = {ramadan};
         }
+        save->StartWith(record, o.loggedIn);
         language->LoadSystem();
         world.Step();
         if (o.missionsOnline) missions->CheckInternetAndDate();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Loop.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/realtime/RoomClient.h"
 #include "protocol/rooms/RegionAddress.h"
@@ -234,13 +235,13 @@ public:
 class LoopServing {
 public:
     explicit LoopServing(LocalRegions& regions) : regions_(regions) {
-        engine::Loop::AddHook(engine::LoopPhase::EndOfFrame, kHook, [this] {
+        engine::Runtime::Current().AddStep(engine::LoopPhase::EndOfFrame, kHook, [this] {
             now = engine::Time::realtimeSinceStartupAsDouble();
             for (auto& c : clients) c->client.Service();
             regions_.Service();
         });
     }
-    ~LoopServing() { engine::Loop::RemoveHook(kHook); }
+    ~LoopServing() { engine::Runtime::Current().RemoveStep(kHook); }
     LoopServing(const LoopServing&) = delete;
     LoopServing& operator=(const LoopServing&) = delete;
 

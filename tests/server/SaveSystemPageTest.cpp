@@ -36,6 +36,18 @@ TEST(SaveSystemPage, GivesEachSignInIdItsOwnUserIdAndTheSameOneEveryTime) {
     EXPECT_EQ(server.GetUserId("google-player-0001"), std::string(kSuccessful) + first);
 }
 
+TEST(SaveSystemPage, RefusesASignInIdLongerThanTheServerKeeps) {
+    TestServer server;
+    const std::string longest(web::Database::MaxIdLength, 'g');
+    const std::string tooLong = longest + "g";
+
+    EXPECT_FALSE(UserIdOf(server.GetUserId(longest)).empty()) << "the longest id is a player";
+    EXPECT_EQ(server.GetUserId(tooLong), "((WebServerError))Unknown");
+    EXPECT_EQ(server.Sync(tooLong, {{"Gold", "5"}}), "((WebServerError))Unknown");
+    // The refused sync was not stored under the id cut to length either.
+    EXPECT_EQ(server.Record(longest), nullptr);
+}
+
 TEST(SaveSystemPage, ReportsPlayerNotFoundUntilSomethingWasUploaded) {
     TestServer server;
     EXPECT_EQ(server.GetData("google-player-0001"), "((WebServerError))PlayerNotFound");

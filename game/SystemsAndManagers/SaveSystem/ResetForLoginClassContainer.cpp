@@ -1,19 +1,11 @@
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 
 #include "SystemsAndManagers/DefaultSettings.h"
-#include "engine/core/StaticResets.h"
-
-namespace {
-const bool registered = [] {
-    engine::StaticResets::Add("ResetForLoginClassContainer",
-                              [] { ResetForLoginClassContainer::Classes().clear(); });
-    return true;
-}();
-}  // namespace
+#include "engine/core/RuntimeLocal.h"
 
 std::vector<ResetForLoginClassContainer::Entry>& ResetForLoginClassContainer::Classes() {
-    static std::vector<Entry> classes;
-    return classes;
+    static const engine::RuntimeLocal<std::vector<Entry>> classes;
+    return classes.get();
 }
 
 void ResetForLoginClassContainer::Add(IResettableForLogin* target, const engine::Object* owner) {

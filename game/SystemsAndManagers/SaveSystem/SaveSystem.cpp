@@ -16,13 +16,13 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemPacketForWeb.h"
 #include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/Extensions.h"
-#include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-// Process-wide state of the two files and of the saves, guarded by the save lock.
+// The run's state of the two files and of the saves, guarded by the save lock.
 struct FileState {
     std::string persistentDataPath;
     float lastSaveTime = 0;
@@ -45,30 +45,13 @@ struct FileState {
 };
 
 FileState& Files() {
-    static FileState state;
-    return state;
-}
-
-std::atomic<std::thread::id>& MainThread() {
-    static std::atomic<std::thread::id> id{};
-    return id;
+    static const engine::RuntimeLocal<FileState> state;
+    return state.get();
 }
 
 // The deciphered record text of a file that holds no record is at most this long.
 constexpr size_t kNoDataLength = 17;
 constexpr float kFocusSaveMinimumTime = 3.0f;
-
-const bool registered = [] {
-    engine::StaticResets::Add("SaveSystem", [] {
-        std::lock_guard lock(SaveSystem::lockObject());
-        SaveSystem::anyUpdateForServer = false;
-        SaveSystem::IsInstanceCreatedForOneTime = false;
-        SaveSystem::timeTime = 0;
-        Files() = FileState{};
-        MainThread() = std::thread::id{};
-    });
-    return true;
-}();
 
 std::string UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -124,15 +107,11 @@ std::filesystem::path SaveSystem::LoginFile() {
 }
 
 bool SaveSystem::IsMainThread() {
-    return std::this_thread::get_id() == MainThread().load();
+    return engine::MainThread::IsCurrent();
 }
 
 void SaveSystem::RunOnMainThread(std::function<void()> action) {
-    if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance()) {
-        dispatcher->Enqueue(std::move(action));
-        return;
-    }
-    engine::Log::Warning("[SaveSystem] No main-thread dispatcher: a completion action was dropped");
+    engine::MainThread::Post(std::move(action));
 }
 
 // ---- The record
@@ -728,7 +707,7 @@ void SaveSystem::PrintTaskError(int taskNumber, const std::string& failure) {
 }
 
 void SaveSystem::CreateInstance() {
-    if (MainThread().load() != std::thread::id{} && !IsMainThread()) {
+    if (!IsMainThread()) {
         RunOnMainThread([] { CreateInstance(); });
         return;
     }
@@ -760,7 +739,6 @@ void SaveSystem::Awake() {
         for (const std::string& name : engine::Files::RemoveStaleTemporaries(path))
             engine::Log::Warning("[SaveSystem] Removed " + name + ", left by a write that was cut short");
     }
-    MainThread() = std::this_thread::get_id();
     SingletonComponent<SaveSystem>::Awake();
 }
 

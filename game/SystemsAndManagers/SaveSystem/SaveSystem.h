@@ -41,11 +41,11 @@ public:
 
     // Raised by every setter of the player record that changes a stored value; lowered once an
     // upload of the changes has been confirmed by the web server.
-    static inline std::atomic<bool> anyUpdateForServer{false};
+    static inline engine::RuntimeLocal<std::atomic<bool>> anyUpdateForServer{false};
     // Set when the save system starts; CreateInstance makes one only while it is false.
-    static inline std::atomic<bool> IsInstanceCreatedForOneTime{false};
+    static inline engine::RuntimeLocal<std::atomic<bool>> IsInstanceCreatedForOneTime{false};
     // The game's scaled time, copied each frame.
-    static inline std::atomic<float> timeTime{0};
+    static inline engine::RuntimeLocal<std::atomic<float>> timeTime{0.0f};
 
     // The save lock (re-entrant): saving, removing the record file, the synchronisation decision
     // and the packing of the upload.

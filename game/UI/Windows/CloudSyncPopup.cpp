@@ -6,6 +6,7 @@
 #include "MainMenu/MainMenuManager.h"
 #include "Native/GameServices.h"
 #include "Native/PluginCenter.h"
+#include "Scenes/GameScenes.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -19,19 +20,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticResets.h"
 #include "engine/crypto/Utf.h"
 #include "engine/platform/Network.h"
 
 namespace {
 
 using LoginMethod = LoginInfo::LoginMethod;
-
-const bool registered = [] {
-    engine::StaticResets::Add("CloudSyncPopup",
-                              [] { CloudSyncPopup::CloseTheLoadingBecauseOfLogin = false; });
-    return true;
-}();
 
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();
@@ -94,8 +88,10 @@ void AddVersionToHistory() {
         SaveSystemExtensions::AddVersion(record->AppVersionHistory(), engine::Application::version());
 }
 
+// A login changes the account: the game starts again from its first scene, so that every manager
+// takes up the new account (the active scene may be one of several the main menu is made of).
 void ReloadScene() {
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
+    engine::SceneManager::LoadScene(GameScenes::Startup);
 }
 
 engine::Json ReadText(const std::optional<std::string>& text) {

@@ -9,6 +9,7 @@
 #include "WebServer/PlayerDataForWeb.h"
 #include "WebServer/WebServerError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RuntimeLocal.h"
 
 namespace SaveSystemDataArchitecture {
 class PlayerData;
@@ -34,7 +35,7 @@ public:
     // The popup was opened from the settings screen.
     bool clickedCloudSyncButtonFromSettings = false;
     // A sign-in reloaded the scene with the loading indicator up; the next popup hides it.
-    static inline bool CloseTheLoadingBecauseOfLogin = false;
+    static inline engine::RuntimeLocal<bool> CloseTheLoadingBecauseOfLogin{false};
 
     // The buttons: the click sound, then Login.
     void OnClickGuestLoginButton();

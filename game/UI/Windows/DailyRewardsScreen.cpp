@@ -9,12 +9,13 @@
 #include "Native/PluginCenter.h"
 #include "Sound/SFXManager.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SwitchTextWithLanguage.h"
 #include "SystemsAndManagers/TimeModelForJson.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
@@ -28,6 +29,16 @@
 
 namespace {
 using namespace std::chrono;
+
+bool HasLoginMethod() {
+    SaveSystem* save = SaveSystem::Instance();
+    return save && save->loginInfo && save->loginInfo->loginMethod != LoginInfo::LoginMethod::None;
+}
+
+bool IsTutorialActive() {
+    MainMenuTutorialManager* tutorial = MainMenuTutorialManager::Instance();
+    return tutorial && tutorial->isTutorialActive;
+}
 
 std::string Localized(const std::string& key) {
     auto* language = LanguageManager::Instance();
@@ -136,15 +147,15 @@ void DailyRewardsScreen::DailyCheck() {
 }
 
 engine::Routine DailyRewardsScreen::TryToOpenDailyRewardsMenu() {
-    if (isOpen || !DailySystemsHooks::HasLoginMethod()) co_return;
+    if (isOpen || !HasLoginMethod()) co_return;
     while (true) {
         auto* screens = ScreenManager::Instance();
         if (!(screens && screens->screenTransitioning) && MainScreen::Instance()->isOpen &&
-            !DailySystemsHooks::IsTutorialActive())
+            !IsTutorialActive())
             break;
         co_await engine::NextFrame{};
     }
-    if (!collectedTodaysReward && DailySystemsHooks::HasLoginMethod()) Open();
+    if (!collectedTodaysReward && HasLoginMethod()) Open();
 }
 
 void DailyRewardsScreen::OnShow(const WindowData&) {
@@ -159,7 +170,7 @@ void DailyRewardsScreen::OnClickBackButton() {
 void DailyRewardsScreen::ArrangeDayUIs() {
     for (auto& tile : dailyRewards)
         if (tile) tile->CheckAvailability();
-    if (!DailySystemsHooks::CanWritePlayerState()) return;
+    if (!DailyMissionsManager::CanWritePlayerState()) return;
     auto daily = DailyData();
     if (!daily) return;
     const int position = daily->PlayedDayCountForRewards() - 1;
@@ -240,7 +251,8 @@ void DailyRewardsScreen::CollectReward(bool isDoubleRewarded) {
         position = 0;
     }
     if (IsCarReward(position)) {
-        DailySystemsHooks::UnlockCar(GetCarRewardName(position));
+        if (auto data = SaveSystem::PlayerData())
+            SaveSystemExtensions::UnlockCar(data->Cars(), GetCarRewardName(position));
     } else {
         int amount = GetRewardAmount(position);
         if (isDoubleRewarded) amount *= 2;

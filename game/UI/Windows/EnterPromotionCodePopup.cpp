@@ -11,15 +11,8 @@
 #include "UI/Windows/PromoRewardedPopup.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticResets.h"
 
 namespace {
-
-const bool registered = [] {
-    engine::StaticResets::Add("EnterPromotionCodePopup",
-                              [] { EnterPromotionCodePopup::CheckedPlayerPrivatePromo = false; });
-    return true;
-}();
 
 constexpr const char* kBlanks = " \t\r\n";
 

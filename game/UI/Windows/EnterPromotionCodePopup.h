@@ -3,6 +3,7 @@
 
 #include "UI/Windows/PopupBase.h"
 #include "WebServer/PromoReward.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/ui/InputField.h"
 
 // The popup in which the player types a promotion code and redeems it once. It also asks the web
@@ -10,7 +11,7 @@
 class EnterPromotionCodePopup : public PopupBase<EnterPromotionCodePopup> {
 public:
     // The private promotion has been asked for in this run.
-    static inline bool CheckedPlayerPrivatePromo = false;
+    static inline engine::RuntimeLocal<bool> CheckedPlayerPrivatePromo{false};
 
     // Authored.
     engine::Ref<engine::ui::InputField> inputField;

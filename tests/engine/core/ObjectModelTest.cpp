@@ -152,3 +152,26 @@ TEST_F(Journal, TransformsComposeParentPositionRotationAndScale) {
     EXPECT_NEAR(child.transform().position().x, 12.0f, 1e-4f);
     EXPECT_NEAR(child.transform().lossyScale().x, 2.0f, 1e-4f);
 }
+
+TEST_F(Journal, InverseTransformPointUndoesEveryParentsScaleRotationAndPosition) {
+    auto& parent = world.scene().CreateObject("P");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({2, 2, 2});
+    auto& child = parent.CreateChild("C");
+    child.transform().SetLocalPosition({0, 0, 1});  // at (12, 0, 0) in the world
+    Vector3 local = child.transform().InverseTransformPoint({14, 0, 0});
+    EXPECT_NEAR(local.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(local.z, 1.0f, 1e-4f) << "two world metres are one local metre under a parent scaled twice";
+
+    parent.transform().SetLocalScale({2, 3, 4});
+    child.transform().SetLocalRotation(Quaternion::Euler(30, 0, 45));
+    child.transform().SetLocalScale({0.5f, 1, 2});
+    for (Vector3 q : {Vector3{1, 2, 3}, Vector3{-4, 0.5f, 7}}) {
+        Vector3 back = child.transform().InverseTransformPoint(child.transform().TransformPoint(q));
+        EXPECT_NEAR(back.x, q.x, 1e-3f);
+        EXPECT_NEAR(back.y, q.y, 1e-3f);
+        EXPECT_NEAR(back.z, q.z, 1e-3f);
+    }
+}

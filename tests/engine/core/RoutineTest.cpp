@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/testing/TestWorld.h"
 
@@ -37,6 +38,30 @@ TEST_F(Routines, TheFirstStepRunsInsideStartAndTheNextInTheNextFrame) {
     world.Step();
     EXPECT_EQ(steps, 2);
     EXPECT_TRUE(handle.isDone());
+}
+
+namespace {
+// Starts its routine in its first Update, inside a frame.
+struct LateStarter : Component {
+    int steps = 0;
+    bool started = false;
+    Routine Count() {
+        ++steps;
+        co_await NextFrame{};
+        ++steps;
+    }
+    void Update() override {
+        if (!std::exchange(started, true)) StartRoutine(Count());
+    }
+};
+}  // namespace
+
+TEST_F(Routines, ARoutineStartedInsideAFrameWaitsForTheNextFramesPass) {
+    auto& starter = world.scene().CreateObject("Starter").AddComponent<LateStarter>();
+    world.Step();
+    EXPECT_EQ(starter.steps, 1) << "the pass after Update in the frame it started in must not resume it";
+    world.Step();
+    EXPECT_EQ(starter.steps, 2);
 }
 
 TEST_F(Routines, GameTimeWaitsHoldAtTimeScaleZeroButRealTimeWaitsEnd) {

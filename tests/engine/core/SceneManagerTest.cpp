@@ -73,7 +73,8 @@ TEST_F(Scenes, AnAsyncLoadRisesTo09AndWaitsForActivation) {
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
     int completions = 0;
-    op->completed.Add(this, [&](AsyncOperation&) { ++completions; });
+    Object listener;
+    op->completed.Add(listener, [&](AsyncOperation&) { ++completions; });
     op->allowSceneActivation = true;
     world.Step();
     EXPECT_TRUE(op->isDone());
@@ -94,10 +95,11 @@ TEST_F(Scenes, UnknownScenesAreLoggedAndNothingLoads) {
 
 TEST_F(Scenes, SceneLoadedIsRaisedOncePerLoad) {
     int loaded = 0;
-    SceneManager::sceneLoaded.Add(this, [&](Scene&, LoadSceneMode) { ++loaded; });
+    Object listener;
+    SceneManager::sceneLoaded.Add(listener, [&](Scene&, LoadSceneMode) { ++loaded; });
     world.LoadScene(0);
     SceneManager::LoadScene(1);
     world.Step();
-    SceneManager::sceneLoaded.Remove(this);
+    SceneManager::sceneLoaded.Remove(listener);
     EXPECT_EQ(loaded, 2);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,6 +107,56 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// Answers one request on a connection it then keeps open, as an HTTP/1.1 server does, and sees
+// whether the client closes it.
+class KeepAliveServer {
+public:
+    KeepAliveServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listen_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~KeepAliveServer() {
+        if (thread_.joinable()) thread_.join();
+        ::close(listen_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Waits (at most half a minute) for the client to close the connection.
+    bool ClientClosed() {
+        if (thread_.joinable()) thread_.join();
+        return closed_;
+    }
+
+private:
+    void Serve() {
+        int connection = ::accept(listen_, nullptr, nullptr);
+        if (connection < 0) return;
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        ::send(connection, reply.data(), reply.size(), 0);
+        pollfd watch{connection, POLLIN, 0};
+        closed_ = ::poll(&watch, 1, 30000) == 1 && ::recv(connection, buffer, sizeof buffer, 0) == 0;
+        ::close(connection);
+    }
+    int listen_ = -1;
+    int port_ = 0;
+    bool closed_ = false;
+    std::thread thread_;
 };
 
 struct Http : ::testing::Test {
@@ -269,4 +320,17 @@ TEST_F(Http, ARoutineCanWaitForARequest) {
     waiter.StartRoutine(waiter.Fetch(server.Url("/hello")));
     DeliverResults();
     EXPECT_EQ(waiter.body, "hello world");
+}
+
+TEST(HttpConnections, AKeptAliveConnectionClosesWhenItsRuntimeGoesAway) {
+    KeepAliveServer server;
+    {
+        engine::testing::TestWorld world;
+        std::optional<std::string> body;
+        auto request = HttpClient::Get(server.Url(), 5, [&](const HttpResult& r) { body = r.body; });
+        HttpClient::WaitIdle();
+        world.Step();
+        ASSERT_EQ(body, "ok");
+    }
+    EXPECT_TRUE(server.ClientClosed());
 }

@@ -268,3 +268,34 @@ TEST_F(Contacts, ACallbackMayDestroyEitherObjectOnTheSpot) {
         DestroyImmediate(&ground.gameObject());
     }
 }
+
+namespace {
+// Takes the touching collider off its body and destroys the body's object, leaving the collider.
+struct BodySnatcher : Component {
+    void OnCollisionEnter(const engine::Collision& c) override {
+        GameObject& body = c.rigidbody->gameObject();
+        c.collider->transform().SetParent(nullptr);
+        DestroyImmediate(&body);
+    }
+};
+}  // namespace
+
+TEST_F(Contacts, ABodyDestroyedBeforeItsContactIsDeliveredIsNotReported) {
+    auto& wall = Box("Wall", {0, 0, 0}, {1, 4, 4});
+    wall.gameObject().AddComponent<BodySnatcher>();
+    auto& wallLog = wall.gameObject().AddComponent<ContactLog>();
+    auto& car = MakeObject("Car", {-3, 0, 0});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({5, 0, 0});
+    auto& bumper = car.CreateChild("Bumper");
+    bumper.AddComponent<BoxCollider>();
+    auto& bumperLog = bumper.AddComponent<ContactLog>();
+    Ref<GameObject> carRef(car), bumperRef(bumper);
+    world.RunFor(1.0f);
+    EXPECT_FALSE(carRef);
+    ASSERT_TRUE(bumperRef);
+    // The contact named a body that is gone: the rest of its delivery is dropped on both sides.
+    EXPECT_EQ(wallLog.Count("CollisionEnter"), 0);
+    EXPECT_EQ(bumperLog.Count("CollisionEnter"), 0);
+}

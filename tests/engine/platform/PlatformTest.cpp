@@ -113,6 +113,7 @@ TEST(DeviceInfo, LocalesMapToLanguagesAndTestsMaySetTheDevice) {
 }
 
 TEST(TaskPool, AContinuationSeesCompletionOrTheFaultsText) {
+    engine::testing::TestWorld world;
     auto ok = TaskPool::Run([] {});
     auto bad = TaskPool::Run([] { throw std::runtime_error("disk full"); });
     ok->Wait();

@@ -15,12 +15,13 @@ using engine::services::LocalAdMediation;
 namespace {
 // Writes every notice of the agent into a list.
 struct Notices {
+    engine::Object subscriber;  // owns the test's handlers
     std::vector<std::string> seen;
     explicit Notices(AdMediation& agent) {
-        agent.onRewardedVideoAdOpened.Add(this, [this] { seen.push_back("opened"); });
-        agent.onRewardedVideoAdRewarded.Add(this, [this] { seen.push_back("rewarded"); });
-        agent.onRewardedVideoAdClosed.Add(this, [this] { seen.push_back("closed"); });
-        agent.onRewardedVideoAdShowFailed.Add(this, [this](const AdMediation::Error& e) {
+        agent.onRewardedVideoAdOpened.Add(subscriber, [this] { seen.push_back("opened"); });
+        agent.onRewardedVideoAdRewarded.Add(subscriber, [this] { seen.push_back("rewarded"); });
+        agent.onRewardedVideoAdClosed.Add(subscriber, [this] { seen.push_back("closed"); });
+        agent.onRewardedVideoAdShowFailed.Add(subscriber, [this](const AdMediation::Error& e) {
             seen.push_back("failed " + e.description + " " + std::to_string(e.code));
         });
     }
@@ -80,21 +81,22 @@ TEST(LocalAdMediation, AReplacedAgentRaisesNothingAndEachTestStartsWithAFreshOne
 
 namespace {
 struct Seen {
+    engine::Object subscriber;  // owns the test's handlers
     std::vector<std::string> notices;
     explicit Seen(AdMediation& agent) {
-        agent.onInterstitialAdReady.Add(this, [this] { notices.push_back("ready"); });
-        agent.onInterstitialAdLoadFailed.Add(this, [this](const AdMediation::Error& e) {
+        agent.onInterstitialAdReady.Add(subscriber, [this] { notices.push_back("ready"); });
+        agent.onInterstitialAdLoadFailed.Add(subscriber, [this](const AdMediation::Error& e) {
             notices.push_back("load failed " + std::to_string(e.code));
         });
-        agent.onInterstitialAdOpened.Add(this, [this] { notices.push_back("opened"); });
-        agent.onInterstitialAdShowSucceeded.Add(this, [this] { notices.push_back("succeeded"); });
-        agent.onInterstitialAdShowFailed.Add(this, [this](const AdMediation::Error& e) {
+        agent.onInterstitialAdOpened.Add(subscriber, [this] { notices.push_back("opened"); });
+        agent.onInterstitialAdShowSucceeded.Add(subscriber, [this] { notices.push_back("succeeded"); });
+        agent.onInterstitialAdShowFailed.Add(subscriber, [this](const AdMediation::Error& e) {
             notices.push_back("show failed " + std::to_string(e.code));
         });
-        agent.onInterstitialAdClosed.Add(this, [this] { notices.push_back("closed"); });
-        agent.onBannerAdLoaded.Add(this, [this] { notices.push_back("banner loaded"); });
+        agent.onInterstitialAdClosed.Add(subscriber, [this] { notices.push_back("closed"); });
+        agent.onBannerAdLoaded.Add(subscriber, [this] { notices.push_back("banner loaded"); });
         agent.onBannerAdLoadFailed.Add(
-            this, [this](const AdMediation::Error&) { notices.push_back("banner failed"); });
+            subscriber, [this](const AdMediation::Error&) { notices.push_back("banner failed"); });
     }
 };
 }  // namespace

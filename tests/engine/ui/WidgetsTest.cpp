@@ -133,6 +133,21 @@ TEST(Button, ClickGetsThroughWhatDoesNotCoverIt) {
     }
 }
 
+TEST(Button, AButtonWithoutAGraphicIsClickedUnlessAGroupAboveLetsTouchesThrough) {
+    engine::testing::TestWorld world;
+    auto& canvas = world.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& group = canvas.CreateChild("Group");
+    group.AddComponent<RectTransform>().StretchToParent();
+    auto& bare = group.CreateChild("Bare").AddComponent<Button>();
+    int clicks = 0;
+    bare.onClick.AddListener([&] { ++clicks; });
+    EXPECT_TRUE(bare.Click());
+    group.AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+    EXPECT_FALSE(bare.Click());
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(Button, OnClickListenersCanBeRemovedAndInvokedDirectly) {
     ButtonScene s;
     int owned = 0;

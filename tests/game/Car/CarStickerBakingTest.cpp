@@ -174,19 +174,19 @@ TEST_F(StickerBaking, WhenThePaintKitRaisesTheCarComesBackAndTheQueueGoesOn) {
     EXPECT_FALSE(applier->applyingDecals);
     for (auto& collider : applier->colliders) EXPECT_TRUE(collider->enabled());
     // The failed bake took no pool entry for good.
-    for (auto& entry : CarCustomizationApplier::StickerComponentPool) EXPECT_TRUE(entry.canUseable);
+    for (auto& entry : CarCustomizationApplier::StickerComponentPool.get()) EXPECT_TRUE(entry.canUseable);
 }
 
 TEST_F(StickerBaking, DecalsAndTextRenderersArePooledAcrossCars) {
     engine::GameObject& other = CarDatabase::Instance()->Instantiate("Golf");
     auto& otherApplier = *other.GetComponent<CarCustomizationApplier>();
     applier->ApplyDecals(List({Sticker("s1", 0, kRed), Text("s0", "I", 0.5f, kBlue)}), nullptr, nullptr);
-    const auto pooled = CarCustomizationApplier::StickerComponentPool.size();
+    const auto pooled = CarCustomizationApplier::StickerComponentPool.get().size();
     EXPECT_EQ(pooled, 3u);  // two painters and one text renderer
     otherApplier.ApplyDecals(List({Text("s0", "I", 0.5f, kGreen), Sticker("s1", 0, kGreen)}), nullptr,
                              nullptr);
-    EXPECT_EQ(CarCustomizationApplier::StickerComponentPool.size(), pooled);
-    for (auto& entry : CarCustomizationApplier::StickerComponentPool) {
+    EXPECT_EQ(CarCustomizationApplier::StickerComponentPool.get().size(), pooled);
+    for (auto& entry : CarCustomizationApplier::StickerComponentPool.get()) {
         EXPECT_TRUE(entry.canUseable);
         if (entry.paintDecal) EXPECT_FALSE(entry.paintDecal->gameObject().activeSelf());
         if (entry.paintDecal) EXPECT_FALSE(entry.paintDecal->transform().parent());

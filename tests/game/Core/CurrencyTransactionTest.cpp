@@ -28,6 +28,7 @@ public:
 };
 
 struct Wallet : ::testing::Test {
+    engine::Object subscriber;  // owns the test's handlers
     engine::testing::TestWorld world;
     CurrencyTransaction* transaction = nullptr;
     std::vector<std::tuple<int, int, Currency>> updates;
@@ -65,7 +66,7 @@ struct Wallet : ::testing::Test {
 
     Record& record() { return *SaveSystem::PlayerData(); }
     void Listen() {
-        CurrencyTransaction::OnCurrencyUpdate.Add(this,
+        CurrencyTransaction::OnCurrencyUpdate.Add(subscriber,
                                                   [this](int oldAmount, int newAmount, Currency currency) {
                                                       updates.emplace_back(oldAmount, newAmount, currency);
                                                   });

@@ -60,8 +60,9 @@ engine::ui::Button& ButtonOf(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 TEST(Initializer, WithoutTheExpansionDataOnlyTheStoreDialogShows) {
+    engine::testing::TestWorld world;
     WithoutExpansionData resources;
-    engine::testing::TestWorld world({.resources = resources.folder});
+    engine::Resources::SetRoot(resources.folder);
     RegisterGameScenes();
     engine::Settings::Set("applicationIdentifier", "com.example.app");
     engine::DeviceInfo::SetSystemLanguage(engine::SystemLanguage::German);
@@ -94,8 +95,9 @@ TEST(Initializer, WithoutTheExpansionDataOnlyTheStoreDialogShows) {
 }
 
 TEST(Initializer, AnExistingLanguageManagerWordsTheDialog) {
+    engine::testing::TestWorld world;
     WithoutExpansionData resources;
-    engine::testing::TestWorld world({.resources = resources.folder});
+    engine::Resources::SetRoot(resources.folder);
     RegisterGameScenes();
     LanguageManager* kept = nullptr;
     {
@@ -112,8 +114,9 @@ TEST(Initializer, AnExistingLanguageManagerWordsTheDialog) {
 }
 
 TEST(Initializer, ADialogThatCannotShowStopsStartUpWithItsMessage) {
+    engine::testing::TestWorld world;
     WithoutExpansionData resources;
-    engine::testing::TestWorld world({.resources = resources.folder});
+    engine::Resources::SetRoot(resources.folder);
     engine::SceneManager::Register("Startup", GameScenes::Startup, [](engine::Scene& scene) {
         scene.CreateObject("Initializer").AddComponent<Initializer>();
     });

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AnalyticsLog.h"
@@ -124,11 +125,9 @@ TEST(DailyRewardsCalendar, TheTopBarButtonWaitsForTheTutorialAndTheScreenForTheM
         EXPECT_FALSE(menu.panel->dailyRewardsButton->interactable());
         EXPECT_TRUE(menu.rewards->isOpen);
     }
-    bool tutorial = true;
-    DailySystemsMenu busy(
-        {.storedDate = "2024-04-20", .counter = 9, .tutorialActive = [&tutorial] { return tutorial; }});
+    DailySystemsMenu busy({.storedDate = "2024-04-20", .counter = 9, .tutorialRunning = true});
     EXPECT_FALSE(busy.rewards->isOpen);
-    tutorial = false;
+    busy.tutorial->isTutorialActive = false;
     busy.Settle();
     EXPECT_TRUE(busy.rewards->isOpen);
 }
@@ -230,7 +229,7 @@ TEST(DailyRewardsClaim, ACarTileUnlocksTheCarOnceEvenThroughTheVideo) {
     EXPECT_EQ(icon->name, "CarIcons/Mustang_Premium");
     ASSERT_TRUE(menu.rewards->doubleRewardsButton->Click());
     menu.world.RunFor(1.5f);
-    EXPECT_EQ(menu.unlockedCars, std::vector<std::string>{"Mustang_Premium"});
+    EXPECT_TRUE(SaveSystemExtensions::CheckCarIsUnlocked(menu.record->Cars(), "Mustang_Premium"));
     EXPECT_EQ(menu.record->Cash(), 0);
     EXPECT_EQ(menu.record->Gold(), 0);
     EXPECT_TRUE(menu.rewards->IsCarReward(0));

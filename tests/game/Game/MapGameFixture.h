@@ -100,6 +100,7 @@ struct MapGame {
 
     engine::testing::TestWorld world;
     HubRecorder* recorder = nullptr;
+    engine::Object listener;  // owns the fixture's scene-load handler
 
     // Boots to the main menu and plays as a guest who owns and selected the Golf.
     MapGame() {
@@ -118,12 +119,12 @@ struct MapGame {
         data->TutorialData()->SetInGameTutorialCompleted(true);
         data->TutorialData()->SetFreeDriveTutorialCompleted(true);
         RegisterLevels();
-        engine::SceneManager::sceneLoaded.Add(this, [this](engine::Scene& scene, engine::LoadSceneMode) {
+        engine::SceneManager::sceneLoaded.Add(listener, [this](engine::Scene& scene, engine::LoadSceneMode) {
             if (scene.name().rfind("Map_", 0) == 0)
                 recorder = &scene.CreateObject("HubRecorder").AddComponent<HubRecorder>();
         });
     }
-    ~MapGame() { engine::SceneManager::sceneLoaded.Remove(this); }
+    ~MapGame() { engine::SceneManager::sceneLoaded.Remove(listener); }
 
     // Parking and drift levels as the level generators will make them: a spawn point.
     static void RegisterLevels() {

@@ -33,14 +33,16 @@ struct TrafficScene {
 }  // namespace
 
 TEST(SetTrafficSpawnerParent, ClosingStopsTheSpawnerAndHidesItsCarsExceptOnTheRaceTrack) {
-    TrafficScene city(Map::CITY, true);
-    EXPECT_EQ(city.parent->trafficCarsParent.get(), &city.cars);
-    city.parent->CloseTraffic();
-    EXPECT_FALSE(city.cars.activeSelf());
-    EXPECT_FALSE(city.spawner.enabled());
-    EXPECT_FALSE(city.spawner.isRunning());
-    city.parent->OpenTraffic();
-    EXPECT_TRUE(city.Running());
+    {
+        TrafficScene city(Map::CITY, true);
+        EXPECT_EQ(city.parent->trafficCarsParent.get(), &city.cars);
+        city.parent->CloseTraffic();
+        EXPECT_FALSE(city.cars.activeSelf());
+        EXPECT_FALSE(city.spawner.enabled());
+        EXPECT_FALSE(city.spawner.isRunning());
+        city.parent->OpenTraffic();
+        EXPECT_TRUE(city.Running());
+    }
 
     TrafficScene track(Map::RACETRACK, true);
     track.parent->CloseTraffic();

@@ -17,10 +17,7 @@ struct UserIdFromServer : ::testing::Test {
     AccountMenuWorld game{log, server};
 
     void LogInWith(const std::string& button) {
-        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
-        ASSERT_TRUE(game.Click("Canvas/Popups/CloudSyncPopup/Content/Panel/" + button));
-        ASSERT_TRUE(game.SettleUntil([&] { return !popup; }, 200));
-        game.Settle();
+        ASSERT_TRUE(game.LogInWith("Canvas/Popups/CloudSyncPopup/Content/Panel/" + button));
     }
     void ReloadMenu() {
         game.world.LoadScene(GameScenes::MainMenu);

@@ -18,6 +18,7 @@
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThread.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LocalAdMediation.h"
@@ -34,7 +35,7 @@ class ScriptedAgent : public LocalAdMediation {
 public:
     void ShowRewardedVideo() override {
         ++shown;
-        engine::Loop::Post([this] { onRewardedVideoAdClosed.Invoke(); });
+        engine::MainThread::Post([this] { onRewardedVideoAdClosed.Invoke(); });
     }
     int shown = 0;
 };
@@ -43,7 +44,7 @@ public:
 class FailingVideo : public LocalAdMediation {
 public:
     void ShowRewardedVideo() override {
-        engine::Loop::Post([this] { onRewardedVideoAdShowFailed.Invoke(Error{"", 7}); });
+        engine::MainThread::Post([this] { onRewardedVideoAdShowFailed.Invoke(Error{"", 7}); });
     }
 };
 

@@ -54,10 +54,7 @@ TEST(FirstVisit, TheFirstRunCompletesTheTutorialAndTheNextAsksForPrivatePromotio
         AccountMenuWorld first(log, server);
         SignIn();
         first.Start();
-        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
-        ASSERT_TRUE(first.Click(kPlayGamesButton));
-        ASSERT_TRUE(first.SettleUntil([&] { return !popup; }, 200));
-        first.Settle();
+        ASSERT_TRUE(first.LogInWith(kPlayGamesButton));
 
         // The menu is held back while the instructor walks the new player through it.
         ASSERT_NE(MainMenuTutorialManager::Instance(), nullptr) << "the main menu has no tutorial";

@@ -3,7 +3,6 @@
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Sound/BackgroundMusic.h"
-#include "Sound/MusicSwitchEvent.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SettingsScreen.h"
@@ -16,22 +15,23 @@ using engine::audio::AudioSource;
 
 namespace {
 struct Music : ::testing::Test {
-    engine::Event<> musicSwitch;  // outlives the world, as the settings screen would in a scene
     engine::testing::TestWorld world;
+    SettingsScreen* settings = nullptr;
     BackgroundMusic* music = nullptr;
     AudioSource* source = nullptr;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
 
     void SetUp() override {
-        MusicSwitchEvent::find = [this] { return &musicSwitch; };
+        Initializer::Initialized = true;
         record = GivePlayerRecord(world.scene());
         record->SettingsData()->SetMusicOn(true);
+        // The scene's settings screen, whose music switch the music objects follow.
+        engine::DeferAwake wiring;
+        settings = &world.scene().CreateObject("SettingsScreen").AddComponent<SettingsScreen>();
+        world.scene().CreateObject("WindowManagers").AddComponent<ScreenManager>().screens = {settings};
     }
     // What the settings screen does when the player flips the music switch.
-    void SwitchMusic(bool on) {
-        record->SettingsData()->SetMusicOn(on);
-        musicSwitch.Invoke();
-    }
+    void SwitchMusic(bool on) { settings->ChangeMusicOn(on); }
 
     // The music object as the scene authors it: a looping clip at volume 0.8.
     void Build(SceneType scene) {
@@ -75,7 +75,7 @@ TEST_F(Music, OtherScenesNeitherSubscribeNorPlay) {
     world.Step();
     EXPECT_FALSE(music->subscribed);
     EXPECT_FALSE(source->isPlaying());
-    musicSwitch.Invoke();
+    settings->onChangeMusicState.Invoke();
     EXPECT_FALSE(source->isPlaying());
 }
 
@@ -127,7 +127,7 @@ TEST_F(Music, AFadeOutCompletesWhenTheMusicObjectGoesAwayMeanwhile) {
     EXPECT_EQ(completed, 1);
     world.RunFor(1.0f);
     EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(musicSwitch.empty());
+    EXPECT_TRUE(settings->onChangeMusicState.empty());
 }
 
 TEST_F(Music, WithoutASourceTheFadeOutCompletesAtOnce) {

@@ -9,14 +9,15 @@
 #include "Native/PluginCenter.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
+#include "Utilities/EncryptionAndDecryption.h"
 #include "engine/core/Engine.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/Files.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
 #include "game/SystemsAndManagers/DateServer.h"
@@ -47,46 +48,61 @@ std::vector<Mission> SixKinds() {
 // The missions manager of a running game, with a save record, its date server and a device three
 // hours east of UTC.
 struct Missions {
+    engine::Object subscriber;  // owns the test's handlers
     struct Options {
         bool loggedIn = true;
         std::vector<Mission> pool = SixKinds();
-        std::shared_ptr<PlayerData> record{};
+        // The serialised record a previous run saved; a fresh record when empty.
+        std::string savedRecord{};
     };
 
     engine::testing::TestWorld world;
     DateServer server;
     std::shared_ptr<PlayerData> record;
+    SaveSystemWithRecord* save = nullptr;
     DailyMissionsManager* manager = nullptr;
-    int saves = 0, localSaves = 0, updates = 0;
+    int updates = 0;
 
     Missions() : Missions(Options{}) {}
     explicit Missions(Options o) {
         engine::Settings::Set("utcOffsetMinutes", "180");
         engine::Settings::Set("dailyMissionsDateHost", server.Host() + "/DUNVEX");
         Initializer::Initialized = true;
-        DailySystemsHooks::logined = [in = o.loggedIn] { return in; };
-        DailySystemsHooks::loginMethod = [in = o.loggedIn] { return in ? 3 : 0; };
-        DailySystemsHooks::asyncSave = [this] { ++saves; };
-        DailySystemsHooks::asyncSaveLocal = [this] { ++localSaves; };
         {
             engine::DeferAwake defer;
             auto& scene = world.scene();
             scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
             scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
-            auto& save = scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
-            record = o.record ? o.record : std::make_shared<PlayerData>();
-            save.Give(record);
+            save = &scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
             manager = &DailySystemsWindows::AddDailyMissionsManager(scene);
             manager->missions = o.pool;
         }
+        record = o.savedRecord.empty() ? std::make_shared<PlayerData>()
+                                       : SaveSystem::DeserializeData(o.savedRecord);
+        save->StartWith(record, o.loggedIn);
         world.Step();
-        manager->OnUpdatedMissions.Add(this, [this] { ++updates; });
+        manager->OnUpdatedMissions.Add(subscriber, [this] { ++updates; });
     }
 
     // Waits for the transfers and runs the frame that hands over their results.
     void Arrive() {
         engine::http::HttpClient::WaitIdle();
         world.Step();
+    }
+    // The record the saves wrote to the data folder; none before the first save.
+    std::shared_ptr<PlayerData> OnDisk() {
+        engine::TaskPool::WaitIdle();
+        auto text = engine::Files::ReadAll(
+            std::filesystem::path(world.DataPath().string() + SaveSystem::DataFileName));
+        std::string plain;
+        if (!text || !EncryptionAndDecryption::TryDecrypt(*text, plain)) return nullptr;
+        return SaveSystem::DeserializeData(plain);
+    }
+    // Removes the saved file and lets the shortest time between two saves pass.
+    void ForgetTheSave() {
+        engine::TaskPool::WaitIdle();
+        std::filesystem::remove(std::filesystem::path(world.DataPath().string() + SaveSystem::DataFileName));
+        world.RunFor(SaveSystem::minimumSaveInterval + 0.1f);
     }
     void Connect(const std::string& currentDateTime) {
         server.Answer(currentDateTime);
@@ -166,7 +182,9 @@ TEST(DailyMissions, TheDayIsReadFromAUtcReplyAndFromAReplyWithAnOffset) {
         ASSERT_TRUE(m.manager->internetActive) << c.reply;
         EXPECT_EQ(m.Dates(), std::set<DateTime>{c.today}) << c.reply;
         EXPECT_EQ(m.record->DailySystemsData()->TimeDifference(), c.offset) << c.reply;
-        EXPECT_EQ(m.saves, 1) << c.reply;
+        auto saved = m.OnDisk();
+        ASSERT_TRUE(saved) << c.reply;
+        EXPECT_EQ(saved->DailySystemsData()->TimeDifference(), c.offset) << c.reply;
         EXPECT_EQ(m.manager->nextDay, DateTime{floor<days>(c.today) + days{1}}) << c.reply;
         EXPECT_NEAR(m.manager->timeRemaniningForNextDay,
                     duration<float>(m.manager->nextDay - c.today).count(), 0.1)
@@ -180,7 +198,6 @@ TEST(DailyMissions, AStoredHourOffsetIsKeptAndAnUnreadableTimeFallsBackToTheDevi
         m.record->DailySystemsData()->SetTimeDifference(5);
         m.Connect("2024-05-01T22:30:00Z");
         EXPECT_EQ(m.Dates(), std::set<DateTime>{Local(2024y / May / 2, 3h, 30min)});
-        EXPECT_EQ(m.saves, 0);
         EXPECT_EQ(m.record->DailySystemsData()->TimeDifference(), 5);
     }
     for (const std::string body : {R"({"id":"x","currentDateTime":"soon"})", R"({"id":"x"})"}) {
@@ -207,8 +224,11 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
         kinds = m.Kinds();
         ASSERT_EQ(kinds.size(), 6u);
         EXPECT_EQ(std::set<MT>(kinds.begin(), kinds.end()).size(), 6u);
+        m.ForgetTheSave();
         m.manager->AddValue(kinds[0], 1);
-        EXPECT_GE(m.localSaves, 2);
+        auto onDisk = m.OnDisk();
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->DailySystemsData()->OldOrActiveMissionsJson(), m.SavedText());
 
         auto json = engine::Json::parse(m.SavedText());
         ASSERT_EQ(json.size(), 6u);
@@ -223,8 +243,7 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
         EXPECT_EQ(json[0]["reachedValue"], 1);
         saved = SaveSystem::SerializeData(*m.record);
     }
-    Missions again(
-        {.pool = DailySystemsWindows::MissionPool(), .record = SaveSystem::DeserializeData(saved)});
+    Missions again({.pool = DailySystemsWindows::MissionPool(), .savedRecord = saved});
     again.Connect("2024-05-01T18:00:00Z");
     EXPECT_EQ(again.Kinds(), kinds);
     EXPECT_EQ(again.Of(kinds[0]).reachedValue, 1);
@@ -236,7 +255,7 @@ TEST(DailyMissions, APlayerWhoIsNotLoggedInGetsMissionsForTheRunOnly) {
     m.Connect("2024-05-01T09:00:00Z");
     EXPECT_EQ(m.manager->activeMissions.size(), 6u);
     EXPECT_FALSE(m.record->DailySystemsData()->OldOrActiveMissionsJson());
-    EXPECT_EQ(m.localSaves, 0);
+    EXPECT_FALSE(m.OnDisk());
 }
 
 TEST(DailyMissions, ProgressStopsAtTheTargetAndAFinishedMissionTakesNoMoreReports) {
@@ -249,11 +268,11 @@ TEST(DailyMissions, ProgressStopsAtTheTargetAndAFinishedMissionTakesNoMoreReport
     EXPECT_EQ(m.Of(MT::MakeMoney).reachedValue, 5000);
     EXPECT_TRUE(m.Of(MT::MakeMoney).IsCompleted());
     EXPECT_EQ(m.updates, updates + 2);
-    const int saves = m.localSaves;
+    m.ForgetTheSave();
     m.manager->AddValue(MT::MakeMoney, 10);
     EXPECT_EQ(m.Of(MT::MakeMoney).reachedValue, 5000);
     EXPECT_EQ(m.updates, updates + 2);
-    EXPECT_EQ(m.localSaves, saves);
+    EXPECT_FALSE(m.OnDisk());
 
     // A huge credit cannot wrap the sum around.
     m.manager->AddValue(MT::CompleteParkingLevels, 1);

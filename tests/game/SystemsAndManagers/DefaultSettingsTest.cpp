@@ -174,7 +174,8 @@ TEST_F(FirstRun, ARemoteStartingBalanceAlreadyInPlaceCounts) {
 
 TEST_F(FirstRun, TheBalancesAreWrittenWithoutACurrencyEvent) {
     int events = 0;
-    CurrencyTransaction::OnCurrencyUpdate.Add(this, [&](int, int, Currency) { ++events; });
+    engine::Object listener;
+    CurrencyTransaction::OnCurrencyUpdate.Add(listener, [&](int, int, Currency) { ++events; });
     LogInAsGuest();
     defaults->SetPlayerDefaultData();
     EXPECT_EQ(Record()->Cash(), 22000);
@@ -259,8 +260,9 @@ TEST_F(FirstRun, TestBalancesRaiseTheCurrencyEventWithEqualAmounts) {
     debug.setCash = true;
     debug.testCash = 4321;
     std::vector<std::tuple<int, int, Currency>> events;
+    engine::Object listener;
     CurrencyTransaction::OnCurrencyUpdate.Add(
-        this, [&](int from, int to, Currency c) { events.emplace_back(from, to, c); });
+        listener, [&](int from, int to, Currency c) { events.emplace_back(from, to, c); });
     LogInAsGuest();
     defaults->SetPlayerDefaultData();
     ASSERT_EQ(events.size(), 1u);

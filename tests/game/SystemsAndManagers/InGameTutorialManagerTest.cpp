@@ -26,6 +26,7 @@ const engine::Color kWhite = engine::Color::white();
 
 // A map scene on its first drive: the tutorial's panels over the driving interface.
 struct FirstDrive {
+    engine::Object subscriber;  // owns the test's handlers
     engine::testing::TestWorld world;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data;
     SettingsScreen* screen = nullptr;
@@ -95,8 +96,8 @@ struct FirstDrive {
             gasPanel.SetActive(false);
             tutorial->background->SetActive(false);
         }
-        screen->onChangeControls.Add(this, [this](Control) { ++controlEvents; });
-        screen->onChangeGasPedalType.Add(this, [this](GasPedal) { ++gasPedalEvents; });
+        screen->onChangeControls.Add(subscriber, [this](Control) { ++controlEvents; });
+        screen->onChangeGasPedalType.Add(subscriber, [this](GasPedal) { ++gasPedalEvents; });
         world.Step();
         engine::TaskPool::WaitIdle();
     }

@@ -83,12 +83,13 @@ TEST(LanguageLoginReset, ChoosesAgainFromTheNewRecordAndTellsEveryone) {
     w.world->Step();  // the manager registers for the login reset when it starts
 
     int notified = 0;
-    LanguageManager::OnChangedLanguage.Add(&notified, [&] { ++notified; });
+    engine::Object listener;
+    LanguageManager::OnChangedLanguage.Add(listener, [&] { ++notified; });
     record->SettingsData()->SetSelectedLanguage("German");
     ResetForLoginClassContainer::OnReset();
     EXPECT_EQ(manager.selectedLanguage, LanguageType::German);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(engine::Prefs::GetString("SelectedLanguage"), "German");
     EXPECT_EQ(manager.GetValue("play"), "Spielen");
-    LanguageManager::OnChangedLanguage.Remove(&notified);
+    LanguageManager::OnChangedLanguage.Remove(listener);
 }

@@ -94,7 +94,8 @@ TEST(LanguageChange, TheNotificationComesBeforeThePreferenceIsWritten) {
     auto& manager = world.Manager();
     manager.Init();
     std::vector<std::string> seen;
-    LanguageManager::OnChangedLanguage.Add(&seen, [&] {
+    engine::Object listener;
+    LanguageManager::OnChangedLanguage.Add(listener, [&] {
         seen.push_back(LanguageTypeName(manager.selectedLanguage) + "/" +
                        engine::Prefs::GetString("SelectedLanguage", "-"));
     });
@@ -103,7 +104,7 @@ TEST(LanguageChange, TheNotificationComesBeforeThePreferenceIsWritten) {
     manager.ChangeLanguage("German");
     EXPECT_EQ(seen, (std::vector<std::string>{"German/-", "German/German"}));
     EXPECT_EQ(manager.GetValue("play"), "Spielen");
-    LanguageManager::OnChangedLanguage.Remove(&seen);
+    LanguageManager::OnChangedLanguage.Remove(listener);
 }
 
 TEST(LanguageChange, AnUnavailableLanguageIsLoggedAndChangesNothing) {
@@ -111,7 +112,8 @@ TEST(LanguageChange, AnUnavailableLanguageIsLoggedAndChangesNothing) {
     auto& manager = world.Manager();
     manager.Init();
     int notified = 0;
-    LanguageManager::OnChangedLanguage.Add(&notified, [&] { ++notified; });
+    engine::Object listener;
+    LanguageManager::OnChangedLanguage.Add(listener, [&] { ++notified; });
     LogCapture log;
     manager.ChangeLanguage(LanguageType::Hindi);
     manager.ChangeLanguage("german");
@@ -120,5 +122,5 @@ TEST(LanguageChange, AnUnavailableLanguageIsLoggedAndChangesNothing) {
     EXPECT_FALSE(engine::Prefs::HasKey("SelectedLanguage"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "The language is not found! {Hindi}"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "The language is not found! {german}"));
-    LanguageManager::OnChangedLanguage.Remove(&notified);
+    LanguageManager::OnChangedLanguage.Remove(listener);
 }

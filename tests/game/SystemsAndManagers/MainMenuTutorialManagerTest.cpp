@@ -3,7 +3,6 @@
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/PluginCenter.h"
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
@@ -94,10 +93,9 @@ TEST(MainMenuTutorialManager, WalksANewPlayerFromTheGreetingToTheFirstParkingLev
     NewPlayerMenu m;
     auto& t = *m.tutorial;
     ASSERT_TRUE(m.topPanel->Interactable());
-    EXPECT_FALSE(DailySystemsHooks::IsTutorialActive());
+    EXPECT_FALSE(t.isTutorialActive);
     t.StartTutorial();
     EXPECT_TRUE(t.isTutorialActive);
-    EXPECT_TRUE(DailySystemsHooks::IsTutorialActive());
     EXPECT_FALSE(m.topPanel->Interactable());
     EXPECT_EQ(m.Sent("MainTutorial_Started"), 1u);
     EXPECT_TRUE(t.instructor->activeSelf());

@@ -12,6 +12,14 @@ public:
     void Give(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record) {
         playerData = std::move(record);
     }
+    // As after the splash loaded an empty data folder, holding the test's record; signed in as a
+    // guest when asked, so that the record is saved.
+    void StartWith(std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record, bool guest) {
+        LoadLoginInfo();
+        LoadDataFromLocal();
+        Give(std::move(record));
+        if (guest) loginInfo->GuestLogin();
+    }
 };
 
 inline std::shared_ptr<SaveSystemDataArchitecture::PlayerData> GivePlayerRecord(engine::Scene& scene) {

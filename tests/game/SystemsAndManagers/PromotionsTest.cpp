@@ -44,10 +44,7 @@ struct Promotions : ::testing::Test {
         LogInWith(kPlayGamesButton);
     }
     void LogInWith(const std::string& button) {
-        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
-        ASSERT_TRUE(game->Click(button));
-        ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
-        game->Settle();
+        ASSERT_TRUE(game->LogInWith(button));
         ASSERT_TRUE(game->WalkThroughTheTutorial());
     }
     void ReloadMenu() {

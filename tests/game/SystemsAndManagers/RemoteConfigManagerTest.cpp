@@ -69,6 +69,7 @@ private:
 };
 
 struct RemoteConfig : ::testing::Test {
+    engine::Object subscriber;  // owns the test's handlers
     engine::testing::TestWorld world;
     engine::LogCapture log;
     RemoteConfigManager* manager = nullptr;
@@ -87,7 +88,7 @@ struct RemoteConfig : ::testing::Test {
         if (manager) engine::DestroyImmediate(&manager->gameObject());
         RemoteConfigService::Reset();
         manager = &world.scene().CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
-        manager->OnRemoteConfigLoaded.Add(this, [this] { ++loadedEvents; });
+        manager->OnRemoteConfigLoaded.Add(subscriber, [this] { ++loadedEvents; });
     }
 
     std::filesystem::path CachePath() const { return world.DataPath() / "RemoteConfigData.json"; }

@@ -298,10 +298,13 @@ TEST(SettingsApplier, MaxAtTheStartUpSizeChangesNoResolution) {
 
 TEST(SettingsApplier, SteeringControlsApplyOnlyInTheGameScene) {
     using Kind = engine::VehicleSettings::MobileController;
-    SettingsScene game;
-    for (auto [index, kind] : {std::pair{2, Kind::Gyro}, {1, Kind::TouchScreen}, {0, Kind::SteeringWheel}}) {
-        game.screen->ChangeControl(index);
-        EXPECT_EQ(engine::VehicleSettings::Instance().mobileController, kind) << index;
+    {
+        SettingsScene game;
+        for (auto [index, kind] :
+             {std::pair{2, Kind::Gyro}, {1, Kind::TouchScreen}, {0, Kind::SteeringWheel}}) {
+            game.screen->ChangeControl(index);
+            EXPECT_EQ(engine::VehicleSettings::Instance().mobileController, kind) << index;
+        }
     }
     SettingsScene menu(InMainMenu());
     engine::VehicleSettings::Instance().mobileController = Kind::Joystick;
@@ -386,11 +389,13 @@ TEST(SettingsApplier, TheMountainKeepsTrafficOnlyForUltra) {
             d.SetGraphic(graphics);
         };
     };
-    SettingsScene high(InGame(GameMode::FREEDRIVE, Map::MOUNTAIN, saved(Graphics::High)));
-    high.SpawnCar();
-    EXPECT_FALSE(high.screen->trafficToggle->interactable());
-    EXPECT_FALSE(high.settings->TrafficOn());
-    EXPECT_FALSE(high.TrafficRunning());
+    {
+        SettingsScene high(InGame(GameMode::FREEDRIVE, Map::MOUNTAIN, saved(Graphics::High)));
+        high.SpawnCar();
+        EXPECT_FALSE(high.screen->trafficToggle->interactable());
+        EXPECT_FALSE(high.settings->TrafficOn());
+        EXPECT_FALSE(high.TrafficRunning());
+    }
 
     SettingsScene ultra(InGame(GameMode::FREEDRIVE, Map::MOUNTAIN, saved(Graphics::Ultra)));
     ultra.SpawnCar();
@@ -454,7 +459,8 @@ TEST(SettingsApplier, TheGlobalVolumeIsSilentOnlyWhenSoundAndMusicAreBothOff) {
 TEST(SettingsApplier, ChoosingTheStoredSoundOptionAgainRaisesNoEvent) {
     SettingsScene s(InMainMenu([](SettingsData& d) { d.SetSoundOn(true); }));
     int events = 0;
-    s.screen->onChangeSoundState.Add(&events, [&] { ++events; });
+    engine::Object listener;
+    s.screen->onChangeSoundState.Add(listener, [&] { ++events; });
     s.screen->ChangeSoundOn(true);
     EXPECT_EQ(events, 0);
     s.screen->ChangeSoundOn(false);

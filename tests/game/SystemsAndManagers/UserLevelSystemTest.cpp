@@ -184,10 +184,11 @@ TEST(UserLevelSystem, ALevelUpInAGameOpensThePanelAndCollectingPaysTheRewardOnce
     EXPECT_FALSE(s.levels->isLeveledUp);
 
     std::vector<Currency> updates;
-    CurrencyTransaction::OnCurrencyUpdate.Add(&updates, [&](int, int, Currency c) { updates.push_back(c); });
+    engine::Object listener;
+    CurrencyTransaction::OnCurrencyUpdate.Add(listener, [&](int, int, Currency c) { updates.push_back(c); });
     s.levels->CollectRewards(false);
     s.levels->CollectRewards(false);  // a second press while the panel closes
-    CurrencyTransaction::OnCurrencyUpdate.Remove(&updates);
+    CurrencyTransaction::OnCurrencyUpdate.Remove(listener);
     EXPECT_EQ(s.data->Cash(), 2100);
     EXPECT_EQ(s.data->Gold(), 6);
     EXPECT_EQ(updates, (std::vector<Currency>{Currency::Money, Currency::Gold}));
@@ -260,11 +261,13 @@ TEST(UserLevelSystem, HasLevelAndTheRankOfTheSavedLevel) {
 }
 
 TEST(UserLevelSystem, WithoutALoggedInPlayerTheRankIsThatOfLevelOne) {
-    LevelScene::Options o;
-    o.withSaveSystem = false;
-    LevelScene nobody(o);
-    EXPECT_EQ(nobody.levels->UserRank(), Rank::Beginner);
-    EXPECT_FALSE(nobody.levels->HasLevel(1));
+    {
+        LevelScene::Options o;
+        o.withSaveSystem = false;
+        LevelScene nobody(o);
+        EXPECT_EQ(nobody.levels->UserRank(), Rank::Beginner);
+        EXPECT_FALSE(nobody.levels->HasLevel(1));
+    }
 
     LevelScene::Options out;
     out.loggedIn = false;

@@ -155,6 +155,7 @@ TEST(SaveValueConverter, DateTimesGoAsDayMonthYearTexts) {
 }
 
 TEST(SaveSystemData, KeepsValuesAsTextWithTheirKind) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     SaveSystemData entry("count", 12);
     EXPECT_EQ(entry.valueT, 1);
     EXPECT_EQ(entry.sValue, "12");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "SystemsAndManagers/DailySystemsHooks.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "game/SystemsAndManagers/SaveSystem/SaveWorld.h"
@@ -89,23 +88,6 @@ TEST(LoginReset, TheNewestRegistrationComesFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"third", "second", "first"}));
     // The destroyed object's entry was dropped on the way.
     EXPECT_EQ(ResetForLoginClassContainer::Classes().size(), 3u);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LoginRecord, TheDailySystemsSeeTheLoginAndSaveThroughTheSaveSystem) {
-    save_testing::SaveWorld w;
-    w.LogIn(Method::GameCenter, "G:1234567");
-    EXPECT_TRUE(DailySystemsHooks::Logined());
-    EXPECT_EQ(DailySystemsHooks::LoginMethod(), 2);
-    w.world.RunFor(1);
-    DailySystemsHooks::AsyncSaveLocal();
-    w.Settle();
-    EXPECT_TRUE(std::filesystem::exists(w.DataFile()));
-    w.save->loginInfo->ResetLogin();
-    EXPECT_FALSE(DailySystemsHooks::Logined());
 }
 
 }  // namespace

@@ -269,6 +269,7 @@ TEST_F(SaveOperations, TheVersionHistoryKeepsTheLatestTenWithoutRepeats) {
 // --- The garage refresh ---
 
 struct GarageRefresh : SaveOperations {
+    engine::Object subscriber;  // owns the test's handlers
     GarageScreen* garage = nullptr;
     int refreshes = 0;
 
@@ -285,7 +286,7 @@ struct GarageRefresh : SaveOperations {
         }
         world.Step();
         garage->isOpen = garageOpen;
-        garage->onUpdateGarageUI.Add(this, [this] { ++refreshes; });
+        garage->onUpdateGarageUI.Add(subscriber, [this] { ++refreshes; });
     }
 };
 

@@ -148,26 +148,26 @@ TEST(SaveSystemFiles, TheSaveFileOpensWithOpensslAndTheConfiguredKey) {
 }
 
 TEST(SaveSystemFiles, AnUnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) {
-    std::string valid;
-    {
-        SaveWorld w;
-        Fill(*SaveSystem::PlayerData());
-        valid = SaveWorld::Enciphered(SaveSystem::SerializeData(*SaveSystem::PlayerData()));
-    }
     struct Case {
         const char* what;
         std::string bytes;
     };
-    const std::vector<Case> cases{
-        {"not a cipher text", "this is not a save file at all"},
-        {"cut off half way", valid.substr(0, valid.size() / 2)},
-        {"another game's key", EncipheredWithKey(R"({"Gold":123456789,"Cash":5})", "0123456789abcdef")},
-        {"text outside ASCII", EncipheredWithKey("{\"Username\":\"Ay\xC5\x9F"
-                                                 "e and more\"}",
-                                                 EncryptionAndDecryption::SecurityKey())},
-        {"no record", SaveWorld::Enciphered("[1,2,3,4,5,6,7,8,9,10]")},
-        {"a value that does not read", SaveWorld::Enciphered(R"({"Gold":"plenty of coins"})")},
-    };
+    std::vector<Case> cases;
+    {
+        SaveWorld w;
+        Fill(*SaveSystem::PlayerData());
+        const std::string valid = SaveWorld::Enciphered(SaveSystem::SerializeData(*SaveSystem::PlayerData()));
+        cases = {
+            {"not a cipher text", "this is not a save file at all"},
+            {"cut off half way", valid.substr(0, valid.size() / 2)},
+            {"another game's key", EncipheredWithKey(R"({"Gold":123456789,"Cash":5})", "0123456789abcdef")},
+            {"text outside ASCII", EncipheredWithKey("{\"Username\":\"Ay\xC5\x9F"
+                                                     "e and more\"}",
+                                                     EncryptionAndDecryption::SecurityKey())},
+            {"no record", SaveWorld::Enciphered("[1,2,3,4,5,6,7,8,9,10]")},
+            {"a value that does not read", SaveWorld::Enciphered(R"({"Gold":"plenty of coins"})")},
+        };
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SaveWorld w(false);

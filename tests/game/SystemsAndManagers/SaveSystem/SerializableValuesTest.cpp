@@ -5,6 +5,7 @@
 #include "SystemsAndManagers/SaveSystem/SerializableQuaternion.h"
 #include "SystemsAndManagers/SaveSystem/SerializableVector3.h"
 #include "Utilities/Extensions.h"
+#include "engine/testing/TestWorld.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace SaveSystemDataArchitecture;
 
 TEST(SerializableColor, BuiltFromAnEngineColourMarksTheRecordAndPrintsItsDigits) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     std::shared_ptr<SerializableColor> red;
     EXPECT_TRUE(RaisesFlag([&] { red = std::make_shared<SerializableColor>(engine::Color(1, 0, 0, 1)); }));
     EXPECT_EQ(red->HexColor(), "#FF0000FF");
@@ -25,6 +27,7 @@ TEST(SerializableColor, BuiltFromAnEngineColourMarksTheRecordAndPrintsItsDigits)
 }
 
 TEST(SerializableColor, SettingTheCachedColourAgainDoesNotMarkTheRecord) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     SerializableColor color;
     engine::Color blue(0, 0, 1, 1);
     EXPECT_TRUE(RaisesFlag([&] { color.SetColor(blue); }));
@@ -35,6 +38,7 @@ TEST(SerializableColor, SettingTheCachedColourAgainDoesNotMarkTheRecord) {
 }
 
 TEST(SerializableColor, AColourReadFromJsonHasNoCacheYet) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     JsonValueConverterForSaveValues converter;
     SerializableColor color;
     SaveRecordJson::Populate(engine::Json::parse(R"({"r":1,"g":"0,5","b":0,"a":1})"), color, converter);
@@ -44,12 +48,14 @@ TEST(SerializableColor, AColourReadFromJsonHasNoCacheYet) {
 }
 
 TEST(SerializableColor, TheCacheIsNotRefreshedWhenChannelsChangeDirectly) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     SerializableColor color(engine::Color(1, 1, 1, 1));
     color.r = 0;
     EXPECT_EQ(color.Color().r, 1.0f);
 }
 
 TEST(SerializableColor, EqualityIsExactAndRefusesUnrelatedObjects) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     auto a = std::make_shared<SerializableColor>(engine::Color(0.2f, 0.4f, 0.6f, 1));
     auto b = std::make_shared<SerializableColor>(engine::Color(0.2f, 0.4f, 0.6f, 1));
     EXPECT_TRUE(a->Equals(*b));
@@ -71,6 +77,7 @@ TEST(SerializableColor, EqualityIsExactAndRefusesUnrelatedObjects) {
 }
 
 TEST(SerializableVector3, PrintsTwoDecimalsAndComparesBySquaredDistance) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     SerializableVector3 v(engine::Vector3(1, 2.5f, -3));
     EXPECT_EQ(v.ToString(), "(1.00, 2.50, -3.00)");
     EXPECT_FALSE(RaisesFlag([&] { v.SetVector3(engine::Vector3(1, 2.5f, -3 + 1e-6f)); }));
@@ -80,6 +87,7 @@ TEST(SerializableVector3, PrintsTwoDecimalsAndComparesBySquaredDistance) {
 }
 
 TEST(SerializableQuaternion, PrintsFiveDecimalsAndTellsARotationFromItsNegation) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     auto quarter = engine::Quaternion::AngleAxis(90, engine::Vector3::up());
     SerializableQuaternion q(quarter);
     EXPECT_EQ(q.ToString(), "(0.00000, 0.70711, 0.00000, 0.70711)");
@@ -90,6 +98,7 @@ TEST(SerializableQuaternion, PrintsFiveDecimalsAndTellsARotationFromItsNegation)
 }
 
 TEST(CarSticker, ANewStickerWritesZeroValuesAndNulls) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     CarSticker sticker;
     EXPECT_FALSE(RaisesFlag([&] {
         sticker.Position();
@@ -105,6 +114,7 @@ TEST(CarSticker, ANewStickerWritesZeroValuesAndNulls) {
 }
 
 TEST(CarSticker, SettersMarkTheRecordOnlyForNewValues) {
+    engine::testing::TestWorld world;  // the run whose record the values mark
     CarSticker sticker;
     EXPECT_TRUE(RaisesFlag([&] { sticker.SetText(std::string()); }));
     EXPECT_FALSE(RaisesFlag([&] { sticker.SetText(std::string()); }));

@@ -21,13 +21,14 @@ constexpr float kWallX = 86;
 
 struct ParkingSensors : MapGame {
     float loadedAt = -1;
+    engine::Object loadWatch;  // owns the handler that notes when the map loaded
 
     ParkingSensors() {
-        engine::SceneManager::sceneLoaded.Add(this, [this](engine::Scene& scene, engine::LoadSceneMode) {
+        engine::SceneManager::sceneLoaded.Add(loadWatch, [this](engine::Scene& scene, engine::LoadSceneMode) {
             if (scene.name().rfind("Map_", 0) == 0) loadedAt = engine::Time::time();
         });
     }
-    ~ParkingSensors() { engine::SceneManager::sceneLoaded.Remove(this); }
+    ~ParkingSensors() { engine::SceneManager::sceneLoaded.Remove(loadWatch); }
 
     ParkingSensorManager& display() { return *ParkingSensorManager::Instance(); }
     ParkingSensorInfo& sensors() { return *car()->GetComponent<ParkingSensorInfo>(); }

@@ -26,6 +26,7 @@
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "UI/Windows/CloudSyncPopup.h"
 #include "Utilities/EncryptionAndDecryption.h"
 #include "Utilities/MainThreadDispatcher.h"
 #include "WebServer/WebServerCommunication.h"
@@ -121,6 +122,31 @@ struct AccountMenuWorld {
             world.Step();
         }
         return condition();
+    }
+
+    // A login (or the deletion of the account) starts the game again from its first scene: runs, in
+    // frames of a tenth of a second, until the object of the old menu is gone and the main menu is
+    // back; false when either did not happen in time.
+    template <typename T>
+    bool WaitForRestart(const engine::Ref<T>& oldMenuObject, float seconds = 30) {
+        auto runUntil = [&](const std::function<bool()>& condition) {
+            for (float waited = 0; waited < seconds && !condition(); waited += 0.1f) {
+                engine::TaskPool::WaitIdle();
+                engine::http::HttpClient::WaitIdle();
+                world.Step(0.1f);
+            }
+            return condition();
+        };
+        if (!runUntil([&] { return !oldMenuObject; })) return false;
+        if (!runUntil([] { return engine::SceneManager::GetActiveScene().name() == "MainMenu"; }))
+            return false;
+        Settle();
+        return true;
+    }
+    // Clicks a login button of the cloud-sync popup and waits for the menu the login restarts to.
+    bool LogInWith(const std::string& buttonPath) {
+        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
+        return Click(buttonPath) && WaitForRestart(popup);
     }
 
     // A new player's first main menu runs the tutorial's walk: plays it to its end.

@@ -36,14 +36,8 @@ struct CloudSync : ::testing::Test {
         engine::Settings::Set(engine::services::LocalSignInService::IdSetting, id);
         engine::Settings::Set(engine::services::LocalSignInService::NameSetting, name);
     }
-    // Clicks a login button and lets the login run until the main menu has been loaded again.
-    bool LogInWith(const std::string& button) {
-        engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
-        if (!game->Click(button)) return false;
-        if (!game->SettleUntil([&] { return !popup; }, 200)) return false;
-        game->Settle();
-        return true;
-    }
+    // Clicks a login button and lets the login run until the game is back at its main menu.
+    bool LogInWith(const std::string& button) { return game->LogInWith(button); }
     // A server record for the sign-in id, as another device would have uploaded it.
     void StoreOnServer(const std::string& id, std::vector<web::Database::Packet> packets) {
         server.database->Sync(id, packets);
@@ -201,8 +195,7 @@ TEST_F(CloudSync, ASlowSignInKeepsTheLoadingIndicatorUpUntilThePlatformAnswers) 
     EXPECT_TRUE(game->LoadingShown());
     EXPECT_TRUE(popup);
     EXPECT_EQ(log.Count("GetData"), 0);
-    ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
-    game->Settle();
+    ASSERT_TRUE(game->WaitForRestart(popup));
     EXPECT_EQ(game->Method(), Method::PlayGames);
     EXPECT_FALSE(game->LoadingShown());
 }
@@ -299,8 +292,7 @@ TEST_F(CloudSync, OpenedFromTheSettingsAStoredRecordReplacesTheLocalOneOnlyWhenT
     ASSERT_TRUE(game->SettleUntil([&] { return game->OpenDialog() != nullptr; }));
     engine::Ref<CloudSyncPopup> popup(CloudSyncPopup::Instance());
     ASSERT_TRUE(game->OpenDialog()->Button1->GetComponent<engine::ui::Button>()->Click());  // "yes"
-    ASSERT_TRUE(game->SettleUntil([&] { return !popup; }, 200));
-    game->Settle();
+    ASSERT_TRUE(game->WaitForRestart(popup));
     EXPECT_EQ(game->Method(), Method::PlayGames);
     EXPECT_EQ(game->Record()->Gold(), 321);
     EXPECT_EQ(game->Record()->Username(), "Server Ana");
