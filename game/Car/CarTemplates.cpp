@@ -10,6 +10,7 @@
 #include "Car/CreatePlane.h"
 #include "Car/FakeProjector.h"
 #include "Car/ModelTemplate.h"
+#include "Car/ParkingSensorInfo.h"
 #include "Car/SpoilerDatabase.h"
 #include "Car/SpoilerPrefab.h"
 #include "Car/VehicleController.h"
@@ -77,6 +78,17 @@ void AddParkingDetector(engine::GameObject& root, CarBehaviour& behaviour) {
     behaviour.parkingDetector = &detector;
 }
 
+// The parking sensors look out from the middle of the car at the height of the hull's middle, the
+// bumpers' height; the rays start inside the hull, which they therefore do not see.
+void AddParkingSensors(engine::GameObject& root) {
+    auto& sensors = root.AddComponent<ParkingSensorInfo>();
+    engine::Transform* hull = root.transform().Find("Colliders/Hull");
+    auto* box = hull ? hull->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
+    if (box)
+        sensors.offsetPosition = {
+            0, root.transform().InverseTransformPoint(hull->TransformPoint(box->center())).y, 0};
+}
+
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
     auto& behaviour = root.AddComponent<CarBehaviour>();
@@ -94,6 +106,7 @@ void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     if (car.contains("spoilersParent")) applier.spoilersParent = FindUnder(root, car.at("spoilersParent"));
     CarVehicleParts::Wire(car, root);
     root.AddComponent<CarCollisionAndTriggerManager>();
+    AddParkingSensors(root);
     AddShadow(root);
     AddParkingDetector(root, behaviour);
 }

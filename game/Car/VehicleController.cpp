@@ -129,8 +129,15 @@ void VehicleController::OnAfterUpdate() {
 }
 
 void VehicleController::OnLateUpdate() {
-    // A car parked in neutral holds still.
-    if (!engineRunning) NGear = true;
+    // A car whose engine stops goes to neutral and holds still; once the engine runs again it is
+    // back in the gear its lever shows (the lever has not moved, so it sends no shift of its own).
+    if (!engineRunning) {
+        NGear = true;
+        engineWasOff_ = true;
+    } else if (engineWasOff_) {
+        engineWasOff_ = false;
+        if (NGear && playerInputs.lever != engine::VehicleInputs::Lever::Neutral) GearShiftUp();
+    }
     if (NGear) handbrakeInput = 1;
 }
 

@@ -71,6 +71,7 @@ protected:
 
 private:
     engine::Ref<::CarBehaviour> carBehaviour;
+    bool engineWasOff_ = false;  // the engine was off at the last frame's end
 };
 
 // The drive types by their names ("FWD", "RWD", "AWD", "BIASED").

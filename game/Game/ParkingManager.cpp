@@ -14,8 +14,10 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "UI/Game/ControllerButtons.h"
 #include "UI/Game/HeadsUp.h"
 #include "UI/Game/ParkingInterface.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -219,12 +221,18 @@ void ParkingManager::Start() {
         hub->SubscribeParkingManager(*this);
         isSubscribedInGameManager = true;
     }
-    // The driving buttons' pointer arrows subscribe here once the buttons take them.
     const GameModeManager* modes = GameModeManager::Instance();
     if (modes && modes->GetActiveMode() == GameModeManager::GameMode::PARKING) ++PlayedLevelCounter.get();
+    if (ControllerButtons* buttons = ControllerButtons::Instance()) {
+        buttons->SubscribeParkingManager(*this);
+        isSubscribedControllerButtons = true;
+    }
 }
 
 void ParkingManager::OnDestroy() {
+    if (isSubscribedControllerButtons)
+        if (ControllerButtons* buttons = ControllerButtons::Instance())
+            buttons->UnsubscribeParkingManager(*this);
     if (isSubscribedInGameManager)
         if (InGameManager* hub = InGameManager::Instance()) hub->UnsubscribeParkingManager(*this);
     if (isSubscribedParkingInterface)

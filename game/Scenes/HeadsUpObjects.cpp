@@ -9,7 +9,6 @@
 #include "UI/Game/DriftInterface.h"
 #include "UI/Game/EventLoadingEffect.h"
 #include "UI/Game/FlareEffect.h"
-#include "UI/Game/GearArrowAnim.h"
 #include "UI/Game/MobileDriveButtons.h"
 #include "UI/Game/ParkingInterface.h"
 #include "UI/Game/ParkourEventInterface.h"
@@ -55,12 +54,7 @@ ParkingInterface& AddParkingInterface(engine::GameObject& canvas) {
         .AddComponent<engine::ui::Image>();
     hud.parkingAreaNumberText = &Label(bar, "ParkingAreaNumberText", {340, 0}, {140, 90}, 44);
     hud.parkingAreaNumberText->SetText("0/1");
-    // The arrow that points at the gear lever of the drive controls.
-    auto& arrow = content.CreateChild("GearArrow");
-    Place(arrow, {700, 120}, {120, 80}).gameObject().AddComponent<engine::ui::Image>();
-    auto& arrowEnd = content.CreateChild("GearArrowEnd");
-    Place(arrowEnd, {770, 120}, {10, 10});
-    arrow.AddComponent<GearArrowAnim>().finishPoint = &arrowEnd.transform();
+    // The arrow at the gear lever is the driving buttons' (they show it by the parking status).
     return hud;
 }
 

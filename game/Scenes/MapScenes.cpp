@@ -14,6 +14,7 @@
 #include "Game/WorldEndPanel.h"
 #include "Native/InGameAdManager.h"
 #include "Native/MultiplayerAdManager.h"
+#include "Scenes/DrivingInterface.h"
 #include "Scenes/DrivingObjects.h"
 #include "Scenes/HeadsUpObjects.h"
 #include "Scenes/SceneBuilders.h"
@@ -255,6 +256,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     if (auto* parent = RootNamed(scene, "DriftLevels")) drift.DriftLevelsParent = &parent->transform();
     AddNotices(scene);
     AddHubInterface(scene, hub);
+    AddDrivingInterface(scene, map);
     AddInGameTutorial(scene);
     AddSoundEffects(scene);
     AddMenuMusic(scene);  // plays in drift games only

@@ -37,13 +37,13 @@ void AdvancedRaycast::SetValues(Vector3 origin, Vector3 direction, float length)
 }
 
 bool AdvancedRaycast::Send() {
-    if (!debugRays) return Physics::Raycast(origin_, direction_, length_, layerMask_);
+    if (!debugRays) return Physics::Raycast(origin_, direction_, length_, layerMask_, triggerInteraction);
     RaycastHit hit;
     return Send(hit);
 }
 
 bool AdvancedRaycast::Send(RaycastHit& hit) {
-    bool hitSomething = Physics::Raycast(origin_, direction_, hit, length_, layerMask_);
+    bool hitSomething = Physics::Raycast(origin_, direction_, hit, length_, layerMask_, triggerInteraction);
     if (debugRays) DrawRay(hitSomething ? hit.distance : length_);
     return hitSomething;
 }

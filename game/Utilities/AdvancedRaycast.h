@@ -2,6 +2,7 @@
 // A reusable physics ray: code that casts the same rays every frame keeps one per ray and moves it.
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 
 class AdvancedRaycast {
@@ -38,6 +39,8 @@ public:
 
     // Draws each cast for inspection, inside the editor only.
     bool debugRays = false;
+    // Whether the ray sees triggers; the physics' global setting unless changed.
+    engine::QueryTriggerInteraction triggerInteraction = engine::QueryTriggerInteraction::UseGlobal;
 
 protected:
     virtual void Dispose(bool disposing);

@@ -7,7 +7,7 @@
 
 void EventLoadingEffect::ShowMiniMap(bool show) {
     if (MiniMapManager* map = MiniMapManager::Instance(); map && map->mainCanvas)
-        map->mainCanvas->SetActive(show);
+        map->mainCanvas->SetEnabled(show);
 }
 
 void EventLoadingEffect::Open(std::function<void()> callback) {

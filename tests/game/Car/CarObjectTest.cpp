@@ -8,6 +8,7 @@
 #include "Car/HornAudio.h"
 #include "Car/MaterialPropertyChanger.h"
 #include "Car/VehicleController.h"
+#include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Core/SceneLoader.h"
 #include "Game/MiniMapManager.h"
@@ -27,6 +28,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleWheel.h"
 
@@ -251,13 +253,18 @@ TEST(CarObject, TheGarageCarStandsWithItsEngineOffAndBrakesHeldAndNoMapAdoptsIt)
     ASSERT_EQ(MiniMapManager::LocalPlayerToAdd.get(), &early.transform());
     engine::Destroy(&early);
     world.Step(kStep);
-    auto& map = world.scene().CreateObject("MiniMap").AddComponent<MiniMapManager>();
+    Initializer::Initialized = true;
+    auto& mapObject = world.scene().CreateObject("MiniMap");
+    auto& map = mapObject.AddComponent<MiniMapManager>();
+    map.texturePackTransform = &engine::ui::RectTransform::Of(mapObject.CreateChild("Picture"));
+    map.localPlayerIndicator = &engine::ui::RectTransform::Of(mapObject.CreateChild("LocalPlayer"));
+    world.Step(kStep);
     EXPECT_TRUE(map.players.empty());
     engine::GameObject& later = CarDatabase::Instance()->Instantiate("Golf");
     world.Step(kStep);
     ASSERT_EQ(map.players.size(), 1u);
-    EXPECT_EQ(map.players[0].player.get(), &later.transform());
-    EXPECT_TRUE(map.players[0].isLocal);
+    EXPECT_EQ(map.players[0].playerTransform.get(), &later.transform());
+    EXPECT_TRUE(map.players[0].isLocalPlayer);
 }
 
 TEST(CarObject, ResetsPutTheCarBackOnItsWheels) {

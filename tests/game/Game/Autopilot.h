@@ -9,6 +9,7 @@
 
 #include "Car/CarBehaviour.h"
 #include "Car/VehicleController.h"
+#include "UI/Game/ControllerButtons.h"
 #include "UI/Game/MobileDriveButtons.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -17,7 +18,16 @@
 
 class Autopilot {
 public:
-    Autopilot(MobileDriveButtons& controls, CarBehaviour& car) : controls_(controls), car_(car) {}
+    // A driver who finds the engine off starts it first with the driving buttons' engine button
+    // and puts the lever in drive.
+    Autopilot(MobileDriveButtons& controls, CarBehaviour& car) : controls_(controls), car_(car) {
+        ControllerButtons* buttons = ControllerButtons::Instance();
+        if (controller().engineRunning || !buttons || !buttons->startKillEngineButton) return;
+        buttons->startKillEngineButton->gameObject().GetComponent<engine::ui::Button>()->Click();
+        // A car whose engine was off stands in neutral: the lever goes to drive.
+        Lever(0.5f);
+        Lever(0);
+    }
     ~Autopilot() { Release(); }
 
     VehicleController& controller() { return *car_.CarController(); }

@@ -83,7 +83,7 @@ TEST_P(EveryGame, LoadsItsMapWhoseHubSpawnsTheDressedCarAtItsStartAndRunsTheCloc
     EXPECT_TRUE(game.hub().isSubscribedParkingManager);
     EXPECT_TRUE(game.hub().isSubscribedDriftManager);
     EXPECT_TRUE(game.hub().isSubscribedTestDriveInterface);
-    EXPECT_FALSE(game.hub().isSubscribedControllerButtons);
+    EXPECT_TRUE(game.hub().isSubscribedControllerButtons);
     EXPECT_FALSE(game.hub().isSubscribedEventFailScreen);
 
     // Two seconds on, the clock has run and the car stands on the map's ground.

@@ -14,6 +14,7 @@
 #include "UI/Game/TimeEventInterface.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/Game/MapGameFixture.h"
@@ -70,17 +71,16 @@ TEST(HeadsUpEffects, ASecondNoticeShowsAtOnceAndTheFirstStillHidesAtItsOwnTime) 
 TEST(HeadsUpEffects, TheLoadingFadeTakesTouchesWhileItShowsAndBringsTheMiniMapBack) {
     FreeDrive g;
     ASSERT_TRUE(g.started);
-    auto& map = g.game.world.scene().CreateObject("MiniMap").AddComponent<MiniMapManager>();
-    auto& mapCanvas = g.game.world.scene().CreateObject("MiniMapCanvas");
-    map.mainCanvas = &mapCanvas;
     g.game.world.Step();
+    engine::ui::Canvas& mapCanvas = *MiniMapManager::Instance()->mainCanvas;
+    ASSERT_TRUE(mapCanvas.enabled());
     EventLoadingEffect& loading = *EventLoadingEffect::Instance();
     engine::ui::Button& brake = *MobileDriveButtons::Instance()->brakeButton;
     ASSERT_TRUE(brake.IsReachable());
 
     bool black = false;
     loading.Open([&] { black = true; });
-    EXPECT_FALSE(mapCanvas.activeSelf());
+    EXPECT_FALSE(mapCanvas.enabled());
     EXPECT_FALSE(brake.IsReachable()) << "the black panel takes the touch";
     g.game.world.RunFor(1.9f);
     EXPECT_FALSE(black);
@@ -90,9 +90,9 @@ TEST(HeadsUpEffects, TheLoadingFadeTakesTouchesWhileItShowsAndBringsTheMiniMapBa
 
     loading.Close(nullptr);
     g.game.world.RunFor(2.6f);
-    EXPECT_FALSE(mapCanvas.activeSelf());
+    EXPECT_FALSE(mapCanvas.enabled());
     g.game.world.RunFor(0.1f);
-    EXPECT_TRUE(mapCanvas.activeSelf());
+    EXPECT_TRUE(mapCanvas.enabled());
     EXPECT_NEAR(loading.blackPanelForLoading->color().a, 0, 0.01f);
     EXPECT_TRUE(loading.blackPanelForLoading->gameObject().activeSelf());
     EXPECT_TRUE(brake.IsReachable());
