@@ -88,8 +88,6 @@ public:
     engine::Ref<engine::Transform> localPlayerTransform;
     // The follow camera's transform, whose heading turns the small map.
     engine::Ref<engine::Transform> localPlayerCameraTransform;
-    // The canvas the map is drawn on; the loading fade hides it.
-    engine::Ref<engine::GameObject> mainCanvas;
     engine::Vector2 changedSafeAreaPivot{0, 0};
     engine::Vector2 miniMapSafeAreaOffset{0, 0};
     TransformationMatrix transformationMatrix;
