@@ -176,7 +176,12 @@ TEST(WindowPlay, TheKeyboardDrivesTheCarAcrossTheScreenInAFreeDrive) {
     auto first = game.Screenshot("free-drive-start");
     EXPECT_GT(paintSeenAround(*first, before), 20) << "the car's paint is not drawn where the car is";
 
-    // Gas (the up arrow) for three seconds, then the brake.
+    // A drive starts with the engine off: I starts it, then gas (the up arrow) for three seconds.
+    game.Key(SDLK_i, true);
+    game.Frames(2);
+    game.Key(SDLK_i, false);
+    game.Frames(2);
+    ASSERT_TRUE(car->CarController()->engineRunning) << "the engine key did not start the engine";
     game.Key(SDLK_UP, true);
     game.Frames(180);
     game.Key(SDLK_UP, false);
