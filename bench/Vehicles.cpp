@@ -54,18 +54,18 @@ struct Traffic {
     Traffic() {
         MapGround();
         for (int i = 0; i < kCars; ++i) {
-            CarSpec spec;
-            spec.name = "Car" + std::to_string(i);
+            CarSetup setup;
+            setup.name = "Car" + std::to_string(i);
             float x = static_cast<float>(i % 4) * 40 - 60, z = static_cast<float>(i / 4) * 40 - 40;
-            spec.position = {x, HillHeight(x, z) + 0.8f, z};
-            spec.yaw = static_cast<float>(i) * 30;
-            spec.drive = static_cast<VehicleControllerBase::WheelType>(i % 4);
-            auto& car = MakeCar(spec);
+            setup.position = {x, HillHeight(x, z) + 0.8f, z};
+            setup.yaw = static_cast<float>(i) * 30;
+            setup.drive = static_cast<VehicleControllerBase::WheelType>(i % 4);
+            auto& car = MakeCar(setup);
             car.assists.ABS = i % 2 == 0;
             car.assists.TCS = i % 3 == 0;
             car.assists.ESP = i % 4 == 0;
             cars.push_back(&car);
-            starts.push_back(spec.position);
+            starts.push_back(setup.position);
         }
         world.RunFor(1, kStep);
     }

@@ -93,7 +93,7 @@ TEST(MobileDriveButtonsBase, ThePlayerDrivesTheActivePlayerVehicleWithTheControl
     Controls c = MakeControls();
     Controls second = MakeControls("MoreControls");
     auto& car = MakeCar();
-    CarSpec other;
+    CarSetup other;
     other.name = "Other";
     other.position = {-30, 0.6f, 0};
     auto& parked = MakeCar(other);

@@ -39,7 +39,7 @@ inline BoxCollider& Ramp(float degrees, float startZ = 20.0f, float length = 40.
     return box;
 }
 
-struct CarSpec {
+struct CarSetup {
     std::string name = "Car";
     Vector3 position{0, 0.6f, 0};
     float yaw = 0;
@@ -51,21 +51,21 @@ struct CarSpec {
 
 // A car of 1.3 t: a box body on four wheels 2.7 m apart, 1.6 m wide.
 template <typename Controller = VehicleControllerBase>
-Controller& MakeCar(const CarSpec& spec = {}) {
+Controller& MakeCar(const CarSetup& setup = {}) {
     DeferAwake defer;
-    auto& root = SceneManager::GetActiveScene().CreateObject(spec.name);
-    root.transform().SetPosition(spec.position);
-    root.transform().SetRotation(Quaternion::Euler(0, spec.yaw, 0));
+    auto& root = SceneManager::GetActiveScene().CreateObject(setup.name);
+    root.transform().SetPosition(setup.position);
+    root.transform().SetRotation(Quaternion::Euler(0, setup.yaw, 0));
     auto& body = root.CreateChild("Body");
     body.transform().SetLocalPosition({0, 0.45f, 0});
     body.AddComponent<BoxCollider>().SetSize({1.8f, 0.6f, 4.2f});
     auto& rigid = root.AddComponent<Rigidbody>();
-    rigid.SetMass(spec.mass);
+    rigid.SetMass(setup.mass);
     rigid.SetCenterOfMass({0, 0.1f, 0});
     auto& car = root.AddComponent<Controller>();
-    car.engineTorque = spec.engineTorque;
-    car.maxSpeed = spec.maxSpeed;
-    car.wheelTypeChoise = spec.drive;
+    car.engineTorque = setup.engineTorque;
+    car.maxSpeed = setup.maxSpeed;
+    car.wheelTypeChoise = setup.drive;
     struct Slot {
         const char* name;
         Vector3 at;

@@ -19,9 +19,9 @@ TEST(VehicleCameraBase, FollowsThePlayerCarInEachModeAndCyclesThroughThem) {
     auto& rig = SceneManager::GetActiveScene().CreateObject("VehicleCamera");
     auto& camera = rig.AddComponent<CountingCamera>();
     auto& lens = rig.CreateChild("MainCamera").AddComponent<Camera>();
-    CarSpec spec;
-    spec.yaw = 90;  // facing +x
-    auto& car = MakeCar(spec);
+    CarSetup setup;
+    setup.yaw = 90;  // facing +x
+    auto& car = MakeCar(setup);
     world.Step(kStep);
     EXPECT_EQ(camera.target(), &car) << "the active player vehicle when no player car is set";
     EXPECT_EQ(camera.afterLateUpdate, 1);
@@ -57,10 +57,10 @@ TEST(VehicleCameraBase, SwingsRoundBehindATurningCarAndFollowsTheCarItIsGiven) {
     auto& camera =
         SceneManager::GetActiveScene().CreateObject("VehicleCamera").AddComponent<VehicleCameraBase>();
     auto& car = MakeCar();
-    CarSpec spec;
-    spec.name = "Other";
-    spec.position = {30, 0.6f, 0};
-    auto& other = MakeCar(spec);
+    CarSetup setup;
+    setup.name = "Other";
+    setup.position = {30, 0.6f, 0};
+    auto& other = MakeCar(setup);
     world.Step(kStep);
     Hold(world, car, {0.6f, 0, 1}, 4);
     // A car turning steadily: the camera trails its heading, never more than a quarter turn.

@@ -16,9 +16,9 @@ namespace {
 float TimeTo100(float torque) {
     engine::testing::TestWorld world;
     FlatGround();
-    CarSpec spec;
-    spec.engineTorque = torque;
-    auto& car = MakeCar(spec);
+    CarSetup setup;
+    setup.engineTorque = torque;
+    auto& car = MakeCar(setup);
     return HoldUntil(
         world, car, kFullGas, [&] { return car.speed >= 100; }, 30);
 }
@@ -107,9 +107,9 @@ TEST(VehicleControllerBase, ShiftsTakeTheirDelayWithoutDrive) {
 TEST(VehicleControllerBase, TopSpeedIsWhereTheEnginePushesNoFurther) {
     engine::testing::TestWorld world;
     FlatGround();
-    CarSpec spec;
-    spec.maxSpeed = 90;
-    auto& car = MakeCar(spec);
+    CarSetup setup;
+    setup.maxSpeed = 90;
+    auto& car = MakeCar(setup);
     float fastest = 0;
     Hold(world, car, kFullGas, 20, [&] { fastest = std::max(fastest, car.speed); });
     EXPECT_GT(fastest, 85);
@@ -163,9 +163,9 @@ TEST(VehicleControllerBase, EachAssistChangesWhatTheWheelsDo) {
     auto launch = [](bool tcs, float& slip) {
         engine::testing::TestWorld world;
         FlatGround();
-        CarSpec spec;
-        spec.engineTorque = 500;
-        auto& car = MakeCar(spec);
+        CarSetup setup;
+        setup.engineTorque = 500;
+        auto& car = MakeCar(setup);
         car.assists.TCS = tcs;
         slip = 0;
         // From half a second on, when the car has settled on its wheels and set off.
@@ -206,9 +206,9 @@ TEST_P(DriveTypes, TheEngineDrivesTheWheelsOfTheDriveType) {
     const DriveCase& c = GetParam();
     engine::testing::TestWorld world;
     FlatGround();
-    CarSpec spec;
-    spec.drive = c.type;
-    auto& car = MakeCar(spec);
+    CarSetup setup;
+    setup.drive = c.type;
+    auto& car = MakeCar(setup);
     world.RunFor(0.5f, kStep);
     Hold(world, car, {0.3f, 0, 0}, 0.2f);
     float front = car.frontLeftWheel->wheelCollider().motorTorque;
@@ -403,7 +403,7 @@ TEST(VehicleControllerBase, ExternallyDrivenAndUncontrolledCarsIgnoreThePlayer) 
 TEST(VehicleControllerBase, TheRegistryListsTheEnabledVehiclesInOrder) {
     engine::testing::TestWorld world;
     FlatGround();
-    CarSpec a, b, c;
+    CarSetup a, b, c;
     a.name = "A";
     b.name = "B";
     b.position = {5, 0.6f, 0};
