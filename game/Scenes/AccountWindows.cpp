@@ -50,26 +50,19 @@ CloudSyncPopup& BuildCloudSyncPopup(GameObject& parent) {
     auto& popup = Popup<CloudSyncPopup>(parent, "CloudSyncPopup", {1000, 640}, panel);
     // The player must choose; the back button never reaches this popup.
     popup.backButtonEnabled = false;
-    engine::Ref<CloudSyncPopup> self(&popup);
     LocalizedLabel(*panel, "Title", "cloudSync", {0, 250}, {900, 80}, 48);
     LocalizedLabel(*panel, "Description", "cloudSyncDescription", {0, 140}, {900, 120}, 32);
     ui::Button& playGames = MakeButton(*panel, "PlayGamesLoginButton", {0, -10}, {620, 110});
     LocalizedLabel(playGames.gameObject(), "Text", "signInWithPlayGames", {0, 0}, {600, 90}, 36);
-    Bind(playGames, "CloudSyncPopup.OnClickPlayGamesLoginButton", [self] {
-        if (self) self->OnClickPlayGamesLoginButton();
-    });
+    BindClick(playGames, popup, &CloudSyncPopup::OnClickPlayGamesLoginButton);
     popup.playGamesLoginButton = &playGames.gameObject();
     ui::Button& gameCenter = MakeButton(*panel, "GameCenterLoginButton", {0, -10}, {620, 110});
     LocalizedLabel(gameCenter.gameObject(), "Text", "signInWithGameCenter", {0, 0}, {600, 90}, 36);
-    Bind(gameCenter, "CloudSyncPopup.OnClickGameCenterLoginButton", [self] {
-        if (self) self->OnClickGameCenterLoginButton();
-    });
+    BindClick(gameCenter, popup, &CloudSyncPopup::OnClickGameCenterLoginButton);
     popup.gameCenterLoginButton = &gameCenter.gameObject();
     ui::Button& guest = MakeButton(*panel, "GuestLoginButton", {0, -160}, {620, 110});
     LocalizedLabel(guest.gameObject(), "Text", "playAsGuest", {0, 0}, {600, 90}, 36);
-    Bind(guest, "CloudSyncPopup.OnClickGuestLoginButton", [self] {
-        if (self) self->OnClickGuestLoginButton();
-    });
+    BindClick(guest, popup, &CloudSyncPopup::OnClickGuestLoginButton);
     return popup;
 }
 

@@ -2,6 +2,7 @@
 // Small builders the scene builders author their interface with.
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,22 @@ void Bind(engine::ui::Button& button, const char* what, F action) {
             action();
         } catch (const std::exception& e) {
             engine::Log::Error(std::string(what) + " : " + e.what());
+        }
+    });
+}
+
+// A click that calls a component's method for as long as the component lives; the button's name
+// labels a failure in the log.
+template <typename T, typename C>
+requires std::is_base_of_v<T, C>
+void BindClick(engine::ui::Button& button, C& component, void (T::*method)()) {
+    button.onClick.AddListener([&button, self = engine::Ref<T>(&component), method] {
+        T* target = self.get();
+        if (!target) return;
+        try {
+            (target->*method)();
+        } catch (const std::exception& e) {
+            engine::Log::Error(button.gameObject().name() + " : " + e.what());
         }
     });
 }
