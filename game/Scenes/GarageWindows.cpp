@@ -150,7 +150,7 @@ GameObject& ListRow(ui::ScrollRect& list, const std::string& name, int index, Ro
     auto& button = object.AddComponent<ui::Button>();
     row = &object.AddComponent<Row>();
     row->objectBoughtImage = &Mark(object, "Bought", {40, 40});
-    Bind(button, "ListRow.OnClick", [r = RefOf(*row)] { r.deref().OnClick(); });
+    BindClick(button, "ListRow.OnClick", *row, &Row::OnClick);
     return object;
 }
 
@@ -193,7 +193,7 @@ std::vector<engine::Ref<Row>> StageRows(GameObject& panel, MenuT& menu, engine::
         Row& row = object.AddComponent<Row>();
         row.*owner = &menu;
         AddStageRow(panel, row, stage, firstIndex + stage - 1);
-        Bind(*row.upgradeButton, "StageRow.OnClickUpgrade", [r = RefOf(row)] { r.deref().OnClickUpgrade(); });
+        BindClick(*row.upgradeButton, "StageRow.OnClickUpgrade", row, &Row::OnClickUpgrade);
         rows.emplace_back(&row);
     }
     return rows;
@@ -237,8 +237,8 @@ void BuildCategories(GameObject& root, GarageScreen& screen) {
         ++i;
         ui::Button& button = MakeButton(panel, c.object, at, {280, 160});
         LocalizedLabel(button.gameObject(), "Text", c.label, {0, 0}, {260, 60}, 32);
-        Bind(button, "GarageScreen.OnClickAnyChangeTuningMenuButton",
-             [s = RefOf(screen), type = c.type] { s.deref().OnClickAnyChangeTuningMenuButton(type); });
+        BindClick(button, "GarageScreen.OnClickAnyChangeTuningMenuButton", screen,
+                  &GarageScreen::OnClickAnyChangeTuningMenuButton, c.type);
         auto& lock = button.gameObject().AddComponent<CustomizationRequirement>();
         lock.remoteDataId = c.unlockId;
         GameObject& locked = Panel(button.gameObject(), "Locked", {0, 0}, {280, 160});
