@@ -16,6 +16,7 @@
 #include "MainMenu/GarageOrbitCamera.h"
 #include "MainMenu/MainMenuCameraAligner.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/StickerWindows.h"
 #include "SystemsAndManagers/ScreenFader.h"
 #include "UI/MainMenu/CarUpdateInfoPanel.h"
 #include "UI/MainMenu/CustomizationRequirement.h"
@@ -221,6 +222,7 @@ void BuildCategories(GameObject& root, GarageScreen& screen) {
         {Menu::BodyPaint, "BodyPaintButton", "bodyPaint", "UnlockBodyPaint"},
         {Menu::GlassPaint, "GlassPaintButton", "glassPaint", "UnlockGlassPaint"},
         {Menu::NeonPaint, "NeonPaintButton", "neonPaint", "UnlockNeonShadow"},
+        {Menu::DecalPaint, "DecalPaintButton", "decals", "UnlockDecals"},
         {Menu::Wheels, "WheelsButton", "wheels", "UnlockWheels"},
         {Menu::Spoilers, "SpoilersButton", "spoilers", "UnlockSpoilers"},
         {Menu::Suspensions, "SuspensionsButton", "suspensions", "UnlockSuspansions"},
@@ -558,8 +560,13 @@ GarageScreen& BuildGarageScreen(GameObject& parent) {
     BuildSuspensionsMenu(menus, screen);
     BuildStageMenus(menus, screen, stats);
     BuildDrivetrainMenu(menus, screen);
+    StickerWindows::BuildStickerMenu(menus, screen);
     for (auto& entry : screen.tuningMenus) entry.panel->SetActive(false);
     return screen;
+}
+
+ColorPicker& BuildColorPicker(GameObject& parent, Vector2 position) {
+    return MakeColorPicker(parent, position);
 }
 
 void AddGarageButton(MainScreen& mainScreen) {
