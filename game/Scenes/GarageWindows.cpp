@@ -37,6 +37,7 @@
 #include "Utilities/ColorPicker.h"
 #include "Utilities/EventSystemSingleton.h"
 #include "Utilities/ScrollRectEnsureVisible.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -487,6 +488,10 @@ void AddGarage(engine::Scene& scene, GameObject& canvas) {
     }
     GameObject& stand = root.CreateChild("CarsSpawnParent");
     garage.carsSpawnParent = &stand.transform();
+    // The floor the shown car stands on.
+    auto& floor = root.CreateChild("Floor").AddComponent<engine::BoxCollider>();
+    floor.SetCenter({0, -0.1f, 0});
+    floor.SetSize({20, 0.2f, 20});
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag(engine::Camera::kMainCameraTag);
