@@ -317,6 +317,7 @@ void TuningMenuDecalPaint::RefreshCurrentStickersPanel() {
         } catch (const std::exception& e) {
             // A sticker the catalogue no longer holds stays on the record but gets no row.
             engine::Log::Error(std::string("TuningMenuDecalPaint.RefreshCurrentStickersPanel : ") + e.what());
+            row->gameObject().SetActive(false);
             continue;
         }
         row->gameObject().SetActive(true);

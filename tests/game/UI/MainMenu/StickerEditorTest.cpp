@@ -17,6 +17,7 @@
 #include "Utilities/ColorPicker.h"
 #include "Utilities/EventSystemSingleton.h"
 #include "engine/input/Pointer.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
@@ -118,6 +119,7 @@ struct Stickers : GarageWorld {
             }
         return false;
     }
+    bool Back() { return ClickAndWait("Canvas/BackButton", 0.1f); }
     bool ClickMenu(const std::string& path) {
         const bool took = Click(std::string(kMenus) + "DecalPaint/" + path);
         world.Step();
@@ -398,4 +400,60 @@ TEST(StickerEditor, AViewButtonFliesTheCameraToItsViewAndIgnoresPressesUntilTher
     menu.OnClickChangeCameraMode("top");  // any other text is the front
     game.world.RunFor(0.6f);
     ExpectNear(camera.position(), menu.cameraModesFrontOrbitTransform->position(), 0.05f);
+}
+
+TEST(StickerEditor, CleaningAllAsksFirstRefundsNothingAndLeavingTheEditorPutsTheBodyBackOnTheCar) {
+    Stickers game;
+    ASSERT_TRUE(game.ready);
+    auto& menu = Stickers::Menu();
+    engine::Transform& body = game.body->renderer->transform();
+    engine::Transform* car = &Stickers::ShownCar().transform();
+    EXPECT_EQ(body.parent(), nullptr) << "taken out of the car while the editor is open";
+    EXPECT_TRUE(Stickers::ShownCar().Rigidbody()->isKinematic());
+
+    // Two stickers on the record, one of a row the catalogue no longer holds: it keeps its place in
+    // the count but gets no row.
+    {
+        auto list = std::make_shared<std::vector<std::shared_ptr<CarSticker>>>();
+        const auto at = game.body->Side(game.side, 0.2f);
+        list->push_back(MakeSticker("s4", at.point, CarBody::Facing(game.side), 0.5f, {1, 0, 0, 1}));
+        list->push_back(MakeSticker("s404", at.point, CarBody::Facing(game.side), 0.5f, {1, 0, 0, 1}));
+        Stickers::Record(Stickers::kCarId)->SetStickers(list);
+    }
+    ASSERT_TRUE(game.Back());
+    EXPECT_TRUE(body.IsChildOf(*car)) << "back under the car";
+    EXPECT_EQ(body.parent(), menu.bodyTransformParent.get());
+    EXPECT_EQ(body.GetSiblingIndex(), menu.bodyTransformSiblingIndex);
+    EXPECT_FALSE(Stickers::ShownCar().Rigidbody()->isKinematic());
+    ASSERT_TRUE(game.Click(std::string(kMenus) + "Customizations/DecalPaintButton"));
+    game.world.Step();
+    EXPECT_EQ(game.Text(std::string(kMenus) + "DecalPaint/CurrentStickersPanel/CountText"), "2/30");
+    EXPECT_TRUE(menu.spawnedStickersScrollItems[0]->gameObject().activeSelf());
+    ASSERT_GE(menu.spawnedStickersScrollItems.size(), 2u);
+    EXPECT_FALSE(menu.spawnedStickersScrollItems[1]->gameObject().activeSelf());
+    EXPECT_TRUE(Same(game.BakedAt(*Stickers::Saved()[0]), {1, 0, 0, 1}));
+
+    // Choosing a row marks the row; the saved sticker being edited stays none until one is taken up.
+    ASSERT_TRUE(game.Choose("s3"));
+    EXPECT_EQ(menu.currentChosenStickerRowIndex, 3);
+    EXPECT_EQ(menu.currentEditingStickerIndex, -1);
+    // A taken-up sticker whose removal is declined stays on.
+    ASSERT_TRUE(game.TakeUp(0));
+    EXPECT_EQ(menu.currentEditingStickerIndex, 0);
+    ASSERT_TRUE(game.ClickMenu("ActionButtons/RemoveStickerButton"));
+    ASSERT_TRUE(Stickers::AnswerDialog(false));
+    EXPECT_EQ(Stickers::Saved().size(), 2u);
+    EXPECT_TRUE(menu.currentEditingPaintDecal) << "the edit goes on";
+    ASSERT_TRUE(game.ClickMenu("ActionButtons/ApplyStickerButton"));
+
+    const int cash = Stickers::Cash();
+    ASSERT_TRUE(game.ClickMenu("CurrentStickersPanel/CleanAllButton"));
+    EXPECT_EQ(Stickers::Saved().size(), 2u) << "nothing goes before the answer";
+    ASSERT_TRUE(Stickers::AnswerDialog(true));
+    game.world.Step();
+    EXPECT_TRUE(Stickers::Saved().empty());
+    EXPECT_EQ(Stickers::Cash(), cash);
+    EXPECT_EQ(game.Text(std::string(kMenus) + "DecalPaint/CurrentStickersPanel/CountText"), "0/30");
+    EXPECT_FALSE(menu.currentStickersPanelCleanAllButton->gameObject().activeSelf());
+    EXPECT_EQ(game.PaintedPlaces(), 0);
 }
