@@ -57,12 +57,20 @@ ui::Image& Picture(GameObject& parent, const std::string& name, Vector2 size, bo
     return image;
 }
 
-GameObject& BuildStickerRow(engine::Scene& scene) {
-    GameObject& object = scene.CreateObject("StickerRow");
-    Place(object, {0, 0}, kStickerRowSize);
+// A row's object: its backdrop, its row component and the button that presses it.
+template <typename Row>
+Row& RowObject(engine::Scene& scene, const char* name, Vector2 size) {
+    GameObject& object = scene.CreateObject(name);
+    Place(object, {0, 0}, size);
     object.AddComponent<ui::Image>().SetColor({0.2f, 0.2f, 0.22f, 1});
-    auto& row = object.AddComponent<StickerUIScrollItem>();
+    auto& row = object.AddComponent<Row>();
     row.button = &object.AddComponent<ui::Button>();
+    return row;
+}
+
+GameObject& BuildStickerRow(engine::Scene& scene) {
+    auto& row = RowObject<StickerUIScrollItem>(scene, "StickerRow", kStickerRowSize);
+    GameObject& object = row.gameObject();
     row.selectBG = &Picture(object, "SelectBG", kStickerRowSize, false).gameObject();
     row.selectBG->GetComponent<ui::Image>()->SetColor({1, 0.76f, 0.03f, 0.5f});
     row.spriteImage = &Picture(object, "SpriteImage", {120, 120}, true);
@@ -77,11 +85,8 @@ GameObject& BuildStickerRow(engine::Scene& scene) {
 }
 
 GameObject& BuildCurrentStickerRow(engine::Scene& scene) {
-    GameObject& object = scene.CreateObject("CurrentStickerRow");
-    Place(object, {0, 0}, kCurrentStickerRowSize);
-    object.AddComponent<ui::Image>().SetColor({0.2f, 0.2f, 0.22f, 1});
-    auto& row = object.AddComponent<CurrentStickersScrollItem>();
-    row.button = &object.AddComponent<ui::Button>();
+    auto& row = RowObject<CurrentStickersScrollItem>(scene, "CurrentStickerRow", kCurrentStickerRowSize);
+    GameObject& object = row.gameObject();
     row.image = &Picture(object, "Image", {90, 90}, true);
     row.text = &Label(object, "Text", {0, 0}, {220, 90}, 28);
     return object;

@@ -7,7 +7,6 @@
 #include "Car/CarPaintDB.h"
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
-#include "MainMenu/GarageManager.h"
 #include "MainMenu/GarageOrbitCamera.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
@@ -258,10 +257,8 @@ void TuningMenuDecalPaint::SetActiveCatalogue(bool active) {
 }
 
 void TuningMenuDecalPaint::DetachBody() {
-    GarageManager* garage = GarageManager::Instance();
-    if (!garage || !garage->currentHoveredCar || !garage->currentHoveredCar->carObject) return;
-    CarBehaviour* car = garage->currentHoveredCar->CarBehaviour();
-    CarCustomizationApplier* applier = car ? car->CarCustomizationApplier() : nullptr;
+    CarBehaviour* car = Car();
+    CarCustomizationApplier* applier = Applier();
     if (!applier) return;
     if (engine::Rigidbody* body = car->Rigidbody()) body->SetIsKinematic(true);
     applier->SetCollidersEnabled(false);
@@ -278,10 +275,8 @@ void TuningMenuDecalPaint::DetachBody() {
 
 void TuningMenuDecalPaint::AttachBody() {
     if (!inited) return;
-    GarageManager* garage = GarageManager::Instance();
-    if (!garage || !garage->currentHoveredCar || !garage->currentHoveredCar->carObject) return;
-    CarBehaviour* car = garage->currentHoveredCar->CarBehaviour();
-    CarCustomizationApplier* applier = car ? car->CarCustomizationApplier() : nullptr;
+    CarBehaviour* car = Car();
+    CarCustomizationApplier* applier = Applier();
     if (!applier) return;
     if (engine::Rigidbody* body = car->Rigidbody()) body->SetIsKinematic(false);
     applier->SetCollidersEnabled(true);
