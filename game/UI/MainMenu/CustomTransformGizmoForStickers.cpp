@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace {
 using engine::Vector2;
@@ -32,7 +33,7 @@ void CustomTransformGizmoForStickers::Update() {
     if (Pointer::held()) {
         if (activeGizmo != ActiveGizmo::None) {
             OnGizmoUpdate(activeGizmo);
-        } else if (Pointer::down() && camera) {
+        } else if (Pointer::down() && camera && !PointerOverInterface()) {
             const engine::Ray ray =
                 camera->ScreenPointToRay({Pointer::position().x, Pointer::position().y, 0});
             engine::RaycastHit hit;
@@ -60,6 +61,10 @@ void CustomTransformGizmoForStickers::Update() {
         OnGizmoUp(activeGizmo);
         activeGizmo = ActiveGizmo::None;
     }
+}
+
+bool CustomTransformGizmoForStickers::PointerOverInterface() {
+    return !engine::ui::GraphicRaycaster::RaycastAll(Pointer::position()).empty();
 }
 
 engine::Transform* CustomTransformGizmoForStickers::ReferenceHandle(ActiveGizmo handle) const {

@@ -56,6 +56,10 @@ public:
     // Points the scale bar at the scale handle and stretches it to reach it.
     void AdjustScaleAxisObject();
 
+    // Whether the pointer is on an element of the interface: such a press is the interface's, not a
+    // touch on the car or on a handle behind it.
+    static bool PointerOverInterface();
+
     void Start() override;
     void Update() override;
 

@@ -348,6 +348,7 @@ void TuningMenuDecalPaint::OnAnyStickerSelectedFromStickersScroll(const std::str
 
 void TuningMenuDecalPaint::Update() {
     if (!isOpen || !checkingCarBodyForAddSticker || !engine::input::Pointer::held()) return;
+    if (CustomTransformGizmoForStickers::PointerOverInterface()) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     const engine::Vector2 at = engine::input::Pointer::position();

@@ -11,6 +11,7 @@
 
 #include "Car/CarPaintDB.h"
 #include "MainMenu/GarageOrbitCamera.h"
+#include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/SaveSystem/Car.h"
 #include "UI/MainMenu/TuningMenuDecalPaint.h"
@@ -18,8 +19,10 @@
 #include "Utilities/EventSystemSingleton.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/Car/CarBodyPoints.h"
 #include "game/UI/Windows/GarageWorld.h"
@@ -334,6 +337,19 @@ TEST(StickerEditor, TheGizmoGrabsOnlyAHandleUnderThePressAndKeepsOffTheBodyWhile
     auto& menu = Stickers::Menu();
     auto& gizmo = Stickers::Handles();
     const int cash = Stickers::Cash();
+
+    // An element of the interface over the car takes a press there: nothing is placed through it.
+    ASSERT_TRUE(game.Choose("s4"));
+    const Vector2 onCar = Stickers::ScreenOf(game.OnBody(0));
+    engine::GameObject& cover = menu.gameObject().CreateChild("Cover");
+    SceneWidgets::Place(
+        cover, onCar - Vector2{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f}, {200, 200});
+    cover.AddComponent<engine::ui::Image>();
+    game.Tap(onCar);
+    EXPECT_FALSE(menu.currentEditingPaintDecal);
+    EXPECT_TRUE(menu.checkingCarBodyForAddSticker);
+    engine::Destroy(cover);
+    game.world.Step();
 
     // A white row starts white whatever the picker showed; another row takes the picker's colour.
     menu.colorPicker->SetColor({1, 0, 0, 1}, false);
