@@ -21,11 +21,12 @@ PointerState& State() {
 
 void Pointer::AddTo(Runtime& runtime) {
     runtime.Add<PointerState>();
-    runtime.AddStep(LoopPhase::EndOfFrame, "pointer", [] {
-        PointerState& state = State();
-        state.down = state.up = false;
-        state.delta = {0, 0};
-    });
+}
+
+void Pointer::EndFrame() {
+    PointerState& state = State();
+    state.down = state.up = false;
+    state.delta = {0, 0};
 }
 
 void Pointer::Press(Vector2 position) {

@@ -13,8 +13,9 @@ class InputDevice;
 
 class Pointer {
 public:
-    // Adds the pointer to the run, and the step that ends each frame's presses and movement.
     static void AddTo(Runtime& runtime);
+    // At the end of each frame: the frame's press, release and movement are over.
+    static void EndFrame();
 
     // Reports, between frames.
     static void Press(Vector2 position);

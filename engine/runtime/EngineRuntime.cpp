@@ -55,6 +55,7 @@ EngineRuntime::EngineRuntime(const Options& options) : Runtime(options) {
     AddStep(LoopPhase::LateFrame, "tweens", [] { tween::Tweens::Update(); });
     AddStep(LoopPhase::LateFrame, "audio", [] { audio::AudioDevice::Tick(); });
     AddStep(LoopPhase::LateFrame, "realtime", [] { realtime::Realtime::Tick(); });
+    AddStep(LoopPhase::EndOfFrame, "pointer", [] { input::Pointer::EndFrame(); });
 }
 
 void EngineRuntime::Quit() {
