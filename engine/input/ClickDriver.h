@@ -1,7 +1,8 @@
 #pragma once
 // Headless play: clicks buttons as a player would, one after the other. Each button, named by
 // its object's name or path ("Canvas/Popups/.../GuestLoginButton"), is clicked as soon as it is
-// shown and takes input; the next waits until then. Lives on an object that outlives scene changes.
+// shown and takes input; the next waits until then. A step "NAME=TEXT" types TEXT into the input
+// field NAME the same way. Lives on an object that outlives scene changes.
 #include <deque>
 #include <string>
 #include <vector>
