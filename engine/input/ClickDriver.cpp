@@ -11,6 +11,13 @@ ClickDriver::ClickDriver(std::vector<std::string> buttons) : pending_(buttons.be
 
 void ClickDriver::Update() {
     if (pending_.empty()) return;
+    if (pending_.front().rfind(kWaitPrefix, 0) == 0) {
+        const std::string name = pending_.front().substr(std::string(kWaitPrefix).size());
+        if (!GameObject::Find(name)) return;
+        Log::Info("Saw " + name);
+        pending_.pop_front();
+        return;
+    }
     if (const auto typed = pending_.front().find('='); typed != std::string::npos) {
         GameObject* found = GameObject::Find(pending_.front().substr(0, typed));
         auto* field = found ? found->GetComponent<ui::InputField>() : nullptr;

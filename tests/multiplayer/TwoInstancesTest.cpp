@@ -3,8 +3,8 @@
 // the second joins it from the lobby's list; each sees the other's car spawned hidden and then
 // dressed from its published data, a chat line and the join notice cross over, and when the second
 // quits the first hears that it left.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,14 +141,44 @@ protected:
                 // No web server: both play offline.
                 "CURBSIDE_WEB_SERVER_BASE_URL=http://127.0.0.1:9/DUNVEX", "CURBSIDE_REMOTE_CONFIG_URL="};
     }
-    std::vector<std::string> Game(const std::string& name, std::vector<std::string> clicks) const {
-        std::vector<std::string> args{"--headless",       "--data-dir", (folder / name).string(), "--click",
-                                      "GuestLoginButton", "--click",    "MultiplayerButton"};
-        for (auto& click : clicks) {
+    std::vector<std::string> Game(const std::string& name, const std::vector<std::string>& clicks) const {
+        std::vector<std::string> args{"--headless", "--data-dir", (folder / name).string()};
+        for (const auto& click : clicks) {
             args.push_back("--click");
             args.push_back(click);
         }
         return args;
+    }
+
+    // New players, side by side: each signs in as a guest and buys the store's first car, which is
+    // then selected, and quits.
+    void NewPlayersWithACar(const std::vector<std::string>& names) {
+        std::vector<std::unique_ptr<Program>> games;
+        for (const auto& name : names)
+            games.push_back(std::make_unique<Program>(
+                CURBSIDE_GAME_PROGRAM,
+                Game(name, {"GuestLoginButton", "GarageButton", "CarStoreButton", "BuyButton", "YesButton"}),
+                Environment()));
+        std::vector<std::pair<Program*, std::string>> bought;
+        for (auto& game : games) {
+            ASSERT_TRUE(game->running());
+            bought.emplace_back(game.get(), "Purchase_Car_");
+            bought.emplace_back(game.get(), "Clicked YesButton");
+        }
+        ASSERT_TRUE(WaitFor(bought)) << games.front()->log();
+        for (auto& game : games) game->Stop();
+    }
+
+    // From the menu to the room's map, through the first drive's questions.
+    static std::vector<std::string> IntoTheRoom(std::vector<std::string> lobby) {
+        // The sequel's popup greets a player once the menu's tutorial is over.
+        std::vector<std::string> clicks{"Canvas/Popups/Tremjo2Popup/Content/Panel/CloseButton",
+                                        "MultiplayerButton"};
+        clicks.insert(clicks.end(), lobby.begin(), lobby.end());
+        for (const char* click : {"ArrowsButton", "InGameTutorialCanvas/ControlsPanel/ContinueButton",
+                                  "NormalButton", "InGameTutorialCanvas/GasPedalPanel/ContinueButton"})
+            clicks.emplace_back(click);
+        return clicks;
     }
 
     fs::path folder;
@@ -160,17 +191,23 @@ TEST_F(TwoInstances, CreateAndJoinOneRoomSeeEachOthersCarsChatAndLeave) {
     ASSERT_TRUE(rooms.running());
     ASSERT_TRUE(WaitFor({{&rooms, "region eu on 127.0.0.1:" + std::to_string(port)}})) << rooms.log();
 
+    NewPlayersWithACar({"a", "b"});
+    if (HasFatalFailure()) return;
+
     Program ann(CURBSIDE_GAME_PROGRAM,
-                Game("a", {"SelectModeCreateRoomButton", "CreateRoomButton", "ChatButton"}), Environment());
+                Game("a", IntoTheRoom({"SelectModeCreateRoomButton", "CreateRoomButton"})), Environment());
     ASSERT_TRUE(ann.running());
     // Her own car: made hidden, then dressed from her own published data.
     ASSERT_TRUE(WaitFor({{&ann, "'s car spawned hidden (own)"}, {&ann, "'s car is ready (own)"}}, {&rooms}))
         << ann.log();
 
-    Program bob(CURBSIDE_GAME_PROGRAM,
-                Game("b", {"SelectModeJoinRoomButton", "LobbyRoom", "ChatButton",
-                           "MessageInputField=hello from b", "SendButton"}),
-                Environment());
+    // Bob joins the room of the lobby's list, sees Ann on the player list and, once his own car is on
+    // the mini-map, chats.
+    auto bobs = IntoTheRoom({"SelectModeJoinRoomButton", "LobbyRoom"});
+    for (const char* click : {"PlayerListButton", "wait:PlayerListItem", "wait:LocalPlayerIndicator",
+                              "ChatButton", "MessageInputField=hello from b", "SendButton"})
+        bobs.emplace_back(click);
+    Program bob(CURBSIDE_GAME_PROGRAM, Game("b", bobs), Environment());
     ASSERT_TRUE(bob.running());
     // Each sees the other's car: hidden first, then ready once its data was read.
     ASSERT_TRUE(WaitFor({{&bob, "'s car spawned hidden (own)"},
