@@ -218,7 +218,7 @@ void MultiplayerModeScreen::OnClickCreateRoomMenuCreateRoomButton() {
             }
             DialogSystem::HideLoading();
             NotifyKey(code == protocol::rooms::Code(rt::ErrorCode::RoomNameInUse) ? "roomNameErrorSame"
-                                                                               : "canNotCreateRoom");
+                                                                                  : "canNotCreateRoom");
         });
     });
 }

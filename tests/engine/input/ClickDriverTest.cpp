@@ -56,9 +56,10 @@ TEST(ClickDriver, TypesIntoAFieldAndWaitsForAnObjectInTurn) {
     auto& field = fieldObject.AddComponent<ui::InputField>();
     std::vector<std::string> typed;
     field.onValueChanged.AddListener([&typed](const std::string& text) { typed.push_back(text); });
-    auto& driver = SceneManager::DontDestroyOnLoadScene()
-                       .CreateObject("ClickDriver")
-                       .AddComponent<input::ClickDriver>(std::vector<std::string>{"wait:Ready", "Field=hi there"});
+    auto& driver =
+        SceneManager::DontDestroyOnLoadScene()
+            .CreateObject("ClickDriver")
+            .AddComponent<input::ClickDriver>(std::vector<std::string>{"wait:Ready", "Field=hi there"});
 
     world.RunFor(0.5f);
     EXPECT_TRUE(typed.empty()) << "the typing waits for the object to show";
