@@ -17,6 +17,7 @@
 #include "Scenes/DrivingInterface.h"
 #include "Scenes/DrivingObjects.h"
 #include "Scenes/HeadsUpObjects.h"
+#include "Scenes/RoomWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -239,6 +240,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     map.model().Build(scene);
     // Before the hub, so that the interfaces are hidden before the hub opens the first one.
     AddHeadsUpObjects(scene);
+    RoomWindows::AddToMapScene(scene);
     auto& hub = scene.CreateObject("InGameManager").AddComponent<InGameManager>();
     AddDrivingObjects(scene);
     if (auto* rig = RootNamed(scene, "VehicleCamera")) hub.vehicleCamera = rig->GetComponent<VehicleCamera>();

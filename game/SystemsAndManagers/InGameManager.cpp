@@ -34,6 +34,7 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
+#include "UI/Game/MultiplayerInterface.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -231,7 +232,8 @@ void InGameManager::Start() {
             OnFreeDriveStarted();
             break;
         case GameMode::MULTIPLAYER:
-            // The multiplayer interface and car come with multiplayer.
+            // The car comes with the room's spawn (GameNetworkManager).
+            if (auto* room = MultiplayerInterface::Find()) room->Open();
             break;
         case GameMode::TESTDRIVE: {
             SpawnPointManager* points = SpawnPointManager::Instance();
