@@ -61,6 +61,16 @@ void ChangeScene(int buildIndex) {
     if (auto* loader = SceneLoader::Instance()) loader->ChangeScene(buildIndex);
 }
 
+// One step of a chain: the partner calls back when it is done; without a partner in the scene the
+// chain goes on at once, so that it never stops half-way (behind a black fade, say).
+template <typename List>
+void Step(List& list, std::function<void()> then) {
+    if (list.empty())
+        then();
+    else
+        list.Invoke(std::move(then));
+}
+
 // A level is skipped or left for the next one: its number counts from 1.
 int LevelNumber() {
     return Modes().levelIndex + 1;
@@ -226,16 +236,16 @@ void InGameScreenButtons::OnClickRestartButton() {
 
 void InGameScreenButtons::RestartEventSequence() {
     engine::Ref<InGameScreenButtons> self(this);
-    openLoadingEffect.Invoke([self] {
+    Step(openLoadingEffect, [self] {
         if (!self) return;
-        self->onLeaveEvent.Invoke([self] {
+        Step(self->onLeaveEvent, [self] {
             if (!self) return;
             auto done = [self] {
                 PauseScreen::CloseIfPaused();
-                if (self) self->closeLoadingEffect.Invoke(nullptr);
+                if (self) Step(self->closeLoadingEffect, [] {});
             };
             InGameEvents* eventInfo = self->restartEventInfo.get();
-            if (!eventInfo) {
+            if (!eventInfo || self->restartEvent.empty()) {
                 // Back to the game without the event rather than behind the black fade.
                 engine::Log::Error("InGameScreenButtons.OnClickRestartButton: no event to start again");
                 return done();
@@ -268,14 +278,14 @@ void InGameScreenButtons::RestartMultiplayer() {
 
 void InGameScreenButtons::LeaveEventSequence() {
     engine::Ref<InGameScreenButtons> self(this);
-    openLoadingEffect.Invoke([self] {
+    Step(openLoadingEffect, [self] {
         if (!self) return;
         if (auto* interfaces = InGameInterfaceManager::Instance()) interfaces->CloseAllInterface();
         if (auto* screens = ScreenManager::Instance()) screens->CloseAllScreens();
         self->returnSpawnPoint.Invoke(nullptr);
-        self->closeLoadingEffect.Invoke([self] {
+        Step(self->closeLoadingEffect, [self] {
             if (!self) return;
-            self->onLeaveEvent.Invoke([self] {
+            Step(self->onLeaveEvent, [self] {
                 if (self) self->openControllerButtons.Invoke();
             });
         });

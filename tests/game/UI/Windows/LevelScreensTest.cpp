@@ -8,6 +8,7 @@
 #include "Native/ADSManager.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "UI/Game/ControllerButtons.h"
+#include "UI/Game/EventLoadingEffect.h"
 #include "UI/Windows/CountingText.h"
 #include "UI/Windows/DriftLevelCompletedScreen.h"
 #include "UI/Windows/InGameScreenButtons.h"
@@ -15,6 +16,8 @@
 #include "UI/Windows/ParkingLevelCompletedScreen.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "game/UI/Windows/LevelScreensWorld.h"
 
 namespace {
@@ -373,4 +376,37 @@ TEST(DriftFailScreen, AnEarnedContinueGivesThirtySecondsAndFreesTheCar) {
     EXPECT_FALSE(screen.ContentShowing());
     EXPECT_FALSE(w.game.car()->CarController()->isGarageScene);
     EXPECT_NEAR(DriftManager::Instance()->TimeLeft(), before + DriftManager::kContinueTime, 2.0f);
+}
+
+// ---- After a free-drive event -----------------------------------------------------------------
+
+TEST(InGameScreenButtons, ContinueAfterAnEventPaysAndBringsTheCarBackBehindTheFade) {
+    LevelScreensWorld w(GameMode::FREEDRIVE);
+    ASSERT_TRUE(w.started);
+    GameModeManager::Instance()->SetReward(Cost(300, Currency::Money));
+    GameModeManager::Instance()->SetExpReward(25);
+    const int cash = w.Cash();
+    const int exp = w.game.data()->ExpData()->TotalExp();
+    auto& buttons = *ControllerButtons::Instance();
+    buttons.CloseAllButtons();
+    CarBehaviour& car = *w.game.car();
+    car.transform().SetPosition({500, 0.5f, 500});
+    engine::Physics::SyncTransforms();
+    auto& fade = *engine::FindObjectOfType<EventLoadingEffect>(true)->blackPanelForLoading;
+
+    InGameScreenButtons::Instance()->OnClickContinueButton();
+    EXPECT_EQ(w.Cash(), cash + 300);
+    EXPECT_EQ(w.game.data()->ExpData()->TotalExp(), exp + 25);
+    w.game.world.RunFor(1);
+    EXPECT_TRUE(fade.gameObject().activeInHierarchy());
+    EXPECT_TRUE(fade.raycastTarget()) << "the fade takes every touch";
+    w.game.world.RunFor(1.2f);
+    bool atASpawnPoint = false;
+    for (const auto& point : w.game.hub().spawnPoints)
+        atASpawnPoint |= (car.transform().position() - point->position()).magnitude() < 1.0f;
+    EXPECT_TRUE(atASpawnPoint);
+    EXPECT_FALSE(buttons.transform().GetChild(0)->gameObject().activeSelf());
+    w.game.world.RunFor(EventLoadingEffect::kCloseDelay + EventLoadingEffect::kFadeOut + 0.2f);
+    EXPECT_FALSE(fade.raycastTarget());
+    EXPECT_TRUE(buttons.transform().GetChild(0)->gameObject().activeSelf());
 }
