@@ -49,7 +49,7 @@ public:
     // The event level spawned now; 0 when none is.
     int currentlyPlayingEvent = 0;
     // Removes the spawned event level, then calls back.
-    virtual void DestroyEventLevel(std::function<void()> callback);
+    void DestroyEventLevel(std::function<void()> callback);
     // Adds or removes DestroyEventLevel on the screen buttons' leave-event list.
     void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
     void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
