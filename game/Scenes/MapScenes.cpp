@@ -17,6 +17,7 @@
 #include "Scenes/DrivingInterface.h"
 #include "Scenes/DrivingObjects.h"
 #include "Scenes/HeadsUpObjects.h"
+#include "Scenes/ResultWindows.h"
 #include "Scenes/RoomWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
@@ -267,7 +268,8 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
     AddMultiplayerAdManager(scene);
     scene.CreateObject("InGameAdManager").AddComponent<InGameAdManager>();
-    // Last: it lists its screen with the scene's screen manager.
+    // Last: they list their screens with the scene's screen manager.
+    ResultWindows::AddToMapScene(scene);
     SettingsWindows::AddToMapScene(scene);
 }
 }  // namespace

@@ -479,9 +479,6 @@ void AddToMapScene(engine::Scene& scene) {
 
     GameObject& canvas = scene.CreateObject("SettingsCanvas");
     canvas.AddComponent<ui::Canvas>().SetSortingOrder(40);
-    // What the pause menu's settings button does.
-    Bind(MakeButton(canvas, "SettingsButton", {860, 480}, {100, 100}), "PauseScreen.OnClickSettingsButton",
-         [] { SettingsScreen::Instance()->Open(); });
     GameObject& screenRoot = canvas.CreateChild("Screens");
     ui::RectTransform::Of(screenRoot).StretchToParent();
     screens->screens.push_back(&BuildSettingsScreen(screenRoot, true));
