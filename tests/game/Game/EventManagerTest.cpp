@@ -207,7 +207,7 @@ TEST(EventManager, AtMostThirtyFiveUnfoundPickupsAreOutAndFoundOnesNever) {
     for (int i = 0; i <= 20; ++i) EXPECT_FALSE(parent.transform().GetChild(i)->gameObject().activeSelf());
 }
 
-TEST(EventManager, ALevelWithoutAStartGivesTheButtonsBackAndAGapInTheLevelsIsReported) {
+TEST(EventManager, AStartWithoutALevelStartOrLoadingFadeGivesTheButtonsBackAndAGapInTheLevelsIsReported) {
     CityEvents g;
     ASSERT_TRUE(g.started);
     engine::Templates::Register(
@@ -223,6 +223,12 @@ TEST(EventManager, ALevelWithoutAStartGivesTheButtonsBackAndAGapInTheLevelsIsRep
     EXPECT_EQ(g.game.recorder->Count("openAllButtons"), opened + 1);
     EXPECT_EQ(g.events().GetCurrentlyPlayingEvent(), 0);
     EXPECT_TRUE(g.events().eventAreasParent->activeSelf());
+
+    // Without the loading fade nothing would call the start back: the player keeps driving.
+    g.game.hub().openEventLoadingScreen.Clear();
+    g.game.hub().EventSpawn(area, nullptr);
+    EXPECT_EQ(g.game.recorder->Count("openAllButtons"), opened + 2);
+    EXPECT_EQ(g.events().GetCurrentlyPlayingEvent(), 0);
 
     // A level list with a gap is reported when its manager wakes.
     log.Clear();
