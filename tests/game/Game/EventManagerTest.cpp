@@ -6,6 +6,7 @@
 #include "Game/CheckpointComingTime.h"
 #include "Game/InGameEventManager.h"
 #include "Game/MysteryReward.h"
+#include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "UI/Windows/EventAreaScreen.h"
 #include "engine/core/Log.h"
@@ -167,9 +168,13 @@ TEST(EventManager, AClockReachingZeroFailsOnceAfterARedFlare) {
     EXPECT_EQ(fails, std::vector<Event>{Event::TimeEvent});
 }
 
-TEST(EventManager, TheSpeedSignsFollowTheUnitAndTheRaceTrackIsLeftAlone) {
+TEST(EventManager, TheWorldTextsShowTheAreasNamesAndTheSpeedSignsFollowTheUnit) {
     CityEvents g;
     ASSERT_TRUE(g.started);
+    // An area's name stands over it in the player's language.
+    auto* label =
+        g.Area("ParkourEventArea_2").transform().Find("Label")->gameObject().GetComponent<engine::TextMesh>();
+    EXPECT_EQ(label->text(), LanguageManager::Instance()->GetValue("parkour"));
     engine::Transform& check = *g.events().speedCheckAreasParent->transform().GetChild(0);
     auto text = [&](int child) {
         return check.GetChild(child)->gameObject().GetComponent<engine::TextMesh>()->text();
