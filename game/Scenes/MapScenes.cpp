@@ -16,6 +16,7 @@
 #include "Native/MultiplayerAdManager.h"
 #include "Scenes/DrivingInterface.h"
 #include "Scenes/DrivingObjects.h"
+#include "Scenes/EventWindows.h"
 #include "Scenes/HeadsUpObjects.h"
 #include "Scenes/ResultWindows.h"
 #include "Scenes/RoomWindows.h"
@@ -253,6 +254,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
         if (name == "EventAreas") hub.eventAreasParent = &parent.transform();
         if (name == "MysteryRewards") hub.mysteryRewardsParent = &parent.transform();
     }
+    EventWindows::AddToMapScene(scene, map, hub);
     auto& parking = scene.CreateObject("ParkingManager").AddComponent<ParkingManager>();
     if (auto* parent = RootNamed(scene, "ParkingLevels")) parking.parkingLevelsParent = &parent->transform();
     WireParkingManager(scene, parking);
