@@ -12,6 +12,8 @@
 #include "Network/MultiplayerText.h"
 #include "Network/PlayerNetwork.h"
 #include "Scenes/GameScenes.h"
+#include "SystemsAndManagers/DialogSystem.h"
+#include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
@@ -26,6 +28,7 @@
 #include "engine/realtime/RealtimeService.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "rooms/RoomsHarness.h"
 
 namespace {
@@ -115,6 +118,10 @@ protected:
     void BootAndCreateRoom() {
         BootToMenu();
         if (HasFatalFailure()) return;
+        EnterTheRoom();
+    }
+
+    void EnterTheRoom() {
         std::optional<bool> connected;
         manager->ReconnectToNetwork([&](bool ok) { connected = ok; });
         ASSERT_TRUE(world.RunUntil([&] { return connected.has_value(); }, 10));
@@ -324,6 +331,25 @@ TEST_F(RoomPlay, EachCarSpawnsHiddenIsDressedFromItsDataFollowsItsStreamAndTheRo
     ASSERT_TRUE(world.RunUntil([] { return InScene(GameScenes::MainMenu, SceneType::MainMenu); }, 30));
     EXPECT_TRUE(world.RunUntil([] { return !Realtime::IsConnected(); }, 5));
     EXPECT_FALSE(manager->localPlayerController);
+}
+
+TEST_F(RoomPlay, ASpawnThatFailsShowsTheDrivingControlsAgainWithTheConnectionErrorDialog) {
+    BootToMenu();
+    // A record whose selected car the catalogue does not hold.
+    SaveSystemExtensions::GetSelectedCar(SaveSystem::PlayerData()->Cars())->SetId("NoSuchCar");
+    EnterTheRoom();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* canvas = engine::GameObject::Find("DriveControlsCanvas")->GetComponent<engine::ui::Canvas>();
+    auto shownDialog = [] {
+        for (const auto& dialog : DialogSystem::Instance()->DialogList)
+            if (dialog && dialog->gameObject().activeInHierarchy() && dialog->Title &&
+                dialog->Title->text() == LanguageManager::Instance()->GetValue("connectionError"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(world.RunUntil(shownDialog, 5));
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_EQ(PlayerNetwork::localPlayerNetwork.get().get(), nullptr);
 }
 
 TEST_F(RoomPlay, TheLobbyScreenListsOrdersAndJoinsALockedRoomWithItsPassword) {
