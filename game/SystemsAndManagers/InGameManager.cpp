@@ -35,6 +35,8 @@
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "UI/Game/MultiplayerInterface.h"
+#include "UI/Windows/InGameScreenButtons.h"
+#include "UI/Windows/PauseScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -178,6 +180,14 @@ void InGameManager::SubscribeDriftManager(DriftManager& driftManager) {
 void InGameManager::UnsubscribeDriftManager(DriftManager& driftManager) {
     driftManager.onLevelCompleted.Remove(this);
     driftManager.onDriftLevelFailed.Remove(this);
+}
+
+void InGameManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.returnSpawnPoint.Add(this, [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
+}
+
+void InGameManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.returnSpawnPoint.Remove(this);
 }
 
 void InGameManager::SubscribePartners() {
@@ -425,7 +435,7 @@ void InGameManager::Update() {
     if (!stopTimer) timePassed += engine::Time::deltaTime();
     // A car that fell out of the world goes back where a border exit would put it.
     if (HasFallenOutOfTheWorld()) ReturnWithNotice(kFellOutNotice);
-    if (testDriveIsTiming) {
+    if (testDriveIsTiming && !PauseScreen::isPaused.get()) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);
         if (testDriveTimeLeft <= 0) {
