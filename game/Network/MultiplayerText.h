@@ -9,8 +9,8 @@ namespace MultiplayerText {
 inline constexpr std::size_t kMaxNameCharacters = 32;
 inline constexpr std::size_t kMaxMessageCharacters = 200;
 
-// The first `maxCharacters` characters (whole UTF-8 sequences), with a zero-width space after every
-// '<' so that no tag reads.
+// The first `maxCharacters` characters (as a reader counts them; ill-formed UTF-8 becomes U+FFFD),
+// with a zero-width space after every '<' so that no tag reads.
 std::string Shown(const std::string& text, std::size_t maxCharacters);
 
 }  // namespace MultiplayerText

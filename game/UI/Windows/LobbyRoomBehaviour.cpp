@@ -3,33 +3,13 @@
 #include "Network/MultiplayerText.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "UI/Windows/MultiplayerModeScreen.h"
+#include "engine/crypto/Utf.h"
 #include "engine/kits/ArabicShaping.h"
 #include "engine/ui/Image.h"
 
-namespace {
-// The code points of a UTF-8 text (a broken sequence counts as one).
-std::vector<char32_t> CodePoints(const std::string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 1;
-        if (i + length > text.size()) length = 1;
-        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(c);
-        i += length;
-    }
-    return out;
-}
-}  // namespace
-
 bool LobbyRoomBehaviour::HasArabicCharacters(const std::string& text) {
-    for (char32_t c : CodePoints(text))
+    // Every range lies in the basic plane, so UTF-16 units are the code points to look at.
+    for (char16_t c : engine::crypto::Utf::ToUtf16(text))
         if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFC3F) ||
             (c >= 0xFE70 && c <= 0xFEFC))
             return true;

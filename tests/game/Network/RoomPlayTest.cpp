@@ -9,8 +9,11 @@
 #include "Core/SceneLoader.h"
 #include "Game/MiniMapManager.h"
 #include "Network/GameNetworkManager.h"
+#include "Network/MultiplayerText.h"
 #include "Network/PlayerNetwork.h"
 #include "Scenes/GameScenes.h"
+#include "SystemsAndManagers/DialogSystem.h"
+#include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
@@ -25,6 +28,7 @@
 #include "engine/realtime/RealtimeService.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "rooms/RoomsHarness.h"
 
 namespace {
@@ -114,6 +118,10 @@ protected:
     void BootAndCreateRoom() {
         BootToMenu();
         if (HasFatalFailure()) return;
+        EnterTheRoom();
+    }
+
+    void EnterTheRoom() {
         std::optional<bool> connected;
         manager->ReconnectToNetwork([&](bool ok) { connected = ok; });
         ASSERT_TRUE(world.RunUntil([&] { return connected.has_value(); }, 10));
@@ -248,13 +256,20 @@ TEST_F(RoomPlay, EachCarSpawnsHiddenIsDressedFromItsDataFollowsItsStreamAndTheRo
         5));
 
     // The stream: the first packet places the car; later ones are followed within the send rate's
-    // number of frames; a short packet and one with a broken pose change nothing.
-    bob.client.SendStream(view, CarState({20, 0.5f, 20}, {}));
-    ASSERT_TRUE(world.RunUntil(
-        [&] {
-            return Vector3::Distance(remote->transform().position(), {20, 0.5f, 20}) < 0.5f;
-        },
-        5));
+    // number of frames; a short packet and one with a broken pose change nothing. Streams are
+    // unreliable, so Bob sends each state every frame until it has arrived, as an owner would.
+    auto streamUntil = [&](const engine::realtime::Values& state, const std::function<bool()>& arrived) {
+        return world.RunUntil(
+            [&] {
+                if (arrived()) return true;
+                bob.client.SendStream(view, state);
+                return false;
+            },
+            5);
+    };
+    ASSERT_TRUE(streamUntil(CarState({20, 0.5f, 20}, {}), [&] {
+        return Vector3::Distance(remote->transform().position(), {20, 0.5f, 20}) < 0.5f;
+    }));
     EXPECT_FALSE(remote->takeFirstForTransformSync);
     auto shortPacket = CarState({900, 0, 900}, {});
     shortPacket.pop_back();
@@ -263,8 +278,8 @@ TEST_F(RoomPlay, EachCarSpawnsHiddenIsDressedFromItsDataFollowsItsStreamAndTheRo
     bob.client.SendStream(view, broken);
     world.RunFor(0.3f);
     EXPECT_LT(Vector3::Distance(remote->networkPosition, {20, 0.5f, 20}), 0.5f);
-    bob.client.SendStream(view, CarState({30, 0.5f, 20}, {1, 0, 0}, 1));
-    ASSERT_TRUE(world.RunUntil([&] { return remote->networkPosition.x > 29.9f; }, 5));
+    ASSERT_TRUE(streamUntil(CarState({30, 0.5f, 20}, {1, 0, 0}, 1),
+                            [&] { return remote->networkPosition.x > 29.9f; }));
     const float gap = remote->transformDistance;
     EXPECT_GT(gap, 5.0f);
     world.Step();
@@ -316,6 +331,25 @@ TEST_F(RoomPlay, EachCarSpawnsHiddenIsDressedFromItsDataFollowsItsStreamAndTheRo
     ASSERT_TRUE(world.RunUntil([] { return InScene(GameScenes::MainMenu, SceneType::MainMenu); }, 30));
     EXPECT_TRUE(world.RunUntil([] { return !Realtime::IsConnected(); }, 5));
     EXPECT_FALSE(manager->localPlayerController);
+}
+
+TEST_F(RoomPlay, ASpawnThatFailsShowsTheDrivingControlsAgainWithTheConnectionErrorDialog) {
+    BootToMenu();
+    // A record whose selected car the catalogue does not hold.
+    SaveSystemExtensions::GetSelectedCar(SaveSystem::PlayerData()->Cars())->SetId("NoSuchCar");
+    EnterTheRoom();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* canvas = engine::GameObject::Find("DriveControlsCanvas")->GetComponent<engine::ui::Canvas>();
+    auto shownDialog = [] {
+        for (const auto& dialog : DialogSystem::Instance()->DialogList)
+            if (dialog && dialog->gameObject().activeInHierarchy() && dialog->Title &&
+                dialog->Title->text() == LanguageManager::Instance()->GetValue("connectionError"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(world.RunUntil(shownDialog, 5));
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_EQ(PlayerNetwork::localPlayerNetwork.get().get(), nullptr);
 }
 
 TEST_F(RoomPlay, TheLobbyScreenListsOrdersAndJoinsALockedRoomWithItsPassword) {
@@ -405,6 +439,15 @@ TEST(MultiplayerMessageData, ReadsItsJsonFormAndRefusesOthers) {
                             R"({"messageType":2,"sender":"A","senderLevel":"1"})",
                             R"({"messageType":2,"sender":"A","senderLevel":1,"message":5})"})
         EXPECT_FALSE(Message::FromJson(bad)) << bad;
+}
+
+TEST(MultiplayerText, ShowsWhatPlayersSendAsPlainTextCutToANamesLength) {
+    EXPECT_EQ(engine::ui::Text::StripRichText(MultiplayerText::Shown("<color=red>Ann</color>", 32)),
+              MultiplayerText::Shown("<color=red>Ann</color>", 32));
+    EXPECT_EQ(MultiplayerText::Shown("Ann", 32), "Ann");
+    EXPECT_EQ(MultiplayerText::Shown(std::string(40, 'x'), 32), std::string(32, 'x'));
+    // Characters as a reader counts them: "é" written as e and its accent is one.
+    EXPECT_EQ(MultiplayerText::Shown("e\xCC\x81tude", 2), "e\xCC\x81t");
 }
 
 TEST(MultiplayerPlayerData, TakesOnlyKnownCardsAndReadsTheLevelAsANumber) {
