@@ -26,6 +26,7 @@
 #include "UI/Game/CheckpointEventInterface.h"
 #include "UI/Game/FlareEffect.h"
 #include "UI/Game/TimeEventInterface.h"
+#include "UI/Windows/InGameScreenButtons.h"
 #include "UI/Windows/SpeedEventPopup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -630,4 +631,13 @@ void InGameEventManager::MysteryRewardOnOff() {
         candidates[static_cast<size_t>(at)]->SetActive(false);
         candidates.erase(candidates.begin() + at);
     }
+}
+
+void InGameEventManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.onLeaveEvent.Add(
+        this, [this](std::function<void()> callback) { DestroyEventLevel(std::move(callback)); });
+}
+
+void InGameEventManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.onLeaveEvent.Remove(this);
 }

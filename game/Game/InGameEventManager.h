@@ -14,6 +14,7 @@
 
 class CarCollisionAndTriggerManager;
 class CheckpointEventInterface;
+class InGameScreenButtons;
 class TimeEventInterface;
 namespace engine {
 class Collider;
@@ -122,6 +123,10 @@ public:
     void OnEnterTimeEventCheckpoint(engine::Collider& checkpoint);
     virtual void OnParkourEventCompleted(engine::Collider& finishLine);
     void SpeedCheck(engine::GameObject& speedCheck, float speed);
+
+    // Adds or removes DestroyEventLevel on the screen buttons' leave-event list.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // Shows the unfound pickups of the map, at most kMaxActiveMysteryRewards of them.
     void MysteryRewardOnOff();

@@ -7,10 +7,13 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "WebServer/WebServerCommunication.h"
 #include "engine/core/Time.h"
+#include "engine/realtime/RealtimeService.h"
 
 void MainMenuManager::Awake() {
     SingletonComponent<MainMenuManager>::Awake();
     engine::Time::SetTimeScale(1);
+    // The menu is never in a room.
+    if (engine::realtime::Realtime::IsConnected()) engine::realtime::Realtime::Disconnect();
     SceneDeterminer::SetSceneType(SceneType::MainMenu);
 }
 

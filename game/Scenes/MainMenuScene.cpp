@@ -3,6 +3,7 @@
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/GarageWindows.h"
+#include "Scenes/MultiplayerWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -140,6 +141,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     auto& popups = managers.AddComponent<PopupManager>();
     popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
     SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
+    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

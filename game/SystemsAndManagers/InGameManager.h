@@ -22,6 +22,7 @@ class DriftLevel;
 class DriftManager;
 class EventAreaScreen;
 class InGameEventManager;
+class InGameScreenButtons;
 class MysteryReward;
 class ParkingLevel;
 class ParkingManager;
@@ -182,6 +183,9 @@ public:
     // Adds or removes EventSpawn on the event prompt's start list.
     void SubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
     void UnsubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
+    // Adds or removes EventSpawn and ReturnToSpawnPoint on the screen buttons' restart and return lists.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // ---- Starting the game.
     // The car of the game (the test-drive car, else the player's selected car) dressed and made the
