@@ -111,9 +111,6 @@ public:
     // Removes the spawned level, shows the areas again and runs the callback; nothing (and no
     // callback) without a spawned level.
     void DestroyEventLevel(std::function<void()> callback);
-    // Adds or removes DestroyEventLevel on the screen buttons' leave-event list.
-    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
-    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
     int GetCurrentlyPlayingEvent() const { return currentlyPlayingEvent; }
     // The speed-check areas' signs in the unit of the settings.
     void ChangeSpeedUnitTexts(SettingsPreferences::SpeedUnit speedUnit);
@@ -126,6 +123,10 @@ public:
     void OnEnterTimeEventCheckpoint(engine::Collider& checkpoint);
     virtual void OnParkourEventCompleted(engine::Collider& finishLine);
     void SpeedCheck(engine::GameObject& speedCheck, float speed);
+
+    // Adds or removes DestroyEventLevel on the screen buttons' leave-event list.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // Shows the unfound pickups of the map, at most kMaxActiveMysteryRewards of them.
     void MysteryRewardOnOff();

@@ -1,6 +1,5 @@
 #include "Scenes/EventWindows.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -16,9 +15,11 @@
 #include "UI/Windows/CheckpointEventCompletedScreen.h"
 #include "UI/Windows/EventAreaScreen.h"
 #include "UI/Windows/EventFailScreen.h"
+#include "UI/Windows/InGameScreenButtons.h"
 #include "UI/Windows/MysteryRewardPopup.h"
 #include "UI/Windows/ParkourEventCompletedScreen.h"
 #include "UI/Windows/PopupManager.h"
+#include "UI/Windows/RestartButtonTextInGame.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SpeedEventPopup.h"
 #include "UI/Windows/TimeEventCompletedScreen.h"
@@ -45,6 +46,13 @@ using SceneWidgets::LocalizedLabel;
 using SceneWidgets::MakeButton;
 using SceneWidgets::Place;
 using Event = InGameEvents::Event;
+
+template <typename T>
+T* InScene(engine::Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (auto* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
 
 GameObject* RootNamed(engine::Scene& scene, const std::string& name) {
     for (GameObject* root : scene.GetRootGameObjects())
@@ -189,16 +197,21 @@ ui::CanvasGroup& Row(GameObject& panel, const std::string& name, Vector2 at, ui:
     return group;
 }
 
-// The buttons of a result or fail screen; the in-game screen buttons serve them.
-ui::CanvasGroup& Buttons(GameObject& panel, Vector2 at, std::initializer_list<const char*> names) {
+// The buttons of a result or fail screen, served by the in-game screen buttons: restart (its
+// caption follows the mode), and continue or leave.
+ui::CanvasGroup& Buttons(GameObject& panel, Vector2 at, InGameScreenButtons& screenButtons, bool completed) {
     GameObject& buttons = panel.CreateChild("Buttons");
     Place(buttons, at, {900, 140});
     auto& group = buttons.AddComponent<ui::CanvasGroup>();
-    float x = -static_cast<float>(names.size() - 1) * 160;
-    for (const char* name : names) {
-        MakeButton(buttons, name, {x, 0}, {280, 120});
-        x += 320;
-    }
+    auto& restart = MakeButton(buttons, "RestartButton", {-200, 0}, {360, 120});
+    restart.gameObject().AddComponent<RestartButtonTextInGame>().text =
+        &Label(restart.gameObject(), "Text", {0, 0}, {340, 100}, 40);
+    SceneWidgets::BindClick(restart, screenButtons, &InGameScreenButtons::OnClickRestartButton);
+    auto& next = MakeButton(buttons, completed ? "ContinueButton" : "LeaveEventButton", {200, 0}, {360, 120});
+    LocalizedLabel(next.gameObject(), "Text", completed ? "continue" : "leaveEvent", {0, 0}, {340, 100}, 40);
+    SceneWidgets::BindClick(next, screenButtons,
+                            completed ? &InGameScreenButtons::OnClickContinueButton
+                                      : &InGameScreenButtons::OnClickLeaveEventButton);
     return group;
 }
 
@@ -222,7 +235,8 @@ EventAreaScreen& AddEventAreaScreen(GameObject& root) {
 }
 
 template <typename Screen>
-Screen& AddEventCompletedScreen(GameObject& root, const std::string& name, bool timeRow) {
+Screen& AddEventCompletedScreen(GameObject& root, const std::string& name, bool timeRow,
+                                InGameScreenButtons& screenButtons) {
     auto& screen = SceneWidgets::Window<Screen>(root, name, false);
     GameObject& panel = Panel(*screen.content, {1100, 820}, 0);
     LocalizedLabel(panel, "Title", "eventCompleted", {0, 330}, {1000, 110}, 72);
@@ -231,15 +245,15 @@ Screen& AddEventCompletedScreen(GameObject& root, const std::string& name, bool 
         screen.timePanel = &Row(panel, "TimePanel", {0, 40}, nullptr, screen.timeText);
     }
     screen.expPanel = &Row(panel, "ExpPanel", {0, timeRow ? -90.0f : 40.0f}, nullptr, screen.expText);
-    screen.buttons = &Buttons(panel, {0, -300}, {"RestartButton", "ContinueButton"});
+    screen.buttons = &Buttons(panel, {0, -300}, screenButtons, true);
     return screen;
 }
 
-EventFailScreen& AddEventFailScreen(GameObject& root) {
+EventFailScreen& AddEventFailScreen(GameObject& root, InGameScreenButtons& screenButtons) {
     auto& screen = SceneWidgets::Window<EventFailScreen>(root, "EventFailScreen", false);
     GameObject& panel = Panel(*screen.content, {1000, 600}, 1);
     LocalizedLabel(panel, "Title", "timeIsUp", {0, 180}, {900, 120}, 80);
-    Buttons(panel, {0, -160}, {"RestartButton", "LeaveEventButton"});
+    Buttons(panel, {0, -160}, screenButtons, false);
     return screen;
 }
 
@@ -326,25 +340,25 @@ MysteryRewardPopup& AddMysteryRewardPopup(GameObject& root) {
 }
 
 void AddWindows(engine::Scene& scene) {
-    ScreenManager* screens = nullptr;
-    PopupManager* popups = nullptr;
-    for (GameObject* root : scene.GetRootGameObjects()) {
-        if (!screens) screens = root->GetComponentInChildren<ScreenManager>(true);
-        if (!popups) popups = root->GetComponentInChildren<PopupManager>(true);
-    }
+    ScreenManager* screens = InScene<ScreenManager>(scene);
+    PopupManager* popups = InScene<PopupManager>(scene);
+    InGameScreenButtons* screenButtons = InScene<InGameScreenButtons>(scene);
     if (!screens) screens = &scene.CreateObject("WindowManagers").AddComponent<ScreenManager>();
+    if (!screenButtons)
+        screenButtons = &scene.CreateObject("InGameScreenButtons").AddComponent<InGameScreenButtons>();
     GameObject& canvas = scene.CreateObject("EventWindowsCanvas");
     canvas.AddComponent<ui::Canvas>().SetSortingOrder(25);
     GameObject& screenRoot = canvas.CreateChild("Screens");
     ui::RectTransform::Of(screenRoot).StretchToParent();
     screens->screens.emplace_back(&AddEventAreaScreen(screenRoot));
-    screens->screens.emplace_back(
-        &AddEventCompletedScreen<TimeEventCompletedScreen>(screenRoot, "TimeEventCompletedScreen", true));
+    InGameScreenButtons& buttons = *screenButtons;
+    screens->screens.emplace_back(&AddEventCompletedScreen<TimeEventCompletedScreen>(
+        screenRoot, "TimeEventCompletedScreen", true, buttons));
     screens->screens.emplace_back(&AddEventCompletedScreen<CheckpointEventCompletedScreen>(
-        screenRoot, "CheckpointEventCompletedScreen", false));
+        screenRoot, "CheckpointEventCompletedScreen", false, buttons));
     screens->screens.emplace_back(&AddEventCompletedScreen<ParkourEventCompletedScreen>(
-        screenRoot, "ParkourEventCompletedScreen", false));
-    screens->screens.emplace_back(&AddEventFailScreen(screenRoot));
+        screenRoot, "ParkourEventCompletedScreen", false, buttons));
+    screens->screens.emplace_back(&AddEventFailScreen(screenRoot, buttons));
     GameObject& popupRoot = canvas.CreateChild("Popups");
     ui::RectTransform::Of(popupRoot).StretchToParent();
     auto& speed = AddSpeedEventPopup(popupRoot);

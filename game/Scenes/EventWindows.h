@@ -9,7 +9,8 @@ class MapTemplate;
 
 namespace EventWindows {
 
-// After the map's parents exist (the roots named in the map data).
+// After the map's parents exist (the roots named in the map data) and the in-game screen buttons
+// that serve the event screens' buttons.
 void AddToMapScene(engine::Scene& scene, const MapTemplate& map, InGameManager& hub);
 
 }  // namespace EventWindows

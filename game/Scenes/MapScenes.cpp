@@ -254,7 +254,6 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
         if (name == "EventAreas") hub.eventAreasParent = &parent.transform();
         if (name == "MysteryRewards") hub.mysteryRewardsParent = &parent.transform();
     }
-    EventWindows::AddToMapScene(scene, map, hub);
     auto& parking = scene.CreateObject("ParkingManager").AddComponent<ParkingManager>();
     if (auto* parent = RootNamed(scene, "ParkingLevels")) parking.parkingLevelsParent = &parent->transform();
     WireParkingManager(scene, parking);
@@ -272,6 +271,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     scene.CreateObject("InGameAdManager").AddComponent<InGameAdManager>();
     // Last: they list their screens with the scene's screen manager.
     ResultWindows::AddToMapScene(scene);
+    EventWindows::AddToMapScene(scene, map, hub);
     SettingsWindows::AddToMapScene(scene);
 }
 }  // namespace

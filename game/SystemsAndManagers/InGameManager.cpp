@@ -189,14 +189,6 @@ void InGameManager::UnsubscribeDriftManager(DriftManager& driftManager) {
     driftManager.onDriftLevelFailed.Remove(this);
 }
 
-void InGameManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
-    screenButtons.returnSpawnPoint.Add(this, [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
-}
-
-void InGameManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
-    screenButtons.returnSpawnPoint.Remove(this);
-}
-
 void InGameManager::SubscribeInGameEventManager(InGameEventManager& inGameEventManager) {
     inGameEventManager.eventFinished.Add(
         this, [this](InGameEvents::Event kind, int reward, int exp, const std::string& time) {
@@ -218,6 +210,18 @@ void InGameManager::SubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen) {
 
 void InGameManager::UnsubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen) {
     eventAreaScreen.startEvent.Remove(this);
+}
+
+void InGameManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.restartEvent.Add(this, [this](InGameEvents& info, std::function<void()> callback) {
+        EventSpawn(info, std::move(callback));
+    });
+    screenButtons.returnSpawnPoint.Add(this, [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
+}
+
+void InGameManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.restartEvent.Remove(this);
+    screenButtons.returnSpawnPoint.Remove(this);
 }
 
 void InGameManager::SubscribePartners() {

@@ -20,9 +20,9 @@ class CarCollisionAndTriggerManager;
 class CarInfo;
 class DriftLevel;
 class DriftManager;
-class InGameScreenButtons;
 class EventAreaScreen;
 class InGameEventManager;
+class InGameScreenButtons;
 class MysteryReward;
 class ParkingLevel;
 class ParkingManager;
@@ -177,15 +177,15 @@ public:
     void UnsubscribeParkingManager(ParkingManager& parkingManager);
     void SubscribeDriftManager(DriftManager& driftManager);
     void UnsubscribeDriftManager(DriftManager& driftManager);
-    // Adds or removes ReturnToSpawnPoint on the screen buttons' return list.
-    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
-    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
     // Adds or removes OnEventCompleted and OnEventFailed on the event manager's outcome lists.
     void SubscribeInGameEventManager(InGameEventManager& inGameEventManager);
     void UnsubscribeInGameEventManager(InGameEventManager& inGameEventManager);
     // Adds or removes EventSpawn on the event prompt's start list.
     void SubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
     void UnsubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
+    // Adds or removes EventSpawn and ReturnToSpawnPoint on the screen buttons' restart and return lists.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // ---- Starting the game.
     // The car of the game (the test-drive car, else the player's selected car) dressed and made the

@@ -4,7 +4,9 @@
 
 #include "SystemsAndManagers/InGameManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "UI/Windows/InGameScreenButtons.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +26,9 @@ engine::ui::CanvasGroup* PanelOf(const engine::Ref<engine::GameObject>& content)
 void EventAreaScreen::Open(engine::Collider& eventArea) {
     ScreenBase::Open();
     eventInfo = eventArea.GetComponent<InGameEvents>();
+    // A restart from the result, fail or pause screen starts this area's event again.
+    if (auto* screenButtons = engine::FindObjectOfType<InGameScreenButtons>(true))
+        screenButtons->restartEventInfo = eventInfo;
     ShowContent(true);
     if (auto* panel = PanelOf(content)) {
         engine::tween::Kill(*panel);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "UI/Windows/CountingText.h"
 #include "UI/Windows/EventResultReveal.h"
 #include "Utilities/NumberFormat.h"
 #include "engine/core/GameObject.h"
@@ -80,13 +81,14 @@ void EventCompletedScreenParts::Reveal(engine::Object& screen, engine::GameObjec
             if (!row.text) continue;
             const bool isExp = i + 1 == rows.size();
             if (!isExp) {
-                seq.Insert(moveAt,
-                           R::CountingText(*row.text, i == 0 ? rewardFinal : timeText, d, style.ease));
+                seq.Insert(
+                    moveAt,
+                    CountingText::Make(*row.text, i == 0 ? rewardFinal : timeText, d).SetEase(style.ease));
             } else if (style.expTypedTwice) {
-                seq.Insert(moveAt, R::CountingText(*row.text, expPlain, d, style.ease));
-                seq.Insert(moveAt + d, R::CountingText(*row.text, expFinal, d, style.ease));
+                seq.Insert(moveAt, CountingText::Make(*row.text, expPlain, d).SetEase(style.ease));
+                seq.Insert(moveAt + d, CountingText::Make(*row.text, expFinal, d).SetEase(style.ease));
             } else {
-                seq.Insert(moveAt, R::CountingText(*row.text, expFinal, d, style.ease));
+                seq.Insert(moveAt, CountingText::Make(*row.text, expFinal, d).SetEase(style.ease));
             }
         }
         const float buttonsAt = style.timeRow ? 4 * d - 0.3f : 3 * d - 0.3f;

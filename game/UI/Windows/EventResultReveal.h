@@ -1,7 +1,5 @@
 #pragma once
-// The reveal of an event's result screen: rows fading in at their raised height and moving back into
-// place, and counting texts that type their final text with random digits in the places not yet
-// revealed. Every step is placed on one sequence at the time the screen's table gives it.
+// The rows of an event's result screen: hidden, fading in and moving back into place.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,11 +9,6 @@
 #include "engine/ui/Text.h"
 
 namespace EventResultReveal {
-
-// A tween that types the text over the duration: revealed characters from the left, a random
-// digit in place of every digit not yet revealed (other characters show as they are).
-engine::tween::Tween CountingText(engine::ui::Text& text, std::string finalText, float duration,
-                                  engine::tween::Ease ease);
 
 // Hides a row or the buttons: alpha 0 and object hidden.
 void Hide(const engine::Ref<engine::ui::CanvasGroup>& group);

@@ -194,18 +194,39 @@ TEST(FreeDriveEvents, ATimeTrialIsOfferedEnteredDrivenThroughItsCheckpointsToThe
     EXPECT_EQ(g.game.data()->EventSystemData()->TimeEventLastUnlockedLevel(), 1);
     EXPECT_EQ(g.game.data()->Cash(), money) << "the reward is the completed screen's to pay";
 
-    // Leaving removes the level at once: a new start in the same frame spawns a fresh one.
-    engine::GameObject* first = &events.timeLevelsParent->GetChild(0)->gameObject();
-    bool removed = false;
-    events.DestroyEventLevel([&] { removed = true; });
-    EXPECT_TRUE(removed);
-    EXPECT_EQ(events.GetCurrentlyPlayingEvent(), 0);
-    EXPECT_TRUE(events.eventAreasParent->activeSelf());
+    // Continue: the completed screen pays the reward once, and the player drives on from a spawn
+    // point with the areas back.
+    const int exp = g.game.data()->ExpData()->TotalExp();
+    auto* next = screen.buttons->transform().Find("ContinueButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->gameObject().GetComponent<engine::ui::Button>()->Click());
+    EXPECT_EQ(g.game.data()->Cash(), money + 2500);
+    EXPECT_EQ(g.game.data()->ExpData()->TotalExp(), exp + 50);
+    ASSERT_TRUE(g.world().RunUntil(
+        [&] { return events.GetCurrentlyPlayingEvent() == 0 && events.eventAreasParent->activeSelf(); }, 10));
+    g.world().RunFor(3);
+    EXPECT_EQ(g.game.data()->Cash(), money + 2500);
+    EXPECT_FALSE(screen.ContentShowing());
     EXPECT_EQ(events.timeLevelsParent->childCount(), 0);
+    float nearest = 1e9f;
+    for (const auto& point : g.game.hub().spawnPoints)
+        nearest = std::min(nearest, engine::Vector3::Distance(point->position(), g.CarAt()));
+    EXPECT_LT(nearest, 3.0f) << "back on a free-drive spawn point";
+    EXPECT_TRUE(MobileDriveButtons::Instance()->normalGasPedalButton->gameObject().activeInHierarchy() ||
+                MobileDriveButtons::Instance()->gradualGasPedalSlider->gameObject().activeInHierarchy());
+
+    // Entered again, the area offers the next time trial.
+    events.SetTimeEventInfo(*area.GetComponent<engine::Collider>());
+    EXPECT_EQ(area.levelNumber, 2);
+
+    // A removal and a new start in the same frame: the new level is a fresh one.
+    engine::GameObject* first = events.SpawnEventLevel(area);
+    ASSERT_NE(first, nullptr);
+    events.DestroyEventLevel(nullptr);
     engine::GameObject* second = events.SpawnEventLevel(area);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(area.levelNumber, 1) << "the offer is made on entering, not on spawning";
+    EXPECT_EQ(events.timeLevelsParent->childCount(), 1);
 }
 
 TEST(FreeDriveEvents, ACheckpointRaceIsWonAtTheFinishAndLostWhenItsClockRunsOut) {

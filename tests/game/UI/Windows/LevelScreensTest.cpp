@@ -4,6 +4,7 @@
 
 #include "Core/SceneLoader.h"
 #include "Game/DriftManager.h"
+#include "Game/InGameEventManager.h"
 #include "Game/ParkingManager.h"
 #include "Native/ADSManager.h"
 #include "SystemsAndManagers/RemoteData.h"
@@ -383,6 +384,10 @@ TEST(DriftFailScreen, AnEarnedContinueGivesThirtySecondsAndFreesTheCar) {
 TEST(InGameScreenButtons, ContinueAfterAnEventPaysAndBringsTheCarBackBehindTheFade) {
     LevelScreensWorld w(GameMode::FREEDRIVE);
     ASSERT_TRUE(w.started);
+    // The finished event's level is still out: continuing removes it.
+    InGameEventManager& events = *InGameEventManager::Instance();
+    auto* area = events.eventAreasParent->transform().GetChild(0)->gameObject().GetComponent<InGameEvents>();
+    ASSERT_NE(events.SpawnEventLevel(*area), nullptr);
     GameModeManager::Instance()->SetReward(Cost(300, Currency::Money));
     GameModeManager::Instance()->SetExpReward(25);
     const int cash = w.Cash();
@@ -409,4 +414,5 @@ TEST(InGameScreenButtons, ContinueAfterAnEventPaysAndBringsTheCarBackBehindTheFa
     w.game.world.RunFor(EventLoadingEffect::kCloseDelay + EventLoadingEffect::kFadeOut + 0.2f);
     EXPECT_FALSE(fade.raycastTarget());
     EXPECT_TRUE(buttons.transform().GetChild(0)->gameObject().activeSelf());
+    EXPECT_EQ(events.GetCurrentlyPlayingEvent(), 0);
 }
