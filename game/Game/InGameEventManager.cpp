@@ -3,6 +3,7 @@
 #include "Car/CarCollisionAndTriggerManager.h"
 #include "UI/Game/CheckpointEventInterface.h"
 #include "UI/Game/TimeEventInterface.h"
+#include "UI/Windows/InGameScreenButtons.h"
 
 void InGameEventManager::SubscribeCarCollisionAndTriggerManager(
     CarCollisionAndTriggerManager& triggerManager) {
@@ -40,3 +41,17 @@ void InGameEventManager::UnsubscribeCheckpointInterface(CheckpointEventInterface
 // The event clocks come with the events.
 void InGameEventManager::StartTimeEvent(InGameEvents&) {}
 void InGameEventManager::StartCheckpointEvent() {}
+
+void InGameEventManager::DestroyEventLevel(std::function<void()> callback) {
+    currentlyPlayingEvent = 0;
+    if (callback) callback();
+}
+
+void InGameEventManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.onLeaveEvent.Add(
+        this, [this](std::function<void()> callback) { DestroyEventLevel(std::move(callback)); });
+}
+
+void InGameEventManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.onLeaveEvent.Remove(this);
+}

@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
+
 #include "Utilities/SingletonComponent.h"
 #include "engine/core/Delegate.h"
 
 class CarCollisionAndTriggerManager;
 class CheckpointEventInterface;
 class InGameEvents;
+class InGameScreenButtons;
 class TimeEventInterface;
 namespace engine {
 class Collider;
@@ -42,4 +45,12 @@ public:
     virtual void CheckWhichEventsCheckpoint(engine::Collider& checkpoint);
     // The car crossed a parkour course's finish line.
     virtual void OnParkourEventCompleted(engine::Collider& finishLine);
+
+    // The event level spawned now; 0 when none is.
+    int currentlyPlayingEvent = 0;
+    // Removes the spawned event level, then calls back.
+    void DestroyEventLevel(std::function<void()> callback);
+    // Adds or removes DestroyEventLevel on the screen buttons' leave-event list.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 };

@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/realtime/RealtimeService.h"
 
 namespace fs = std::filesystem;
 using MenuHelpers::Localized;
@@ -76,6 +77,8 @@ fs::path MainMenuManager::OldDecalFolder() {
 void MainMenuManager::Awake() {
     SingletonComponent<MainMenuManager>::Awake();
     engine::Time::SetTimeScale(1);
+    // The menu is never in a room.
+    if (engine::realtime::Realtime::IsConnected()) engine::realtime::Realtime::Disconnect();
     SceneDeterminer::SetSceneType(SceneType::MainMenu);
 }
 

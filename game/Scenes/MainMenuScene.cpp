@@ -4,6 +4,7 @@
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/GarageWindows.h"
 #include "Scenes/MenuWindows.h"
+#include "Scenes/MultiplayerWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -107,6 +108,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
     popups.popups.insert(popups.popups.end(), menu.popups.begin(), menu.popups.end());
     SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
+    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

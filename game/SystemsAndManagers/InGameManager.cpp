@@ -34,6 +34,9 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
+#include "UI/Game/MultiplayerInterface.h"
+#include "UI/Windows/InGameScreenButtons.h"
+#include "UI/Windows/PauseScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -179,6 +182,14 @@ void InGameManager::UnsubscribeDriftManager(DriftManager& driftManager) {
     driftManager.onDriftLevelFailed.Remove(this);
 }
 
+void InGameManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.returnSpawnPoint.Add(this, [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
+}
+
+void InGameManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.returnSpawnPoint.Remove(this);
+}
+
 void InGameManager::SubscribePartners() {
     // The first live partner of each place, looked up without raising for a missing one.
     for (engine::Component* c : engine::FindObjectsOfType<engine::Component>(true)) {
@@ -231,7 +242,8 @@ void InGameManager::Start() {
             OnFreeDriveStarted();
             break;
         case GameMode::MULTIPLAYER:
-            // The multiplayer interface and car come with multiplayer.
+            // The car comes with the room's spawn (GameNetworkManager).
+            if (auto* room = MultiplayerInterface::Find()) room->Open();
             break;
         case GameMode::TESTDRIVE: {
             SpawnPointManager* points = SpawnPointManager::Instance();
@@ -423,7 +435,7 @@ void InGameManager::Update() {
     if (!stopTimer) timePassed += engine::Time::deltaTime();
     // A car that fell out of the world goes back where a border exit would put it.
     if (HasFallenOutOfTheWorld()) ReturnWithNotice(kFellOutNotice);
-    if (testDriveIsTiming) {
+    if (testDriveIsTiming && !PauseScreen::isPaused.get()) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);
         if (testDriveTimeLeft <= 0) {

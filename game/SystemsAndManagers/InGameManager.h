@@ -20,6 +20,7 @@ class CarCollisionAndTriggerManager;
 class CarInfo;
 class DriftLevel;
 class DriftManager;
+class InGameScreenButtons;
 class MysteryReward;
 class ParkingLevel;
 class ParkingManager;
@@ -174,6 +175,9 @@ public:
     void UnsubscribeParkingManager(ParkingManager& parkingManager);
     void SubscribeDriftManager(DriftManager& driftManager);
     void UnsubscribeDriftManager(DriftManager& driftManager);
+    // Adds or removes ReturnToSpawnPoint on the screen buttons' return list.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // ---- Starting the game.
     // The car of the game (the test-drive car, else the player's selected car) dressed and made the

@@ -44,7 +44,9 @@ void ParkingLevelSelectUI::OpenLevelInfoPanel(int levelIndex, GameModeManager::M
             transaction->SetCurrencyUI(*rewardAmountText, *rewardCurrencyImage, reward);
     if (expReward) expReward->SetText(std::to_string(exp));
     const bool city = map == GameModeManager::Map::CITY;
-    if (mapName) mapName->SetText(MenuHelpers::Localized(city ? "city" : "mountain"));
+    // A race-track level is named as such; it is drawn as the mountain's.
+    const char* mapKey = city ? "city" : map == GameModeManager::Map::RACETRACK ? "racetrack" : "mountain";
+    if (mapName) mapName->SetText(MenuHelpers::Localized(mapKey));
     if (mapImage) mapImage->SetSprite(city ? citySprite : mountainSprite);
     if (playButton) {
         if (auto* graphic = playButton->targetGraphic()) graphic->SetColor(city ? cityColor : mountainColor);
