@@ -577,9 +577,7 @@ ColorPicker& BuildColorPicker(GameObject& parent, Vector2 position) {
 void AddGarageButton(MainScreen& mainScreen) {
     ui::Button& button = MakeButton(*mainScreen.content, "GarageButton", {-500, -200}, {420, 220});
     LocalizedLabel(button.gameObject(), "Text", "garage", {0, 0}, {400, 80}, 48);
-    Bind(button, "MainScreen.OpenGarage", [] {
-        if (GarageScreen* garage = GarageScreen::Instance()) garage->Open();
-    });
+    BindClick(button, mainScreen, &MainScreen::OnClickGarageButton);
 }
 
 }  // namespace GarageWindows

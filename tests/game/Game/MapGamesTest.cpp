@@ -357,6 +357,8 @@ TEST(MapGames, AFirstFreeDriveShowsTheTutorialPanelUntilItsButtonIsPressed) {
 
 TEST(MapGames, WithoutASelectedCarTheStartEndsWithItsErrorLine) {
     MapGame game;
+    // Once the main menu has started: it selects a car for a player who has none.
+    game.world.Step();
     auto data = game.data();
     for (const auto& car : *data->Cars()) car->SetIsActive(false);
     engine::LogCapture log;
