@@ -1,9 +1,15 @@
 // Cost of the physics of a busy map: 12 cars of 5 colliders each driving among 10,000 static
 // colliders, one fixed step at a time, and of 1,000 raycasts cast one by one or as a batch.
+//
+// BM_PhysicsStepAgainstBareBullet: the engine's fixed step side by side with a bare Bullet world
+// holding the same bodies, driven the same way. Counters: the medians of both in microseconds and
+// their ratio "ratio" (goal: at most 1.3; the statics cost nothing while they stay put).
 #include "engine/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -132,6 +138,133 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
     state.counters["bodies"] = kCars;
 }
 BENCHMARK(BM_PhysicsFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same map in a bare Bullet world: the ground, the statics (one in fifty a trigger that makes
+// no contact), and twelve bodies of four boxes each with a sensor sphere that follows them.
+struct BareMap {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> statics;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> cars;
+    std::vector<std::unique_ptr<btCollisionObject>> sensors;
+
+    btCollisionShape* Shape(btCollisionShape* shape) {
+        shapes.emplace_back(shape);
+        return shape;
+    }
+    // Static rigid bodies, as the engine makes them (the vehicle's wheel rays need rigid bodies).
+    void AddStatic(btCollisionShape* shape, btVector3 at, bool trigger) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
+        auto object = std::make_unique<btRigidBody>(info);
+        if (trigger)
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addRigidBody(object.get());
+        statics.push_back(std::move(object));
+    }
+
+    BareMap() {
+        world.setGravity({0, -9.81f, 0});
+        // Static objects keep their bounding boxes: only the moving ones are updated each step.
+        world.setForceUpdateAllAabbs(false);
+        AddStatic(Shape(new btBoxShape({500, 0.5f, 500})), {0, -0.5f, 0}, false);
+        btCollisionShape* sphere = Shape(new btSphereShape(0.5f));
+        btCollisionShape* capsule = Shape(new btCapsuleShape(0.5f, 1.0f));
+        btCollisionShape* box = Shape(new btBoxShape({0.5f, 1, 0.5f}));
+        int placed = 0;
+        for (int i = 0; placed < kStatics; ++i) {
+            float x = static_cast<float>(i % 120 - 60) * 6;
+            float z = static_cast<float>(i / 120 - 60) * 6;
+            if (std::abs(x) < 100 && std::abs(z) < 100) continue;
+            AddStatic(placed % 4 == 0   ? sphere
+                      : placed % 4 == 1 ? capsule
+                                        : box,
+                      {x, 1, z}, placed % 50 == 0);
+            ++placed;
+        }
+        auto* compound = new btCompoundShape();
+        Shape(compound);
+        auto part = [&](btVector3 at, btVector3 size) {
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), at),
+                                    Shape(new btBoxShape(size / 2)));
+        };
+        part({0, 0.4f, 0}, {1.8f, 0.5f, 4.2f});
+        part({0, 0.95f, -0.3f}, {1.6f, 0.6f, 2.2f});
+        part({0, 0.35f, 2.2f}, {1.8f, 0.3f, 0.2f});
+        part({0, 0.35f, -2.2f}, {1.8f, 0.3f, 0.2f});
+        btCollisionShape* sensorShape = Shape(new btSphereShape(1));
+        for (int i = 0; i < kCars; ++i) {
+            float angle = static_cast<float>(i) / kCars * 6.2831853f;
+            btTransform at(btQuaternion::getIdentity(), {std::cos(angle) * 40, 0.2f, std::sin(angle) * 40});
+            btVector3 inertia;
+            compound->calculateLocalInertia(1200, inertia);
+            motions.push_back(std::make_unique<btDefaultMotionState>(at));
+            auto body = std::make_unique<btRigidBody>(1200, motions.back().get(), compound, inertia);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(body.get());
+            cars.push_back(std::move(body));
+            auto sensor = std::make_unique<btCollisionObject>();
+            sensor->setCollisionShape(sensorShape);
+            sensor->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+            world.addCollisionObject(sensor.get());
+            sensors.push_back(std::move(sensor));
+        }
+        for (int i = 0; i < 25; ++i) Step();
+    }
+
+    void Step() {
+        for (auto& car : cars) {
+            btVector3 p = car->getWorldTransform().getOrigin();
+            btVector3 tangent = btVector3(-p.z(), 0, p.x()).normalized();
+            btVector3 v = car->getLinearVelocity();
+            car->setLinearVelocity({tangent.x() * 15, v.y(), tangent.z() * 15});
+        }
+        world.stepSimulation(0.02f, 0, 0.02f);
+        // Poses read back and the sensors moved along, contacts looked at, as a game would.
+        for (size_t i = 0; i < cars.size(); ++i) {
+            btTransform pose;
+            motions[i]->getWorldTransform(pose);
+            sensors[i]->setWorldTransform(pose * btTransform(btQuaternion::getIdentity(), {0, 0.5f, 3}));
+            world.updateSingleAabb(sensors[i].get());
+        }
+        int touching = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+            touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
+        benchmark::DoNotOptimize(touching);
+    }
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_PhysicsStepAgainstBareBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Map map;
+    BareMap bare;
+    std::vector<double> engineSteps, bareSteps;
+    for (auto _ : state) {
+        map.Drive();
+        auto start = Clock::now();
+        Physics::FixedStep();
+        engineSteps.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        bare.Step();
+        bareSteps.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["engine_us"] = Median(engineSteps) * 1e6;
+    state.counters["bullet_us"] = Median(bareSteps) * 1e6;
+    state.counters["ratio"] = Median(engineSteps) / Median(bareSteps);
+}
+BENCHMARK(BM_PhysicsStepAgainstBareBullet)->Unit(benchmark::kMicrosecond);
 
 // A whole frame with its fixed step, for scale.
 void BM_FrameWithOneFixedStep(benchmark::State& state) {

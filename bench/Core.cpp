@@ -1,0 +1,208 @@
+// Costs of the engine's core that grow with the size of a scene.
+//
+// BM_IdleFrame: one frame of a scene whose 20,000 components (10,000 props and their transforms)
+// do nothing each frame, but for a handful that update. Goal: under 20 us of loop overhead.
+//
+// The rest show how a cost grows: each runs at a size and at twice that size, and the time should
+// at most double with it (linear or better).
+// - BM_StopRoutinesOfDeactivated / BM_StopRoutinesOfDestroyed: n components that each run a routine,
+//   among n more that run one elsewhere, switched off or destroyed under one parent.
+// - BM_DestroySubtree / BM_MoveSubtreeToPersistentScene: a subtree of n objects in a scene of 2n.
+// - BM_EventInvoke: one invocation of an event with n handlers; BM_EventAddThenRemoveOneByOne: n
+//   handlers added, then removed one by one.
+// - BM_AudioTick: the sound step over n playing sources.
+// - BM_SoundHistory / BM_AnalyticsHistory: n sounds started or analytics records written; the
+//   counter "kept" is what stays in memory (bounded).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/testing/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct Prop : Component {};
+struct Spinner : Component {
+    float angle = 0;
+    void Update() override { angle += Time::deltaTime(); }
+};
+struct Waiter : Component {
+    void Start() override {
+        StartRoutine([]() -> Routine {
+            for (;;) co_await NextFrame{};
+        }());
+    }
+};
+
+void BM_IdleFrame(benchmark::State& state) {
+    testing::TestWorld world;
+    Scene& scene = world.scene();
+    for (int i = 0; i < 10000; ++i) scene.CreateObject("Prop" + std::to_string(i)).AddComponent<Prop>();
+    for (int i = 0; i < 6; ++i) scene.CreateObject("Spinner" + std::to_string(i)).AddComponent<Spinner>();
+    world.Step();
+    for (auto _ : state) Loop::RunFrame(1.0 / 60);
+    state.counters["components"] = static_cast<double>(World::Components().size());
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+// n waiting components under one parent and n more elsewhere.
+GameObject& Waiters(Scene& scene, int n) {
+    GameObject& parent = scene.CreateObject("Parent");
+    for (int i = 0; i < n; ++i) {
+        parent.CreateChild("Child").AddComponent<Waiter>();
+        scene.CreateObject("Other").AddComponent<Waiter>();
+    }
+    return parent;
+}
+
+void BM_StopRoutinesOfDeactivated(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            testing::TestWorld world;
+            GameObject& parent = Waiters(world.scene(), static_cast<int>(state.range(0)));
+            world.Step();
+            state.ResumeTiming();
+            parent.SetActive(false);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StopRoutinesOfDeactivated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_StopRoutinesOfDestroyed(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            testing::TestWorld world;
+            GameObject& parent = Waiters(world.scene(), static_cast<int>(state.range(0)));
+            world.Step();
+            state.ResumeTiming();
+            DestroyImmediate(&parent);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StopRoutinesOfDestroyed)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A subtree of n objects (a root, rows of ten under it) in a scene of 2n.
+GameObject& Subtree(Scene& scene, int n) {
+    GameObject& root = scene.CreateObject("Root");
+    GameObject* row = &root;
+    for (int i = 1; i < n; ++i) {
+        if (i % 10 == 1)
+            row = &root.CreateChild("Row");
+        else
+            row->CreateChild("Leaf");
+        scene.CreateObject("Other");
+    }
+    scene.CreateObject("Other");
+    return root;
+}
+
+void BM_DestroySubtree(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            testing::TestWorld world;
+            GameObject& root = Subtree(world.scene(), static_cast<int>(state.range(0)));
+            state.ResumeTiming();
+            DestroyImmediate(&root);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DestroySubtree)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveSubtreeToPersistentScene(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            testing::TestWorld world;
+            GameObject& root = Subtree(world.scene(), static_cast<int>(state.range(0)));
+            state.ResumeTiming();
+            DontDestroyOnLoad(root);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveSubtreeToPersistentScene)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_EventInvoke(benchmark::State& state) {
+    testing::TestWorld world;
+    Event<int> event;
+    long sum = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& owner = world.scene().CreateObject("Owner").AddComponent<Prop>();
+        event.Add(owner, [&sum](int x) { sum += x; });
+    }
+    for (auto _ : state) event.Invoke(1);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_EventInvoke)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_EventAddThenRemoveOneByOne(benchmark::State& state) {
+    testing::TestWorld world;
+    std::vector<Prop*> owners;
+    for (int i = 0; i < state.range(0); ++i)
+        owners.push_back(&world.scene().CreateObject("Owner").AddComponent<Prop>());
+    for (auto _ : state) {
+        Event<int> event;
+        for (Prop* owner : owners) event.Add(owner, [](int) {});
+        for (Prop* owner : owners) event.Remove(owner);
+        benchmark::DoNotOptimize(event.empty());
+    }
+}
+BENCHMARK(BM_EventAddThenRemoveOneByOne)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_AudioTick(benchmark::State& state) {
+    testing::TestWorld world;
+    auto clip = audio::AudioClip::Create("Engine", 2.0f);
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& source = world.scene().CreateObject("Source").AddComponent<audio::AudioSource>();
+        source.SetClip(clip);
+        source.SetLoop(true);
+        source.Play();
+    }
+    world.Step();
+    for (auto _ : state) audio::AudioDevice::Tick();
+}
+BENCHMARK(BM_AudioTick)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_SoundHistory(benchmark::State& state) {
+    testing::TestWorld world;
+    auto clip = audio::AudioClip::Create("Horn", 0.5f);
+    auto& source = world.scene().CreateObject("Source").AddComponent<audio::AudioSource>();
+    for (auto _ : state)
+        for (int i = 0; i < state.range(0); ++i) source.PlayOneShot(clip);
+    state.counters["kept"] = static_cast<double>(audio::AudioDevice::History().size());
+}
+BENCHMARK(BM_SoundHistory)->Arg(5000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyticsHistory(benchmark::State& state) {
+    testing::TestWorld world;
+    const Json record = {{"service", "engine"}, {"event", "level_end"}, {"level", 12}};
+    for (auto _ : state)
+        for (int i = 0; i < state.range(0); ++i) services::AnalyticsLog::Write(record);
+    state.counters["kept"] = static_cast<double>(services::AnalyticsLog::Records().size());
+}
+BENCHMARK(BM_AnalyticsHistory)->Arg(5000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
