@@ -101,8 +101,21 @@ TEST(WindowPlay, TheMainMenuShowsItsButtonsWhereTheirRectsSayAndTheMouseClicksTh
     game.Click(ui::RectTransform::Of(*guest).rect().center());
     game.Frames(3, true);
     EXPECT_EQ(guestClicks, 1);
-    // The welcome of the main-menu tutorial plays out.
+    // The welcome of the main-menu tutorial plays out. The tutorial then leads into the garage; this
+    // player comes back with it over, to the menu as it is every day, and closes the sequel's popup.
     game.Frames(60 * 12);
+    SaveSystem::PlayerData()->TutorialData()->SetTutorialCompleted(true);
+    SceneLoader::Instance()->ChangeScene("MainMenu");
+    for (int i = 0; i < 60 * 30 && (SceneLoader::Instance()->isChanging() ||
+                                    SceneDeterminer::SceneType() != SceneType::MainMenu);
+         ++i)
+        game.Frames(1);
+    game.Frames(60 * 3);
+    if (auto* close = engine::GameObject::Find("Canvas/Popups/Tremjo2Popup/Content/Panel/CloseButton");
+        close && close->activeInHierarchy()) {
+        game.Click(ui::RectTransform::Of(*close).rect().center());
+        game.Frames(60 * 2, true);
+    }
 
     // The buttons are drawn where their rects say, in the window as it opens and resized to
     // another shape, where the reference screen widens or narrows with it.

@@ -61,20 +61,23 @@ protected:
         return args;
     }
 
-    // New players, side by side: each signs in as a guest and buys the store's first car, which is
-    // then selected, and quits.
+    // New players, side by side: each signs in as a guest, follows the menu's tutorial (buys the car
+    // it shows, drives into the first parking level), and quits.
     void NewPlayersWithACar(const std::vector<std::string>& names) {
         std::vector<std::unique_ptr<Program>> games;
         for (const auto& name : names)
             games.push_back(std::make_unique<Program>(
                 CURBSIDE_GAME_PROGRAM,
-                Game(name, {"GuestLoginButton", "GarageButton", "CarStoreButton", "BuyButton", "YesButton"}),
+                Game(name, {"GuestLoginButton", "GarageButton",
+                            "Canvas/Screens/GarageScreen/Content/ActionButtons/BuyButton",
+                            "Canvas/CurrencyTransaction/PurchaseRequestPopup/Panel/YesButton", "DriveButton",
+                            "ParkingModeButton", "ParkingLevel_1", "ParkingLevelPlayButton"}),
                 Environment()));
         std::vector<std::pair<Program*, std::string>> bought;
         for (auto& game : games) {
             ASSERT_TRUE(game->running());
             bought.emplace_back(game.get(), "Purchase_Car_");
-            bought.emplace_back(game.get(), "Clicked YesButton");
+            bought.emplace_back(game.get(), "loaded scene \"Map_City\"");
         }
         ASSERT_TRUE(WaitFor(bought)) << games.front()->output();
         for (auto& game : games) game->Stop();
