@@ -19,10 +19,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (countedAsDying_) --parent_->dyingChildren_;
     }
     parent_ = parent;
     ++changes_;
     if (parent_) parent_->children_.push_back(this);
+    countedAsDying_ = parent_ && gameObject().markedForDestroy();
+    if (countedAsDying_) ++parent_->dyingChildren_;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -44,7 +47,10 @@ Transform& Transform::root() {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) throw std::out_of_range("Transform child out of bounds");
-    return children_[static_cast<size_t>(index)];
+    if (dyingChildren_ == 0) return children_[static_cast<size_t>(index)];
+    for (Transform* child : children_)
+        if (!child->countedAsDying_ && index-- == 0) return child;
+    throw std::out_of_range("Transform child out of bounds");
 }
 
 int Transform::GetSiblingIndex() const {

@@ -16,8 +16,11 @@ public:
     // Keeps the world position, rotation and scale when worldPositionStays is true.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
-    int childCount() const { return static_cast<int>(children_.size()); }
+    // The children that live on: one destroyed in this frame is no longer counted or returned,
+    // although it stays in the hierarchy until the end of the frame.
+    int childCount() const { return static_cast<int>(children_.size()) - dyingChildren_; }
     Transform* GetChild(int index) const;
+    // Every child, those being destroyed included.
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -81,6 +84,10 @@ private:
     friend class World;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Children marked for destruction that are still in children_.
+    int dyingChildren_ = 0;
+    // This transform counts in its parent's dyingChildren_.
+    bool countedAsDying_ = false;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -272,6 +272,8 @@ void World::DestroyObjectNow(GameObject& go) {
         if (Transform* p = root->transform().parent()) {
             auto& s = p->children_;
             s.erase(std::remove(s.begin(), s.end(), &root->transform()), s.end());
+            if (root->transform().countedAsDying_) --p->dyingChildren_;
+            root->transform().countedAsDying_ = false;
             root->transform().parent_ = nullptr;
         }
     }
@@ -329,6 +331,12 @@ void World::ProcessDestroyQueue() {
 
 void World::MarkForDestroy(GameObject& object) {
     object.markedForDestroy_ = true;
+    // Its parent's child queries skip it from now on.
+    Transform& t = object.transform();
+    if (t.parent_ && !t.countedAsDying_) {
+        t.countedAsDying_ = true;
+        ++t.parent_->dyingChildren_;
+    }
 }
 
 void Destroy(GameObject* object, float delay) {

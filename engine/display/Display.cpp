@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/display/GlRenderer.h"
+#include "engine/input/Pointer.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture2D.h"
 
@@ -182,6 +183,7 @@ bool Display::PumpEvents() {
 void Display::BeginFrame() {
     ApplyReferenceScreen();
     input_.BeginFrame();
+    input::Pointer::Report(input_);
     // What a widget's listeners throw is the game's fault, not the input's: logged, as the engine
     // logs what escapes a lifecycle callback, and the frame goes on.
     try {

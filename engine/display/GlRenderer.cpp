@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -328,6 +330,7 @@ void GlRenderer::Sweep() {
 }
 
 void GlRenderer::DrawScene(int width, int height) {
+    hasCamera_ = false;
     Camera* camera = Camera::main();
     if (!camera || camera->targetTexture()) return;
     const Transform& eye = camera->transform();
@@ -335,6 +338,8 @@ void GlRenderer::DrawScene(int width, int height) {
         Matrix4::Perspective(camera->fieldOfView(), static_cast<float>(width) / std::max(height, 1),
                              camera->nearClipPlane(), camera->farClipPlane()) *
         Matrix4::View(eye.position(), eye.rotation());
+    viewProjection_ = viewProjection.m;
+    hasCamera_ = true;
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -428,6 +433,9 @@ void GlRenderer::DrawInterface(int width, int height) {
     // scaled to the window.
     const float scale = static_cast<float>(height) / std::max(Screen::height(), 1);
     // Every glyph of the frame first, so that the atlas goes to the GPU once.
+    const std::vector<WorldText> worldTexts = VisibleWorldTexts(width, height);
+    for (const WorldText& w : worldTexts)
+        for (char32_t ch : DecodeUtf8(w.text->text())) atlas_.Find(defaultFont_, w.size, ch);
     for (ui::Graphic* g : graphics)
         if (auto* text = dynamic_cast<ui::Text*>(g)) {
             const int size = std::max(1, static_cast<int>(text->fontSize() * scale + 0.5f));
@@ -441,6 +449,8 @@ void GlRenderer::DrawInterface(int width, int height) {
                      GL_UNSIGNED_BYTE, atlas_.pixels().data());
         atlasRevision_ = atlas_.revision();
     }
+    // The world's texts lie under the interface.
+    for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
     for (ui::Graphic* g : graphics) {
         if (auto* image = dynamic_cast<ui::Image*>(g))
             DrawImage(*image, scale);
@@ -506,6 +516,106 @@ void GlRenderer::DrawText(const ui::Text& text, float scale) {
         }
         top -= lineHeight;
     }
+}
+
+namespace {
+// A point's place on the framebuffer in pixels, or false behind the camera.
+bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y) {
+    const auto c = viewProjection.Apply(p);
+    if (c[3] <= 0.05f) return false;
+    x = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(width);
+    y = (c[1] / c[3] * 0.5f + 0.5f) * static_cast<float>(height);
+    return true;
+}
+}  // namespace
+
+std::vector<GlRenderer::WorldText> GlRenderer::VisibleWorldTexts(int width, int height) {
+    std::vector<WorldText> out;
+    if (!hasCamera_) return out;
+    Matrix4 viewProjection;
+    viewProjection.m = viewProjection_;
+    for (TextMesh* text : FindObjectsOfType<TextMesh>()) {
+        if (!text->enabled() || text->text().empty()) continue;
+        const Transform& t = text->transform();
+        const float lineMetres = text->characterSize() * t.lossyScale().y;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!Project(viewProjection, t.position(), width, height, x0, y0) ||
+            !Project(viewProjection, t.position() + t.up() * lineMetres, width, height, x1, y1))
+            continue;
+        const float pixels = std::hypot(x1 - x0, y1 - y0);
+        if (pixels < 3) continue;
+        // Few glyph sizes, so the atlas keeps its room: steps of 8 pixels up to 96.
+        const int size = std::clamp(static_cast<int>(pixels / 8 + 0.5f) * 8, 8, 96);
+        out.push_back({text, size});
+    }
+    return out;
+}
+
+void GlRenderer::QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
+                             Color c) {
+    const UiVertex a{x[0], y[0], u0, v0, c.r, c.g, c.b, c.a}, b{x[1], y[1], u1, v0, c.r, c.g, c.b, c.a},
+        d{x[2], y[2], u1, v1, c.r, c.g, c.b, c.a}, e{x[3], y[3], u0, v1, c.r, c.g, c.b, c.a};
+    quads_.insert(quads_.end(), {a, b, d, a, d, e});
+}
+
+void GlRenderer::DrawWorldText(const WorldText& w, int width, int height) {
+    const TextMesh& text = *w.text;
+    const std::u32string visible = DecodeUtf8(text.text());
+    Matrix4 viewProjection;
+    viewProjection.m = viewProjection_;
+    const Transform& t = text.transform();
+    const float lineHeight = atlas_.LineHeight(defaultFont_, w.size);
+    const float ascender = atlas_.Ascender(defaultFont_, w.size);
+    if (lineHeight <= 0) return;
+    // Metres per glyph pixel along the text's own axes.
+    const Vector3 scale = t.lossyScale();
+    const float metres = text.characterSize() / lineHeight;
+    const Vector3 right = t.right() * (metres * scale.x), up = t.up() * (metres * scale.y);
+    std::vector<std::u32string> lines(1);
+    for (char32_t ch : visible) {
+        if (ch == U'\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(ch);
+    }
+    const int anchor = static_cast<int>(text.anchor());
+    const float column = static_cast<float>(anchor % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+    const float row = static_cast<float>(anchor / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
+    float top = lineHeight * static_cast<float>(lines.size()) * row;
+    UseTexture(atlasTexture_, true);
+    constexpr float inv = 1.0f / GlyphAtlas::kSize;
+    for (const auto& line : lines) {
+        float lineWidth = 0;
+        for (char32_t ch : line)
+            if (const auto* g = atlas_.Find(defaultFont_, w.size, ch)) lineWidth += g->advance;
+        float pen = -lineWidth * column;
+        const float baseline = top - ascender;
+        for (char32_t ch : line) {
+            const auto* g = atlas_.Find(defaultFont_, w.size, ch);
+            if (!g) continue;
+            if (g->width > 0) {
+                const float gx0 = pen + static_cast<float>(g->bearingX),
+                            gy1 = baseline + static_cast<float>(g->bearingY);
+                const float gx1 = gx0 + static_cast<float>(g->width),
+                            gy0 = gy1 - static_cast<float>(g->height);
+                const Vector3 corners[4] = {
+                    t.position() + right * gx0 + up * gy0, t.position() + right * gx1 + up * gy0,
+                    t.position() + right * gx1 + up * gy1, t.position() + right * gx0 + up * gy1};
+                float xs[4], ys[4];
+                bool seen = true;
+                for (int k = 0; k < 4; ++k)
+                    seen = seen && Project(viewProjection, corners[k], width, height, xs[k], ys[k]);
+                if (seen)
+                    QuadCorners(xs, ys, static_cast<float>(g->x) * inv,
+                                static_cast<float>(g->y + g->height) * inv,
+                                static_cast<float>(g->x + g->width) * inv, static_cast<float>(g->y) * inv,
+                                text.color());
+            }
+            pen += g->advance;
+        }
+        top -= lineHeight;
+    }
+    ++drawnGraphics_;
 }
 
 }  // namespace engine::display

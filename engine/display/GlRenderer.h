@@ -4,6 +4,7 @@
 // texture, lit by one sun), then every drawn interface graphic in draw order (images with their
 // sprites, texts with FreeType glyphs), laid out on the reference resolution and scaled to the
 // window. GPU copies of meshes and textures follow their revisions and go when the model drops them.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Mesh;
+class TextMesh;
 class Texture;
 class Texture2D;
 }  // namespace engine
@@ -54,6 +56,15 @@ private:
     void DrawInterface(int width, int height);
     void DrawImage(const ui::Image& image, float scale);
     void DrawText(const ui::Text& text, float scale);
+    // A world text laid out at its glyph size and each glyph's corners projected by the camera.
+    struct WorldText {
+        const TextMesh* text;
+        int size;
+    };
+    std::vector<WorldText> VisibleWorldTexts(int width, int height);
+    void DrawWorldText(const WorldText& text, int width, int height);
+    void QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
+                     Color c);
     const std::string& FaceOf(const ui::Text& text) const;
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
     // Draws the quads gathered so far with the bound texture.
@@ -75,6 +86,9 @@ private:
     unsigned boundTexture_ = 0;
     bool boundCoverage_ = false;
     int viewportWidth_ = 0, viewportHeight_ = 0;
+    // The main camera's view and projection of the frame.
+    std::array<float, 16> viewProjection_{};
+    bool hasCamera_ = false;
     int drawnMeshes_ = 0, drawnGraphics_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -26,6 +28,21 @@ public:
     // The picture the camera draws into; none draws to the screen.
     const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> value) { targetTexture_ = std::move(value); }
+
+    // The picture's size in pixels: the target texture's, else the screen's.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    // The perspective the window draws with: the camera looks along its +z with its +y up. Screen
+    // points are pixels from the lower left of the picture; their z is the depth in metres along the
+    // camera's view axis.
+    // Where a world point lands on the screen, with its depth (negative behind the camera).
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The world point at the screen point's place, `screen.z` metres in front of the camera.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // The ray from the near plane through the screen point, away from the camera.
+    Ray ScreenPointToRay(Vector3 screen) const;
 
 private:
     std::shared_ptr<RenderTexture> targetTexture_;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/http/HttpClient.h"
+#include "engine/input/Pointer.h"
 #include "engine/kits/TrafficSpawner.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/DeviceClock.h"
@@ -37,6 +38,7 @@ EngineRuntime::EngineRuntime(const Options& options) : Runtime(options) {
     QualitySettings::AddTo(*this);
     Physics::AddTo(*this);
     ui::EventSystem::AddTo(*this);
+    input::Pointer::AddTo(*this);
     tween::Tweens::AddTo(*this);
     VehicleSettings::AddTo(*this);
     services::AnalyticsLog::AddTo(*this);
@@ -53,6 +55,7 @@ EngineRuntime::EngineRuntime(const Options& options) : Runtime(options) {
     AddStep(LoopPhase::LateFrame, "tweens", [] { tween::Tweens::Update(); });
     AddStep(LoopPhase::LateFrame, "audio", [] { audio::AudioDevice::Tick(); });
     AddStep(LoopPhase::LateFrame, "realtime", [] { realtime::Realtime::Tick(); });
+    AddStep(LoopPhase::EndOfFrame, "pointer", [] { input::Pointer::EndFrame(); });
 }
 
 void EngineRuntime::Quit() {

@@ -6,11 +6,14 @@
 #include "Car/MaterialPropertyChanger.h"
 #include "Core/SceneDeterminer.h"
 #include "Game/MiniMapManager.h"
+#include "Network/PlayerNetwork.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/realtime/RealtimeService.h"
 #include "engine/render/ColorSpace.h"
 #include "engine/tween/Tweens.h"
 
@@ -29,13 +32,37 @@ engine::Rigidbody* CarBehaviour::Rigidbody() {
     return carCustomizationApplier.get();
 }
 
-bool CarBehaviour::OwnedByThisPlayer(const engine::GameObject& /*car*/) {
-    // Cars have network views only in multiplayer rooms, which the game cannot join yet.
-    return false;
+::PlayerNetwork* CarBehaviour::PlayerNetwork() {
+    if (!playerNetwork) playerNetwork = GetComponent<::PlayerNetwork>();
+    return playerNetwork.get();
 }
 
+bool CarBehaviour::NetworkConnected() {
+    return engine::realtime::Realtime::IsConnected();
+}
+
+bool CarBehaviour::OwnedByThisPlayer(const engine::GameObject& car) {
+    const auto* view = car.GetComponent<engine::realtime::NetworkView>();
+    return view && view->isMine();
+}
+
+namespace {
+// A car the room service made: its view has an id.
+bool MadeByTheRoom(const engine::GameObject& car) {
+    const auto* view = car.GetComponent<engine::realtime::NetworkView>();
+    return view && view->viewID() != 0;
+}
+}  // namespace
+
 void CarBehaviour::Awake() {
-    if (NetworkConnected() && SceneDeterminer::SceneType() == SceneType::Game) return;
+    if (NetworkConnected() && SceneDeterminer::SceneType() == SceneType::Game &&
+        MadeByTheRoom(gameObject())) {
+        if (auto* network = PlayerNetwork()) network->PrepareForReady();
+        return;
+    }
+    // A single-player car leaves its networking behind.
+    if (auto* network = PlayerNetwork()) engine::Destroy(network);
+    if (auto* view = GetComponent<engine::realtime::NetworkView>()) engine::Destroy(view);
     // A single-player car is the local player's on the mini-map. A car that comes before the map
     // waits for it, but only in a game scene: the garage's car must never be adopted by a map.
     if (auto* map = MiniMapManager::Instance())
@@ -45,6 +72,9 @@ void CarBehaviour::Awake() {
 }
 
 void CarBehaviour::Start() {
+    if (NetworkConnected() && SceneDeterminer::SceneType() == SceneType::Game && MadeByTheRoom(gameObject()))
+        if (auto* map = MiniMapManager::Instance())
+            map->AddPlayer(transform(), OwnedByThisPlayer(gameObject()));
     auto* modes = GameModeManager::Instance();
     bool multiplayer = modes && modes->gameMode == GameModeManager::GameMode::MULTIPLAYER;
     isMine = multiplayer ? OwnedByThisPlayer(gameObject()) : true;

@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 
 class CarCustomizationApplier;
+class PlayerNetwork;
 namespace engine {
 class Rigidbody;
 }
@@ -52,6 +53,7 @@ public:
     VehicleController* CarController();
     engine::Rigidbody* Rigidbody();
     ::CarCustomizationApplier* CarCustomizationApplier();
+    ::PlayerNetwork* PlayerNetwork();
 
     void SetSignal(VehicleController::SignalMode mode);
     void SetBrakeLights(VehicleController::BrakeLights status);
@@ -61,9 +63,9 @@ public:
     // Stops blinking and ticking for good.
     void DestroySignalTweens();
 
-    // Whether the realtime room service is connected. The game has no room service yet, so every
-    // car is a single-player car.
-    static bool NetworkConnected() { return false; }
+    // Whether the realtime room service is connected: a car that wakes in a map scene then is a
+    // car of a multiplayer room.
+    static bool NetworkConnected();
     // Whether the car's network view belongs to this player (false for a car without one).
     static bool OwnedByThisPlayer(const engine::GameObject& car);
 
@@ -78,4 +80,5 @@ private:
     engine::Ref<VehicleController> carController;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<::CarCustomizationApplier> carCustomizationApplier;
+    engine::Ref<::PlayerNetwork> playerNetwork;
 };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Car/CarPaintUIItemType.h"
+#include "Core/Cost.h"
 #include "engine/core/Json.h"
 #include "engine/ui/Sprite.h"
 
@@ -14,6 +15,10 @@ public:
     // picture the resources hold.
     engine::ui::SpriteHandle sprite;
     bool selectSetColorWhite = false;
+
+    // The price of putting the sticker on a car: the entry "Decal_" and the id of the customization
+    // price table; throws the table's key-not-found error when it lacks one.
+    Cost cost() const;
 };
 
 void from_json(const engine::Json& j, CarPaintDecalItem& item);

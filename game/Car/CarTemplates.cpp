@@ -17,11 +17,13 @@
 #include "Car/WheelDatabase.h"
 #include "Car/WheelPrefab.h"
 #include "Game/ParkingDetector.h"
+#include "Network/PlayerNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/realtime/NetworkView.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -91,6 +93,10 @@ void AddParkingSensors(engine::GameObject& root) {
 
 void WireCar(const ModelTemplate& model, engine::GameObject& root) {
     const auto& car = model.data().at("car");
+    // First, so that the car's networking knows its owner before the other components wake; a
+    // single-player car drops both when it wakes.
+    auto& view = root.AddComponent<engine::realtime::NetworkView>();
+    view.AddObserved(root.AddComponent<PlayerNetwork>());
     auto& behaviour = root.AddComponent<CarBehaviour>();
     behaviour.carInfo = engine::Resources::Load<CarInfo>(car.value("carInfo", std::string()));
     if (!behaviour.carInfo) engine::Log::Error("CarTemplates: no car information for " + model.path());

@@ -79,7 +79,10 @@ ModelTemplate::ModelTemplate(const std::string& resourcePath) : path_(resourcePa
 }
 
 engine::GameObject& ModelTemplate::Build(engine::Scene& scene) const {
-    const auto& root = data_.at("root");
+    return Build(scene, data_.at("root"));
+}
+
+engine::GameObject& ModelTemplate::Build(engine::Scene& scene, const engine::Json& root) const {
     auto& object = scene.CreateObject(root.value("name", path_));
     BuildObject(root, object);
     return object;

@@ -32,6 +32,9 @@ public:
 
     // Builds the object tree as a root object of the scene.
     engine::GameObject& Build(engine::Scene& scene) const;
+    // Builds another object tree of the same data (a node of the same form as "root") with the
+    // model's materials and meshes.
+    engine::GameObject& Build(engine::Scene& scene, const engine::Json& root) const;
 
 private:
     void BuildObject(const engine::Json& node, engine::GameObject& object) const;

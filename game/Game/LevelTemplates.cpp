@@ -5,6 +5,7 @@
 
 #include "Car/ModelTemplate.h"
 #include "Game/DriftLevel.h"
+#include "Game/EventLevelTemplates.h"
 #include "Game/ParkingLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,4 +72,5 @@ void RegisterFolder(const std::string& prefix, const char* sectionName, Wiring w
 void LevelTemplates::Register() {
     RegisterFolder("ParkingLevels/Level_", "parkingLevel", WireParkingLevel);
     RegisterFolder("DriftLevels/Drift_Level_", "driftLevel", WireDriftLevel);
+    EventLevelTemplates::Register();
 }

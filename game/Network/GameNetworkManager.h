@@ -48,6 +48,18 @@ public:
 
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
     void OnRoomListUpdate(const std::vector<engine::realtime::RoomInfo>& rooms) override;
+    // The master client announces who joins and who leaves.
+    void OnPlayerEnteredRoom(const engine::realtime::PlayerPtr& player) override;
+    void OnPlayerLeftRoom(const engine::realtime::PlayerPtr& player) override;
+
+    // Makes the local player's selected car in the room at a free multiplayer spawn point.
+    engine::Routine SpawnPlayerIE();
+    // Waits (up to 60 s) for the local car and the player's data, then sends the notice.
+    engine::Routine SendPlayerJoinOrLeaveMessageIE(engine::realtime::PlayerPtr player, bool joined);
+    // The objects of the map scene the spawn looks for: the driving controls' canvas and the spawn
+    // points.
+    static constexpr const char* VehicleControllerCanvasPath = "DriveControlsCanvas";
+    static constexpr const char* SpawnPointsPath = "SpawnPointManager";
 
     void Start() override;
     void OnDestroy() override;

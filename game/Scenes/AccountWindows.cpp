@@ -54,22 +54,24 @@ CloudSyncPopup& BuildCloudSyncPopup(GameObject& parent) {
     LocalizedLabel(*panel, "Description", "cloudSyncDescription", {0, 140}, {900, 120}, 32);
     ui::Button& playGames = MakeButton(*panel, "PlayGamesLoginButton", {0, -10}, {620, 110});
     LocalizedLabel(playGames.gameObject(), "Text", "signInWithPlayGames", {0, 0}, {600, 90}, 36);
-    BindClick(playGames, popup, &CloudSyncPopup::OnClickPlayGamesLoginButton);
+    BindClick(playGames, "CloudSyncPopup.OnClickPlayGamesLoginButton", popup,
+              &CloudSyncPopup::OnClickPlayGamesLoginButton);
     popup.playGamesLoginButton = &playGames.gameObject();
     ui::Button& gameCenter = MakeButton(*panel, "GameCenterLoginButton", {0, -10}, {620, 110});
     LocalizedLabel(gameCenter.gameObject(), "Text", "signInWithGameCenter", {0, 0}, {600, 90}, 36);
-    BindClick(gameCenter, popup, &CloudSyncPopup::OnClickGameCenterLoginButton);
+    BindClick(gameCenter, "CloudSyncPopup.OnClickGameCenterLoginButton", popup,
+              &CloudSyncPopup::OnClickGameCenterLoginButton);
     popup.gameCenterLoginButton = &gameCenter.gameObject();
     ui::Button& guest = MakeButton(*panel, "GuestLoginButton", {0, -160}, {620, 110});
     LocalizedLabel(guest.gameObject(), "Text", "playAsGuest", {0, 0}, {600, 90}, 36);
-    BindClick(guest, popup, &CloudSyncPopup::OnClickGuestLoginButton);
+    BindClick(guest, "CloudSyncPopup.OnClickGuestLoginButton", popup,
+              &CloudSyncPopup::OnClickGuestLoginButton);
     return popup;
 }
 
 EnterPromotionCodePopup& BuildEnterPromotionCodePopup(GameObject& parent) {
     GameObject* panel = nullptr;
     auto& popup = Popup<EnterPromotionCodePopup>(parent, "EnterPromotionCodePopup", {900, 520}, panel);
-    engine::Ref<EnterPromotionCodePopup> self(&popup);
     LocalizedLabel(*panel, "Title", "enterPromotionCode", {0, 180}, {800, 80}, 44);
     GameObject& field = panel->CreateChild("CodeInputField");
     Place(field, {0, 30}, {700, 110});
@@ -80,44 +82,36 @@ EnterPromotionCodePopup& BuildEnterPromotionCodePopup(GameObject& parent) {
     popup.inputField->textComponent = &Label(field, "Text", {0, 0}, {680, 90}, 40);
     ui::Button& apply = MakeButton(*panel, "ApplyButton", {0, -150}, {400, 110});
     LocalizedLabel(apply.gameObject(), "Text", "apply", {0, 0}, {380, 90}, 38);
-    Bind(apply, "EnterPromotionCodePopup.OnClickApplyPromoCode", [self] {
-        if (self) self->OnClickApplyPromoCode();
-    });
-    Bind(MakeButton(*panel, "BackButton", {400, 210}, {80, 80}), "EnterPromotionCodePopup.OnClickBackButton",
-         [self] {
-             if (self) self->OnClickBackButton();
-         });
+    BindClick(apply, "EnterPromotionCodePopup.OnClickApplyPromoCode", popup,
+              &EnterPromotionCodePopup::OnClickApplyPromoCode);
+    BindClick(MakeButton(*panel, "BackButton", {400, 210}, {80, 80}),
+              "EnterPromotionCodePopup.OnClickBackButton", popup,
+              &EnterPromotionCodePopup::OnClickBackButton);
     return popup;
 }
 
 PromoRewardedPopup& BuildPromoRewardedPopup(GameObject& parent) {
     GameObject* panel = nullptr;
     auto& popup = Popup<PromoRewardedPopup>(parent, "PromoRewardedPopup", {1200, 620}, panel);
-    engine::Ref<PromoRewardedPopup> self(&popup);
     LocalizedLabel(*panel, "Title", "rewards", {0, 230}, {1000, 80}, 48);
     GameObject& tiles = panel->CreateChild("Rewards");
     Place(tiles, {0, 20}, {1100, 260});
     popup.promoRewardTileTemplate = kPromoRewardTileTemplate;
-    if (!engine::Templates::Has(kPromoRewardTileTemplate)) RegisterTemplates();
     GameObject* placed = engine::Instantiate(kPromoRewardTileTemplate, &tiles.transform());
     popup.instantiateablePromoRewardBehaviour =
         placed ? placed->GetComponent<PromoRewardBehaviour>() : nullptr;
     if (placed) placed->SetActive(false);
     ui::Button& claim = MakeButton(*panel, "ClaimButton", {0, -220}, {400, 110});
     LocalizedLabel(claim.gameObject(), "Text", "claim", {0, 0}, {380, 90}, 38);
-    Bind(claim, "PromoRewardedPopup.OnClickClaimButton", [self] {
-        if (self) self->OnClickClaimButton();
-    });
+    BindClick(claim, "PromoRewardedPopup.OnClickClaimButton", popup, &PromoRewardedPopup::OnClickClaimButton);
     return popup;
 }
 
 void AddPromoCodeButton(MainMenuTopPanel& topPanel) {
     GameObject& bar = topPanel.gameObject();
     topPanel.promoCodeButton = &MakeButton(bar, "PromoCodeButton", {540, 0}, {90, 90});
-    engine::Ref<MainMenuTopPanel> self(&topPanel);
-    Bind(*topPanel.promoCodeButton, "MainMenuTopPanel.OnClickPromoCodeButton", [self] {
-        if (self) self->OnClickPromoCodeButton();
-    });
+    BindClick(*topPanel.promoCodeButton, "MainMenuTopPanel.OnClickPromoCodeButton", topPanel,
+              &MainMenuTopPanel::OnClickPromoCodeButton);
     // The bar's blocking image stays over every button.
     if (topPanel.blockPanelImage) topPanel.blockPanelImage->transform().SetAsLastSibling();
 }

@@ -1,6 +1,8 @@
 #include "Scenes/DailySystemsWindows.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "Scenes/SceneWidgets.h"
@@ -10,7 +12,9 @@
 #include "UI/Windows/DailyRewardsScreen.h"
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/RamadanPopup.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +30,8 @@ using engine::GameObject;
 using engine::Vector2;
 using Type = DailyMissionsManager::MissionType;
 namespace ui = engine::ui;
+// The authored pool the day's missions are drawn from.
+constexpr const char* kMissionPoolResource = "DailyMissionPool";
 using namespace SceneWidgets;
 
 GameObject& BuildMissionRow(engine::Scene& scene) {
@@ -60,27 +66,27 @@ void RegisterTemplates() {
 }
 
 std::vector<DailyMissionsManager::Mission> MissionPool() {
-    return {
-        {Type::CompleteParkingLevels, {2, 3, 5}},
-        {Type::CreateARoomForMultiplayerMode, {1}},
-        {Type::BuyANewCar, {1}},
-        {Type::ChangeWheelOfYourCar, {1, 2}},
-        {Type::BuyANewSpoilerForYourCar, {1}},
-        {Type::CollectDailyReward, {1}},
-        {Type::CompleteAParkingLevelInSeconds, {45, 60, 90}},
-        {Type::MakeMoneyByWatchingAVideo, {1, 2}},
-        {Type::JoinARoomInMultiplayerMode, {1, 2}},
-        {Type::MakeMoney, {5000, 10000, 20000}},
-        {Type::CompleteDriftLevels, {1, 2, 3}},
-        {Type::CompleteEventsInFreeDriveMode, {1, 2}},
-        {Type::DriveKmInFreeRideModeInCityMap, {2, 5, 10}},
-        {Type::LevelUp, {1}},
-        {Type::DoubleYourRewardByWatchingAVideo, {1, 2}},
-        {Type::ChangeSpoilerOfYourCar, {1}},
-        {Type::CompleteALevelWithoutCrashing, {1, 2}},
-        {Type::CompleteMountainParkingLevels, {1, 2}},
-        {Type::DriveKmInFreeRideModeInMountainMap, {2, 5}},
-    };
+    std::vector<DailyMissionsManager::Mission> pool;
+    std::optional<engine::Json> rows = engine::Resources::LoadJson(kMissionPoolResource);
+    if (!rows || !rows->is_array()) {
+        engine::Log::Error(std::string("[DailyMissionsManager] The mission pool ") + kMissionPoolResource +
+                           " is missing or not a list");
+        return pool;
+    }
+    for (const engine::Json& row : *rows) {
+        try {
+            std::string name = row.at("missionType").get<std::string>();
+            auto entry = std::ranges::find(EnumTraits<Type>::entries, name, &EnumEntry<Type>::name);
+            if (entry == EnumTraits<Type>::entries.end())
+                throw std::invalid_argument("unknown mission " + name);
+            Type type = entry->value;
+            pool.emplace_back(type, row.at("xValues").get<std::vector<int>>());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("[DailyMissionsManager] A mission pool entry is skipped: ") +
+                               e.what());
+        }
+    }
+    return pool;
 }
 
 DailyMissionsManager& AddDailyMissionsManager(engine::Scene& scene) {
@@ -107,13 +113,10 @@ DailyMissionsScreen& BuildDailyMissionsScreen(GameObject& parent) {
     ui::RectTransform::Of(list).StretchToParent();
     screen.scrollRect->content = &ui::RectTransform::Of(list);
     screen.missionRowTemplate = kMissionRowTemplate;
-    if (!engine::Templates::Has(kMissionRowTemplate)) RegisterTemplates();
     GameObject* row = engine::Instantiate(kMissionRowTemplate, &list.transform());
     screen.spawnableMissionPrefab = row ? row->GetComponent<DailyMissionBehaviour>() : nullptr;
-    Bind(MakeButton(content, "BackButton", {-860, 480}, {100, 100}), "DailyMissionsScreen.OnClickBackButton",
-         [s = engine::Ref<DailyMissionsScreen>(&screen)] {
-             if (s) s->OnClickBackButton();
-         });
+    BindClick(MakeButton(content, "BackButton", {-860, 480}, {100, 100}),
+              "DailyMissionsScreen.OnClickBackButton", screen, &DailyMissionsScreen::OnClickBackButton);
     return screen;
 }
 
@@ -146,18 +149,15 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
         frame.SetActive(false);
         screen.dailyRewards.emplace_back(&tile);
     }
-    engine::Ref<DailyRewardsScreen> self(&screen);
     screen.collectRewardsButton = &MakeButton(content, "CollectButton", {-200, -400}, {320, 110});
     // Its key turns to "claimed" once today's reward is taken.
     LocalizedLabel(screen.collectRewardsButton->gameObject(), "Text", "claim", {0, 0}, {300, 90}, 36);
-    Bind(*screen.collectRewardsButton, "DailyRewardsScreen.CollectReward", [self] {
-        if (self) self->CollectReward(false);
-    });
+    BindClick(*screen.collectRewardsButton, "DailyRewardsScreen.CollectReward", screen,
+              &DailyRewardsScreen::CollectReward, false);
     screen.doubleRewardsButton = &MakeButton(content, "DoubleButton", {200, -400}, {320, 110});
     Label(screen.doubleRewardsButton->gameObject(), "Text", {0, 0}, {300, 90}, 36).SetText("x2");
-    Bind(*screen.doubleRewardsButton, "DailyRewardsScreen.OnClickDoubleReward", [self] {
-        if (self) self->OnClickDoubleReward();
-    });
+    BindClick(*screen.doubleRewardsButton, "DailyRewardsScreen.OnClickDoubleReward", screen,
+              &DailyRewardsScreen::OnClickDoubleReward);
     GameObject& season = content.CreateChild("RamadanDecoration");
     Place(season, {0, 470}, {1600, 80});
     season.AddComponent<ui::Image>().SetRaycastTarget(false);
@@ -166,10 +166,8 @@ DailyRewardsScreen& BuildDailyRewardsScreen(GameObject& parent, int days) {
     Place(plain, {0, 470}, {1600, 80});
     plain.AddComponent<ui::Image>().SetRaycastTarget(false);
     screen.nonRamadanObjects.emplace_back(&plain);
-    Bind(MakeButton(content, "BackButton", {-860, 480}, {100, 100}), "DailyRewardsScreen.OnClickBackButton",
-         [self] {
-             if (self) self->OnClickBackButton();
-         });
+    BindClick(MakeButton(content, "BackButton", {-860, 480}, {100, 100}),
+              "DailyRewardsScreen.OnClickBackButton", screen, &DailyRewardsScreen::OnClickBackButton);
     return screen;
 }
 
@@ -177,20 +175,17 @@ MainMenuTopPanel& BuildMainMenuTopPanel(GameObject& parent) {
     GameObject& bar = parent.CreateChild("MainMenuTopPanel");
     Place(bar, {0, 490}, {1920, 100});
     auto& panel = bar.AddComponent<MainMenuTopPanel>();
-    engine::Ref<MainMenuTopPanel> self(&panel);
     panel.dailyMissionsButton = &MakeButton(bar, "DailyMissionsButton", {300, 0}, {90, 90});
-    Bind(*panel.dailyMissionsButton, "MainMenuTopPanel.OnClickDailyMissionsButton", [self] {
-        if (self) self->OnClickDailyMissionsButton();
-    });
+    BindClick(*panel.dailyMissionsButton, "MainMenuTopPanel.OnClickDailyMissionsButton", panel,
+              &MainMenuTopPanel::OnClickDailyMissionsButton);
     GameObject& badge = panel.dailyMissionsButton->gameObject().CreateChild("NotifyObject");
     Place(badge, {35, 35}, {30, 30});
     badge.AddComponent<ui::Image>().SetRaycastTarget(false);
     badge.SetActive(false);
     panel.dailyMissionsNotifyObject = &badge;
     panel.dailyRewardsButton = &MakeButton(bar, "DailyRewardsButton", {420, 0}, {90, 90});
-    Bind(*panel.dailyRewardsButton, "MainMenuTopPanel.OnClickDailyRewardsButton", [self] {
-        if (self) self->OnClickDailyRewardsButton();
-    });
+    BindClick(*panel.dailyRewardsButton, "MainMenuTopPanel.OnClickDailyRewardsButton", panel,
+              &MainMenuTopPanel::OnClickDailyRewardsButton);
     panel.dailyRewardsDayCountText =
         &Label(panel.dailyRewardsButton->gameObject(), "DayCountText", {0, -30}, {80, 30}, 24);
     // The player's level, its progress and rank.
@@ -216,10 +211,8 @@ RamadanPopup& BuildRamadanPopup(GameObject& parent) {
     LocalizedLabel(*panel, "Description", "ramadanDescription", {0, 20}, {1000, 300}, 34);
     // Closed by its own button only.
     popup.backButtonEnabled = false;
-    Bind(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "RamadanPopup.OnClickCloseButton",
-         [p = engine::Ref<RamadanPopup>(&popup)] {
-             if (p) p->OnClickCloseButton();
-         });
+    BindClick(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "RamadanPopup.OnClickCloseButton",
+              popup, &RamadanPopup::OnClickCloseButton);
     return popup;
 }
 

@@ -27,7 +27,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
-using SceneWidgets::Bind;
+using SceneWidgets::BindClick;
 using SceneWidgets::MakeButton;
 using SceneWidgets::Place;
 
@@ -81,23 +81,25 @@ void AddControllerButtons(engine::Scene& scene) {
     set.SetActive(false);
 
     auto& reset = IconButton(set, "ResetCarButton", {640, 470});
-    Bind(reset, "ControllerButtons.OnClickResetCarButton", [&buttons] { buttons.OnClickResetCarButton(); });
+    BindClick(reset, "ControllerButtons.OnClickResetCarButton", buttons,
+              &ControllerButtons::OnClickResetCarButton);
     reset.gameObject().SetActive(false);
     buttons.resetCarButton = &reset.transform();
     auto& camera = IconButton(set, "ChangeCameraButton", {760, 470});
-    Bind(camera, "ControllerButtons.OnClickChangeCameraButton",
-         [&buttons] { buttons.OnClickChangeCameraButton(); });
+    BindClick(camera, "ControllerButtons.OnClickChangeCameraButton", buttons,
+              &ControllerButtons::OnClickChangeCameraButton);
     buttons.changeCameraButton = &camera.transform();
     // The pause screen binds its own button.
     buttons.pauseButton = &IconButton(set, "PauseButton", {880, 470}).transform();
     auto& mirror = IconButton(set, "MirrorButton", {0, 470});
-    Bind(mirror, "ControllerButtons.OnClickMirrorButton", [&buttons] { buttons.OnClickMirrorButton(); });
+    BindClick(mirror, "ControllerButtons.OnClickMirrorButton", buttons,
+              &ControllerButtons::OnClickMirrorButton);
     mirror.gameObject().SetActive(false);  // the interior view shows it
     buttons.mirrorButton = &mirror.transform();
 
     auto& engineButton = IconButton(set, "StartKillEngineButton", {360, -400});
-    Bind(engineButton, "ControllerButtons.OnClickStartKillEngineButton",
-         [&buttons] { buttons.OnClickStartKillEngineButton(); });
+    BindClick(engineButton, "ControllerButtons.OnClickStartKillEngineButton", buttons,
+              &ControllerButtons::OnClickStartKillEngineButton);
     auto& pulse = engineButton.gameObject().AddComponent<GearAnimation>();
     pulse.highlightedColor = {0.4f, 1, 0.4f, 1};
     pulse.duration = 0.8f;
@@ -114,8 +116,8 @@ void AddControllerButtons(engine::Scene& scene) {
     RectTransform::Of(extras).StretchToParent();
     buttons.extraButtonsParent = &extras.transform();
     auto& headlight = IconButton(extras, "HeadlightButton", {-880, 60});
-    Bind(headlight, "ControllerButtons.OnClickHeadlightButton",
-         [&buttons] { buttons.OnClickHeadlightButton(); });
+    BindClick(headlight, "ControllerButtons.OnClickHeadlightButton", buttons,
+              &ControllerButtons::OnClickHeadlightButton);
     buttons.headlightButton = &headlight.transform();
     auto& brightLight = IconButton(extras, "BrightLightButton", {-760, 60});
     BindHold(
@@ -124,16 +126,16 @@ void AddControllerButtons(engine::Scene& scene) {
         [&buttons] { buttons.OnPointerUpBrightLightButton(); });
     buttons.brightLightButton = &brightLight.transform();
     auto& left = IconButton(extras, "LeftIndicatorButton", {-880, -60});
-    Bind(left, "ControllerButtons.OnClickLeftIndicatorButton",
-         [&buttons] { buttons.OnClickLeftIndicatorButton(); });
+    BindClick(left, "ControllerButtons.OnClickLeftIndicatorButton", buttons,
+              &ControllerButtons::OnClickLeftIndicatorButton);
     buttons.leftIndicatorButton = &left.transform();
     auto& warning = IconButton(extras, "WarningIndicatorButton", {-760, -60});
-    Bind(warning, "ControllerButtons.OnClickWarningIndicatorButton",
-         [&buttons] { buttons.OnClickWarningIndicatorButton(); });
+    BindClick(warning, "ControllerButtons.OnClickWarningIndicatorButton", buttons,
+              &ControllerButtons::OnClickWarningIndicatorButton);
     buttons.warningIndicatorButton = &warning.transform();
     auto& right = IconButton(extras, "RightIndicatorButton", {-640, -60});
-    Bind(right, "ControllerButtons.OnClickRightIndicatorButton",
-         [&buttons] { buttons.OnClickRightIndicatorButton(); });
+    BindClick(right, "ControllerButtons.OnClickRightIndicatorButton", buttons,
+              &ControllerButtons::OnClickRightIndicatorButton);
     buttons.rightIndicatorButton = &right.transform();
     auto& horn = IconButton(extras, "HornButton", {-640, 60});
     BindHold(
@@ -239,16 +241,16 @@ void AddMiniMap(engine::Scene& scene, const MapTemplate& map) {
     miniMap.mapParentForSmallMiniMap = &RectTransform::Of(smallParent);
     auto& open = MakeButton(small, "MaximizeButton", {0, 0}, {300, 300});
     open.image()->SetColor({1, 1, 1, 0});
-    Bind(open, "MiniMapManager.MaximizeMinimap", [&miniMap] { miniMap.MaximizeMinimap(); });
+    BindClick(open, "MiniMapManager.MaximizeMinimap", miniMap, &MiniMapManager::MaximizeMinimap);
     auto& zoom = MakeButton(small, "ZoomButton", {115, -115}, {60, 60});
-    Bind(zoom, "MiniMapManager.OnClickZoomForSmallMiniMap",
-         [&miniMap] { miniMap.OnClickZoomForSmallMiniMap(); });
+    BindClick(zoom, "MiniMapManager.OnClickZoomForSmallMiniMap", miniMap,
+              &MiniMapManager::OnClickZoomForSmallMiniMap);
 
     auto& maximized = content.CreateChild("MaximizedMiniMap");
     Place(maximized, {0, 0}, {1000, 1000}).gameObject().AddComponent<engine::ui::Image>();
     miniMap.maximizedMiniMap = &maximized;
     auto& close = MakeButton(maximized, "CloseButton", {460, 460}, {90, 90});
-    Bind(close, "MiniMapManager.MinimizeMinimap", [&miniMap] { miniMap.MinimizeMinimap(); });
+    BindClick(close, "MiniMapManager.MinimizeMinimap", miniMap, &MiniMapManager::MinimizeMinimap);
     miniMap.closeButtonForMaximizedMiniMap = &close.transform();
     maximized.SetActive(false);
 

@@ -2,17 +2,23 @@
 
 #include "Car/CarTemplates.h"
 #include "Game/LevelTemplates.h"
+#include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/SceneManager.h"
 
-void RegisterGameScenes() {
-    using engine::SceneManager;
+void RegisterGameTemplates() {
     RegisterWindowTemplates();
     DailySystemsWindows::RegisterTemplates();
+    AccountWindows::RegisterTemplates();
     CarTemplates::EnsureRegistered();
     LevelTemplates::Register();
+}
+
+void RegisterGameScenes() {
+    using engine::SceneManager;
+    RegisterGameTemplates();
     SceneManager::Register("Startup", GameScenes::Startup, BuildStartupScene);
     SceneManager::Register("SplashScreen", GameScenes::SplashScreen, BuildSplashScene);
     SceneManager::Register("MainMenu", GameScenes::MainMenu, BuildMainMenuScene);

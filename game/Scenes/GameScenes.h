@@ -11,5 +11,7 @@ constexpr int MapRaceTrack = 5;
 constexpr int LoadingScene = 6;
 }  // namespace GameScenes
 
-// Registers every scene of the build list and the object templates the scenes use.
+// Registers every object template the scenes instantiate: the one list of them.
+void RegisterGameTemplates();
+// Registers every scene of the build list, and the templates.
 void RegisterGameScenes();

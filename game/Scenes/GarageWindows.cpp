@@ -16,6 +16,7 @@
 #include "MainMenu/GarageOrbitCamera.h"
 #include "MainMenu/MainMenuCameraAligner.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/StickerWindows.h"
 #include "SystemsAndManagers/ScreenFader.h"
 #include "UI/MainMenu/CarUpdateInfoPanel.h"
 #include "UI/MainMenu/CustomizationRequirement.h"
@@ -36,6 +37,7 @@
 #include "Utilities/ColorPicker.h"
 #include "Utilities/EventSystemSingleton.h"
 #include "Utilities/ScrollRectEnsureVisible.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -150,7 +152,7 @@ GameObject& ListRow(ui::ScrollRect& list, const std::string& name, int index, Ro
     auto& button = object.AddComponent<ui::Button>();
     row = &object.AddComponent<Row>();
     row->objectBoughtImage = &Mark(object, "Bought", {40, 40});
-    Bind(button, "ListRow.OnClick", [r = RefOf(*row)] { r.deref().OnClick(); });
+    BindClick(button, "ListRow.OnClick", *row, &Row::OnClick);
     return object;
 }
 
@@ -193,7 +195,7 @@ std::vector<engine::Ref<Row>> StageRows(GameObject& panel, MenuT& menu, engine::
         Row& row = object.AddComponent<Row>();
         row.*owner = &menu;
         AddStageRow(panel, row, stage, firstIndex + stage - 1);
-        Bind(*row.upgradeButton, "StageRow.OnClickUpgrade", [r = RefOf(row)] { r.deref().OnClickUpgrade(); });
+        BindClick(*row.upgradeButton, "StageRow.OnClickUpgrade", row, &Row::OnClickUpgrade);
         rows.emplace_back(&row);
     }
     return rows;
@@ -221,6 +223,7 @@ void BuildCategories(GameObject& root, GarageScreen& screen) {
         {Menu::BodyPaint, "BodyPaintButton", "bodyPaint", "UnlockBodyPaint"},
         {Menu::GlassPaint, "GlassPaintButton", "glassPaint", "UnlockGlassPaint"},
         {Menu::NeonPaint, "NeonPaintButton", "neonPaint", "UnlockNeonShadow"},
+        {Menu::DecalPaint, "DecalPaintButton", "decals", "UnlockDecals"},
         {Menu::Wheels, "WheelsButton", "wheels", "UnlockWheels"},
         {Menu::Spoilers, "SpoilersButton", "spoilers", "UnlockSpoilers"},
         {Menu::Suspensions, "SuspensionsButton", "suspensions", "UnlockSuspansions"},
@@ -237,8 +240,8 @@ void BuildCategories(GameObject& root, GarageScreen& screen) {
         ++i;
         ui::Button& button = MakeButton(panel, c.object, at, {280, 160});
         LocalizedLabel(button.gameObject(), "Text", c.label, {0, 0}, {260, 60}, 32);
-        Bind(button, "GarageScreen.OnClickAnyChangeTuningMenuButton",
-             [s = RefOf(screen), type = c.type] { s.deref().OnClickAnyChangeTuningMenuButton(type); });
+        BindClick(button, "GarageScreen.OnClickAnyChangeTuningMenuButton", screen,
+                  &GarageScreen::OnClickAnyChangeTuningMenuButton, c.type);
         auto& lock = button.gameObject().AddComponent<CustomizationRequirement>();
         lock.remoteDataId = c.unlockId;
         GameObject& locked = Panel(button.gameObject(), "Locked", {0, 0}, {280, 160});
@@ -485,6 +488,10 @@ void AddGarage(engine::Scene& scene, GameObject& canvas) {
     }
     GameObject& stand = root.CreateChild("CarsSpawnParent");
     garage.carsSpawnParent = &stand.transform();
+    // The floor the shown car stands on.
+    auto& floor = root.CreateChild("Floor").AddComponent<engine::BoxCollider>();
+    floor.SetCenter({0, -0.1f, 0});
+    floor.SetSize({20, 0.2f, 20});
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag(engine::Camera::kMainCameraTag);
@@ -558,16 +565,19 @@ GarageScreen& BuildGarageScreen(GameObject& parent) {
     BuildSuspensionsMenu(menus, screen);
     BuildStageMenus(menus, screen, stats);
     BuildDrivetrainMenu(menus, screen);
+    StickerWindows::BuildStickerMenu(menus, screen);
     for (auto& entry : screen.tuningMenus) entry.panel->SetActive(false);
     return screen;
+}
+
+ColorPicker& BuildColorPicker(GameObject& parent, Vector2 position) {
+    return MakeColorPicker(parent, position);
 }
 
 void AddGarageButton(MainScreen& mainScreen) {
     ui::Button& button = MakeButton(*mainScreen.content, "GarageButton", {-500, -200}, {420, 220});
     LocalizedLabel(button.gameObject(), "Text", "garage", {0, 0}, {400, 80}, 48);
-    Bind(button, "MainScreen.OpenGarage", [] {
-        if (GarageScreen* garage = GarageScreen::Instance()) garage->Open();
-    });
+    BindClick(button, mainScreen, &MainScreen::OnClickGarageButton);
 }
 
 }  // namespace GarageWindows

@@ -3,11 +3,12 @@
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/GarageWindows.h"
+#include "Scenes/MenuWindows.h"
+#include "Scenes/MultiplayerWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
 #include "Scenes/SoundObjects.h"
-#include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
@@ -52,44 +53,6 @@ void AddCurrencyTransaction(engine::GameObject& canvas) {
     transaction.purchaseRequestPopupNoButton = &MakeButton(panel, "NoButton", {180, -180}, {300, 100});
 }
 
-// The first visit's walk, over the screens and the top bar. The instructor's box carries the dark
-// overlay that holds the menu back while a message is typed. The garage, drive and parking-mode
-// buttons it points at come with the main screen's and the mode screen's buttons.
-void AddMainMenuTutorial(engine::GameObject& canvas, MainScreen& mainScreen, engine::ui::Button& backButton) {
-    namespace ui = engine::ui;
-    using namespace SceneWidgets;
-    auto& root = canvas.CreateChild("MainMenuTutorial");
-    ui::RectTransform::Of(root).StretchToParent();
-    auto& tutorial = root.AddComponent<MainMenuTutorialManager>();
-    auto highlight = [&root](const char* name, engine::Vector2 position, engine::Vector2 size) {
-        auto& object = root.CreateChild(name);
-        Place(object, position, size);
-        object.AddComponent<ui::Image>().SetRaycastTarget(false);
-        object.SetActive(false);
-        return &object;
-    };
-    tutorial.garageButtonActivator = highlight("GarageButtonActivator", {-500, -200}, {420, 220});
-    tutorial.driveButtonActivator = highlight("DriveButtonActivator", {500, -200}, {420, 220});
-    tutorial.parkModeButtonActivator = highlight("ParkModeButtonActivator", {-500, 0}, {420, 420});
-
-    auto& instructor = root.CreateChild("Instructor");
-    ui::RectTransform::Of(instructor).StretchToParent();
-    tutorial.instructor = &instructor;
-    auto& overlay = instructor.CreateChild("InstructorBlackPanel");
-    ui::RectTransform::Of(overlay).StretchToParent();
-    overlay.AddComponent<ui::Image>().SetColor({0, 0, 0, 0.7f});
-    tutorial.instructorBlackPanel = &overlay;
-    auto& box = instructor.CreateChild("MessageBox");
-    Place(box, {0, 300}, {1400, 260});
-    box.AddComponent<ui::Image>().SetRaycastTarget(false);
-    tutorial.instructorName = &Label(box, "InstructorName", {-450, 85}, {440, 60}, 40);
-    tutorial.message = &Label(box, "Message", {0, -25}, {1340, 160}, 38);
-    instructor.SetActive(false);
-    tutorial.arrowPointerForLevel1 = highlight("ArrowPointerForLevel1", {-600, 100}, {120, 120});
-
-    tutorial.backButton = &backButton;
-    tutorial.mainMenu = &mainScreen.content->transform();
-}
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
@@ -121,7 +84,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
     // Last: over every other popup.
     CloudSyncPopup& cloudSync = AccountWindows::BuildCloudSyncPopup(popupRoot);
 
-    AccountWindows::AddPromoCodeButton(BuildMainMenuTopPanel(canvas));
+    MainMenuTopPanel& topPanel = BuildMainMenuTopPanel(canvas);
+    AccountWindows::AddPromoCodeButton(topPanel);
+    const MenuWindows::Built menu = MenuWindows::BuildMenu(screenRoot, popupRoot, mainScreen, topPanel);
+    cloudSync.transform().SetAsLastSibling();
     AddCurrencyTransaction(canvas);
     engine::GameObject& back = canvas.CreateChild("BackButton");
     auto& backRect = ui::RectTransform::Of(back);
@@ -129,17 +95,20 @@ void BuildMainMenuScene(engine::Scene& scene) {
     backRect.SetSizeDelta({100, 100});
     back.AddComponent<ui::Image>();
     auto& backButton = back.AddComponent<ui::Button>();
-    AddMainMenuTutorial(canvas, mainScreen, backButton);
+    MenuWindows::AddMainMenuTutorial(canvas, screenRoot, mainScreen, backButton);
     GarageWindows::AddGarage(scene, canvas);
 
     engine::GameObject& managers = scene.CreateObject("WindowManagers");
     auto& screens = managers.AddComponent<ScreenManager>();
     screens.screens = {&mainScreen, &missions, &rewards, &garage};
+    screens.screens.insert(screens.screens.end(), menu.screens.begin(), menu.screens.end());
     screens.backgroundCanvasGroup = &backgroundGroup;
     screens.backButton = &backButton;
     auto& popups = managers.AddComponent<PopupManager>();
     popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
+    popups.popups.insert(popups.popups.end(), menu.popups.begin(), menu.popups.end());
     SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
+    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

@@ -16,7 +16,10 @@
 #include "Native/MultiplayerAdManager.h"
 #include "Scenes/DrivingInterface.h"
 #include "Scenes/DrivingObjects.h"
+#include "Scenes/EventWindows.h"
 #include "Scenes/HeadsUpObjects.h"
+#include "Scenes/ResultWindows.h"
+#include "Scenes/RoomWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SettingsWindows.h"
@@ -37,7 +40,7 @@
 
 namespace {
 using GameMode = GameModeManager::GameMode;
-using SceneWidgets::Bind;
+using SceneWidgets::BindClick;
 using SceneWidgets::Label;
 using SceneWidgets::MakeButton;
 using SceneWidgets::Place;
@@ -151,7 +154,8 @@ void AddHubInterface(engine::Scene& scene, InGameManager& hub) {
     Place(tutorial, {0, 0}, {1400, 700}).gameObject().AddComponent<engine::ui::Image>();
     LocalizedLabel(tutorial, "Text", "freeRide", {0, 200}, {1300, 200}, 48);
     auto& ok = MakeButton(tutorial, "FreeDriveTutorialButton", {0, -250}, {360, 120});
-    Bind(ok, "InGameManager.FreeDriveTutorialCompleted", [&hub] { hub.FreeDriveTutorialCompleted(); });
+    BindClick(ok, "InGameManager.FreeDriveTutorialCompleted", hub,
+              &InGameManager::FreeDriveTutorialCompleted);
     tutorial.SetActive(false);
     hub.FreeDriveTutorialPanel = &tutorial;
 
@@ -197,12 +201,12 @@ void AddInGameTutorial(engine::Scene& scene) {
     tutorial.steeringWheelButton = &wheel;
     tutorial.arrowsButton = &arrows;
     tutorial.gyroButton = &gyro;
-    Bind(wheel, "InGameTutorialManager.ChooseControlType",
-         [&tutorial] { tutorial.ChooseControlType(Control::SteeringWheel); });
-    Bind(arrows, "InGameTutorialManager.ChooseControlType",
-         [&tutorial] { tutorial.ChooseControlType(Control::Arrows); });
-    Bind(gyro, "InGameTutorialManager.ChooseControlType",
-         [&tutorial] { tutorial.ChooseControlType(Control::Tilting); });
+    BindClick(wheel, "InGameTutorialManager.ChooseControlType", tutorial,
+              &InGameTutorialManager::ChooseControlType, Control::SteeringWheel);
+    BindClick(arrows, "InGameTutorialManager.ChooseControlType", tutorial,
+              &InGameTutorialManager::ChooseControlType, Control::Arrows);
+    BindClick(gyro, "InGameTutorialManager.ChooseControlType", tutorial,
+              &InGameTutorialManager::ChooseControlType, Control::Tilting);
     controlsPanel.SetActive(false);
     tutorial.controlsPanel = &controlsPanel;
 
@@ -214,18 +218,18 @@ void AddInGameTutorial(engine::Scene& scene) {
     Label(normal.gameObject(), "Label", {0, -150}, {380, 80}, 36);
     tutorial.gradualButton = &gradual;
     tutorial.normalButton = &normal;
-    Bind(gradual, "InGameTutorialManager.ChooseGasPedal",
-         [&tutorial] { tutorial.ChooseGasPedal(GasPedal::Gradual); });
-    Bind(normal, "InGameTutorialManager.ChooseGasPedal",
-         [&tutorial] { tutorial.ChooseGasPedal(GasPedal::Normal); });
+    BindClick(gradual, "InGameTutorialManager.ChooseGasPedal", tutorial,
+              &InGameTutorialManager::ChooseGasPedal, GasPedal::Gradual);
+    BindClick(normal, "InGameTutorialManager.ChooseGasPedal", tutorial,
+              &InGameTutorialManager::ChooseGasPedal, GasPedal::Normal);
     gasPanel.SetActive(false);
     tutorial.gasPedalPanel = &gasPanel;
 
     auto& next = MakeButton(controlsPanel, "ContinueButton", {0, -330}, {360, 110});
-    Bind(next, "InGameTutorialManager.Continue", [&tutorial, &gasPanel] { tutorial.Continue(&gasPanel); });
+    BindClick(next, "InGameTutorialManager.Continue", tutorial, &InGameTutorialManager::Continue, &gasPanel);
     auto& done = MakeButton(gasPanel, "ContinueButton", {0, -330}, {360, 110});
-    Bind(done, "InGameTutorialManager.Continue",
-         [&tutorial, driveCanvas] { tutorial.Continue(driveCanvas); });
+    BindClick(done, "InGameTutorialManager.Continue", tutorial, &InGameTutorialManager::Continue,
+              driveCanvas);
 
     auto& indicator = canvas.CreateChild("EngineStartIndicator");
     Place(indicator, {560, -180}, {200, 200});
@@ -238,6 +242,7 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     map.model().Build(scene);
     // Before the hub, so that the interfaces are hidden before the hub opens the first one.
     AddHeadsUpObjects(scene);
+    RoomWindows::AddToMapScene(scene);
     auto& hub = scene.CreateObject("InGameManager").AddComponent<InGameManager>();
     AddDrivingObjects(scene);
     if (auto* rig = RootNamed(scene, "VehicleCamera")) hub.vehicleCamera = rig->GetComponent<VehicleCamera>();
@@ -264,7 +269,9 @@ void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAm
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
     AddMultiplayerAdManager(scene);
     scene.CreateObject("InGameAdManager").AddComponent<InGameAdManager>();
-    // Last: it lists its screen with the scene's screen manager.
+    // Last: they list their screens with the scene's screen manager.
+    ResultWindows::AddToMapScene(scene);
+    EventWindows::AddToMapScene(scene, map, hub);
     SettingsWindows::AddToMapScene(scene);
 }
 }  // namespace

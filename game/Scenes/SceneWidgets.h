@@ -73,20 +73,28 @@ void Bind(engine::ui::Button& button, const char* what, F action) {
     });
 }
 
-// A click that calls a component's method for as long as the component lives; the button's name
-// labels a failure in the log.
-template <typename T, typename C>
-requires std::is_base_of_v<T, C>
-void BindClick(engine::ui::Button& button, C& component, void (T::*method)()) {
-    button.onClick.AddListener([&button, self = engine::Ref<T>(&component), method] {
+// A click that calls a component's method, with the given arguments, for as long as the
+// component lives; a failure is logged under `what` ("Class.Method" by the game's convention).
+template <typename T, typename C, typename R, typename... Params, typename... Args>
+requires std::is_base_of_v<T, C> && std::is_invocable_v<R (T::*)(Params...), T*, const Args&...>
+void BindClick(engine::ui::Button& button, std::string what, C& component, R (T::*method)(Params...),
+               Args... args) {
+    button.onClick.AddListener([what = std::move(what), self = engine::Ref<T>(&component), method, args...] {
         T* target = self.get();
         if (!target) return;
         try {
-            (target->*method)();
+            (target->*method)(args...);
         } catch (const std::exception& e) {
-            engine::Log::Error(button.gameObject().name() + " : " + e.what());
+            engine::Log::Error(what + " : " + e.what());
         }
     });
+}
+
+// The same, with a failure logged under the button's name.
+template <typename T, typename C, typename R, typename... Params, typename... Args>
+requires std::is_base_of_v<T, C> && std::is_invocable_v<R (T::*)(Params...), T*, const Args&...>
+void BindClick(engine::ui::Button& button, C& component, R (T::*method)(Params...), Args... args) {
+    BindClick(button, button.gameObject().name(), component, method, std::move(args)...);
 }
 
 }  // namespace SceneWidgets

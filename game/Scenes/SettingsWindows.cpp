@@ -125,19 +125,14 @@ void BuildControlsPage(SettingsScreen& screen, GameObject& page) {
         LocalizedLabel(button.gameObject(), "Text", controls[i].key, {0, -45}, {250, 50}, 30);
         *controls[i].button = &button;
         *controls[i].icon = &iconImage;
-        Bind(button, "SettingsScreen.ChangeControl", [s, i] {
-            if (s) s->ChangeControl(i);
-        });
+        BindClick(button, "SettingsScreen.ChangeControl", screen, &SettingsScreen::ChangeControl, i);
     }
     RowLabel(page, "GasPedalLabel", "gasPedal", kRowY[1] - 40);
     screen.gradualGas = &Option(page, "GradualGasButton", -100, kRowY[1] - 40, Key("gradual"));
-    Bind(*screen.gradualGas, "SettingsScreen.ChangeGasPedal", [s] {
-        if (s) s->ChangeGasPedal(0);
-    });
+    BindClick(*screen.gradualGas, "SettingsScreen.ChangeGasPedal", screen, &SettingsScreen::ChangeGasPedal,
+              0);
     screen.normalGas = &Option(page, "NormalGasButton", 200, kRowY[1] - 40, Key("normal"));
-    Bind(*screen.normalGas, "SettingsScreen.ChangeGasPedal", [s] {
-        if (s) s->ChangeGasPedal(1);
-    });
+    BindClick(*screen.normalGas, "SettingsScreen.ChangeGasPedal", screen, &SettingsScreen::ChangeGasPedal, 1);
 
     struct Assist {
         const char* name;
@@ -165,7 +160,6 @@ void BuildControlsPage(SettingsScreen& screen, GameObject& page) {
 }
 
 void BuildGraphicsPage(SettingsScreen& screen, GameObject& page) {
-    engine::Ref<SettingsScreen> s(&screen);
     RowLabel(page, "QualityLabel", "graphicsQuality", kRowY[0]);
     struct Preset {
         const char* name;
@@ -184,18 +178,14 @@ void BuildGraphicsPage(SettingsScreen& screen, GameObject& page) {
         *presets[i].button = &button;
         *presets[i].text = &LocalizedLabel(button.gameObject(), "Text", presets[i].key, {0, 0},
                                            {kOptionSize.x - 20, 80}, 34);
-        Bind(button, "SettingsScreen.ChangeGraphics", [s, i] {
-            if (s) s->ChangeGraphics(i);
-        });
+        BindClick(button, "SettingsScreen.ChangeGraphics", screen, &SettingsScreen::ChangeGraphics, i);
     }
     RowLabel(page, "FpsLabel", "fps", kRowY[1]);
     for (int fps : {30, 60}) {
         ui::Button& button = Option(page, "FPS" + std::to_string(fps) + "Button",
                                     fps == 30 ? -100.0f : 190.0f, kRowY[1], Plain(fps == 30 ? "30" : "60"));
         (fps == 30 ? screen.fps30 : screen.fps60) = &button;
-        Bind(button, "SettingsScreen.ChangeFPS", [s, fps] {
-            if (s) s->ChangeFPS(fps);
-        });
+        BindClick(button, "SettingsScreen.ChangeFPS", screen, &SettingsScreen::ChangeFPS, fps);
     }
     RowLabel(page, "ResolutionLabel", "resolution", kRowY[2]);
     struct Size {
@@ -209,9 +199,7 @@ void BuildGraphicsPage(SettingsScreen& screen, GameObject& page) {
     for (int i = 0; i < 3; ++i) {
         ui::Button& button = Option(page, sizes[i].name, -100.0f + 290.0f * i, kRowY[2], Key(sizes[i].key));
         *sizes[i].button = &button;
-        Bind(button, "SettingsScreen.ChangeResolution", [s, i] {
-            if (s) s->ChangeResolution(i);
-        });
+        BindClick(button, "SettingsScreen.ChangeResolution", screen, &SettingsScreen::ChangeResolution, i);
     }
 }
 
@@ -219,13 +207,9 @@ void BuildGameplayPage(SettingsScreen& screen, GameObject& page) {
     engine::Ref<SettingsScreen> s(&screen);
     RowLabel(page, "SpeedUnitLabel", "speedUnit", kRowY[0]);
     screen.kmh = &Option(page, "KMHButton", -100, kRowY[0], Plain("km/h"));
-    Bind(*screen.kmh, "SettingsScreen.ChangeSpeedUnit", [s] {
-        if (s) s->ChangeSpeedUnit(0);
-    });
+    BindClick(*screen.kmh, "SettingsScreen.ChangeSpeedUnit", screen, &SettingsScreen::ChangeSpeedUnit, 0);
     screen.mph = &Option(page, "MPHButton", 190, kRowY[0], Plain("mph"));
-    Bind(*screen.mph, "SettingsScreen.ChangeSpeedUnit", [s] {
-        if (s) s->ChangeSpeedUnit(1);
-    });
+    BindClick(*screen.mph, "SettingsScreen.ChangeSpeedUnit", screen, &SettingsScreen::ChangeSpeedUnit, 1);
     screen.trafficToggle = &Switch(page, "TrafficToggle", -100, kRowY[1], Key("traffic"));
     BindToggle(*screen.trafficToggle, "SettingsScreen.ChangeTrafficOn", [s](bool value) {
         if (s) s->ChangeTrafficOn(value);
@@ -246,7 +230,6 @@ void BuildLanguagePage(GameObject& page) {
 }
 
 void BuildMusicPage(SettingsScreen& screen, GameObject& page) {
-    engine::Ref<SettingsScreen> s(&screen);
     struct Row {
         const char* label;
         const char* key;
@@ -269,9 +252,7 @@ void BuildMusicPage(SettingsScreen& screen, GameObject& page) {
             ui::Button& button = Option(page, value ? r.onName : r.offName, value ? -100.0f : 190.0f,
                                         kRowY[row], Key(value ? "on" : "off"));
             *(value ? r.on : r.off) = &button;
-            Bind(button, "SettingsScreen.ChangeSoundOrMusic", [s, change = r.change, value] {
-                if (s) ((*s).*change)(value);
-            });
+            BindClick(button, "SettingsScreen.ChangeSoundOrMusic", screen, r.change, value);
         }
     }
 }
@@ -291,7 +272,6 @@ ui::Text& Paragraph(GameObject& panel, const std::string& name, const char* key,
 
 SettingsScreen& BuildSettingsScreen(GameObject& parent, bool inMapScene) {
     auto& screen = Window<SettingsScreen>(parent, "SettingsScreen", true);
-    engine::Ref<SettingsScreen> s(&screen);
     GameObject& content = *screen.content;
     GameObject& backdrop = content.CreateChild("Background");
     ui::RectTransform::Of(backdrop).StretchToParent();
@@ -315,9 +295,8 @@ SettingsScreen& BuildSettingsScreen(GameObject& parent, bool inMapScene) {
         ui::Button& button = MakeButton(content, std::string(tab.name) + "TabButton",
                                         {-720.0f + 360.0f * static_cast<float>(index), 300}, {330, 90});
         LocalizedLabel(button.gameObject(), "Text", tab.key, {0, 0}, {310, 80}, 36);
-        Bind(button, "SettingsScreen.OpenMenuWithButtonClick", [s, index] {
-            if (s) s->OpenMenuWithButtonClick(index);
-        });
+        BindClick(button, "SettingsScreen.OpenMenuWithButtonClick", screen,
+                  &SettingsScreen::OpenMenuWithButtonClick, index);
         GameObject& page = Page(content, std::string(tab.name) + "Page");
         switch (tab.tab) {
             case Tab::Controls:
@@ -344,26 +323,21 @@ SettingsScreen& BuildSettingsScreen(GameObject& parent, bool inMapScene) {
     ui::Button& cloudSync = MakeButton(content, "CloudSyncButton", {-600, -440}, {440, 100});
     screen.cloudSyncButton = &cloudSync;
     screen.cloudSyncButtonText = &Label(cloudSync.gameObject(), "Text", {0, 0}, {420, 90}, 28);
-    Bind(cloudSync, "SettingsScreen.OnClickCloudSyncButton", [s] {
-        if (s) s->OnClickCloudSyncButton();
-    });
-    Bind(BottomButton(content, "PrivacyPolicyButton", inMapScene ? 0.0f : -160.0f, "privacyPolicy"),
-         "SettingsScreen.OnClickPrivacyPolicyButton", [s] {
-             if (s) s->OnClickPrivacyPolicyButton();
-         });
+    BindClick(cloudSync, "SettingsScreen.OnClickCloudSyncButton", screen,
+              &SettingsScreen::OnClickCloudSyncButton);
+    BindClick(BottomButton(content, "PrivacyPolicyButton", inMapScene ? 0.0f : -160.0f, "privacyPolicy"),
+              "SettingsScreen.OnClickPrivacyPolicyButton", screen,
+              &SettingsScreen::OnClickPrivacyPolicyButton);
     screen.androidPrivacyPolicyURL = engine::Settings::GetString("privacyPolicyUrl");
     screen.iOSPrivacyPolicyURL = screen.androidPrivacyPolicyURL;
     screen.termsOfUseURL = engine::Settings::GetString("termsOfUseUrl");
     if (inMapScene) {
-        Bind(MakeButton(content, "InGameBackButton", {-860, 400}, {100, 100}),
-             "SettingsScreen.OnClickInGameBackButton", [s] {
-                 if (s) s->OnClickInGameBackButton();
-             });
+        BindClick(MakeButton(content, "InGameBackButton", {-860, 400}, {100, 100}),
+                  "SettingsScreen.OnClickInGameBackButton", screen, &SettingsScreen::OnClickInGameBackButton);
         return screen;
     }
-    Bind(BottomButton(content, "CreditsButton", 250, "credits"), "SettingsScreen.OnClickCreditsButton", [s] {
-        if (s) s->OnClickCreditsButton();
-    });
+    BindClick(BottomButton(content, "CreditsButton", 250, "credits"), "SettingsScreen.OnClickCreditsButton",
+              screen, &SettingsScreen::OnClickCreditsButton);
     // The screen binds this one itself when it starts.
     screen.deleteAccountButton = &BottomButton(content, "DeleteAccountButton", 660, "deleteAccount");
     return screen;
@@ -383,7 +357,6 @@ CreditsScreen& BuildCreditsScreen(GameObject& parent) {
 EasterPopup& BuildEasterPopup(GameObject& parent) {
     GameObject* panel = nullptr;
     auto& popup = Popup<EasterPopup>(parent, "EasterPopup", {1200, 800}, panel);
-    engine::Ref<EasterPopup> self(&popup);
     LocalizedLabel(*panel, "Title", "easterTitle", {0, 330}, {1100, 80}, 48);
 
     GameObject& eggsPanel = panel->CreateChild("EastersPanel");
@@ -402,9 +375,7 @@ EasterPopup& BuildEasterPopup(GameObject& parent) {
     }
     ui::Button& select = MakeButton(eggsPanel, "SelectEggButton", {0, -320}, {420, 100});
     LocalizedLabel(select.gameObject(), "Text", "stopTheEggs", {0, 0}, {400, 90}, 38);
-    Bind(select, "EasterPopup.OnClickSelectEggButton", [self] {
-        if (self) self->OnClickSelectEggButton();
-    });
+    BindClick(select, "EasterPopup.OnClickSelectEggButton", popup, &EasterPopup::OnClickSelectEggButton);
 
     GameObject& prizePanel = panel->CreateChild("RewardsPanel");
     ui::RectTransform::Of(prizePanel).StretchToParent();
@@ -417,9 +388,7 @@ EasterPopup& BuildEasterPopup(GameObject& parent) {
     popup.rewardValueText = &Label(prizePanel, "RewardValueText", {0, -150}, {600, 80}, 52);
     ui::Button& claim = MakeButton(prizePanel, "ClaimButton", {0, -300}, {420, 100});
     LocalizedLabel(claim.gameObject(), "Text", "claim", {0, 0}, {400, 90}, 38);
-    Bind(claim, "EasterPopup.OnClickClaimButton", [self] {
-        if (self) self->OnClickClaimButton();
-    });
+    BindClick(claim, "EasterPopup.OnClickClaimButton", popup, &EasterPopup::OnClickClaimButton);
     prizePanel.SetActive(false);
 
     GameObject& flash = panel->CreateChild("Flash");
@@ -442,18 +411,14 @@ EasterPopup& BuildEasterPopup(GameObject& parent) {
 Tremjo2Popup& BuildTremjo2Popup(GameObject& parent) {
     GameObject* panel = nullptr;
     auto& popup = Popup<Tremjo2Popup>(parent, "Tremjo2Popup", {1100, 640}, panel);
-    engine::Ref<Tremjo2Popup> self(&popup);
     popup.storePage = engine::Settings::GetString("sequelStorePage");
     LocalizedLabel(*panel, "Title", "sequelTitle", {0, 240}, {1000, 80}, 48);
     Paragraph(*panel, "Description", "sequelDescription", {0, 60}, {1000, 220});
     ui::Button& open = MakeButton(*panel, "OpenButton", {0, -200}, {420, 100});
     LocalizedLabel(open.gameObject(), "Text", "download", {0, 0}, {400, 90}, 38);
-    Bind(open, "Tremjo2Popup.OnClickOpenButton", [self] {
-        if (self) self->OnClickOpenButton();
-    });
-    Bind(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "Tremjo2Popup.OnClickCloseButton", [self] {
-        if (self) self->OnClickCloseButton();
-    });
+    BindClick(open, "Tremjo2Popup.OnClickOpenButton", popup, &Tremjo2Popup::OnClickOpenButton);
+    BindClick(MakeButton(*panel, "CloseButton", {500, 270}, {80, 80}), "Tremjo2Popup.OnClickCloseButton",
+              popup, &Tremjo2Popup::OnClickCloseButton);
     // Closed by its own buttons only.
     popup.backButtonEnabled = false;
     return popup;
@@ -462,7 +427,6 @@ Tremjo2Popup& BuildTremjo2Popup(GameObject& parent) {
 RateUsPopup& BuildRateUsPopup(GameObject& parent) {
     GameObject* panel = nullptr;
     auto& popup = Popup<RateUsPopup>(parent, "RateUsPopup", {1100, 640}, panel);
-    engine::Ref<RateUsPopup> self(&popup);
     LocalizedLabel(*panel, "Title", "rateUsTitle", {0, 240}, {1000, 80}, 48);
     Paragraph(*panel, "Description", "rateUsDescription", {0, 80}, {1000, 200});
     struct Answer {
@@ -477,9 +441,7 @@ RateUsPopup& BuildRateUsPopup(GameObject& parent) {
     for (const Answer& answer : answers) {
         ui::Button& button = MakeButton(*panel, answer.name, {answer.x, -200}, {300, 100});
         LocalizedLabel(button.gameObject(), "Text", answer.key, {0, 0}, {280, 90}, 36);
-        Bind(button, answer.name, [self, click = answer.click] {
-            if (self) ((*self).*click)();
-        });
+        BindClick(button, answer.name, popup, answer.click);
     }
     // Closed by its own buttons only.
     popup.backButtonEnabled = false;
@@ -495,9 +457,8 @@ void AddToMainMenu(GameObject& screenRoot, GameObject& popupRoot, MainScreen& ma
 
     ui::Button& settingsButton = MakeButton(*mainScreen.content, "SettingsButton", {800, -420}, {220, 120});
     LocalizedLabel(settingsButton.gameObject(), "Text", "settings", {0, 0}, {200, 100}, 34);
-    Bind(settingsButton, "MainScreen.OnClickSettingsButton", [main = engine::Ref<MainScreen>(&mainScreen)] {
-        if (main) main->OnClickSettingsButton();
-    });
+    BindClick(settingsButton, "MainScreen.OnClickSettingsButton", mainScreen,
+              &MainScreen::OnClickSettingsButton);
 
     // In the order they decide when the menu starts; drawn under the popups made before them (the
     // cloud-sync popup stays on top).
@@ -518,9 +479,6 @@ void AddToMapScene(engine::Scene& scene) {
 
     GameObject& canvas = scene.CreateObject("SettingsCanvas");
     canvas.AddComponent<ui::Canvas>().SetSortingOrder(40);
-    // What the pause menu's settings button does.
-    Bind(MakeButton(canvas, "SettingsButton", {860, 480}, {100, 100}), "PauseScreen.OnClickSettingsButton",
-         [] { SettingsScreen::Instance()->Open(); });
     GameObject& screenRoot = canvas.CreateChild("Screens");
     ui::RectTransform::Of(screenRoot).StretchToParent();
     screens->screens.push_back(&BuildSettingsScreen(screenRoot, true));

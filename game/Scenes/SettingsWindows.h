@@ -30,8 +30,7 @@ RateUsPopup& BuildRateUsPopup(engine::GameObject& parent);
 void AddToMainMenu(engine::GameObject& screenRoot, engine::GameObject& popupRoot, MainScreen& mainScreen,
                    ScreenManager& screens, PopupManager& popups);
 // The map scenes' settings screen on a canvas of its own, listed in the scene's screen manager
-// (made when the scene has none), with the settings button over the game that the pause menu's
-// settings button stands for until the map scenes have one.
+// (made when the scene has none); the pause menu opens it.
 void AddToMapScene(engine::Scene& scene);
 
 }  // namespace SettingsWindows

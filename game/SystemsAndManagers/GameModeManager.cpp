@@ -34,24 +34,34 @@ GameModeManager::Map GameModeManager::GetDriftLevelMapAt(int index) const {
     return At(driftLevelMaps, index, "driftLevelMaps");
 }
 
-std::vector<GameModeManager::Map> GameModeManager::LoadParkingLevelMaps() {
+std::vector<GameModeManager::Map> GameModeManager::LoadLevelMaps(const std::string& asset,
+                                                                 const std::string& key,
+                                                                 const std::string& what) {
     std::vector<Map> maps;
-    auto data = engine::Resources::LoadJson("ParkingLevelMaps");
-    if (!data || !data->contains("parkingLevelMaps") || !data->at("parkingLevelMaps").is_array()) {
-        engine::Log::Error("GameModeManager: no parking level maps");
+    auto data = engine::Resources::LoadJson(asset);
+    if (!data || !data->contains(key) || !data->at(key).is_array()) {
+        engine::Log::Error("GameModeManager: no " + what + " level maps");
         return maps;
     }
-    for (const auto& entry : data->at("parkingLevelMaps")) {
+    for (const auto& entry : data->at(key)) {
         std::optional<Map> map;
         for (const auto& named : EnumTraits<Map>::entries)
             if (entry.is_string() && entry.get<std::string>() == named.name) map = named.value;
         if (!map) {
-            engine::Log::Error("GameModeManager: unknown parking level map " + entry.dump());
+            engine::Log::Error("GameModeManager: unknown " + what + " level map " + entry.dump());
             return {};
         }
         maps.push_back(*map);
     }
     return maps;
+}
+
+std::vector<GameModeManager::Map> GameModeManager::LoadParkingLevelMaps() {
+    return LoadLevelMaps("ParkingLevelMaps", "parkingLevelMaps", "parking");
+}
+
+std::vector<GameModeManager::Map> GameModeManager::LoadDriftLevelMaps() {
+    return LoadLevelMaps("DriftLevelMaps", "driftLevelMaps", "drift");
 }
 
 void GameModeManager::RegisterForLogin() {

@@ -62,6 +62,8 @@ public:
     // The map of every parking level, from the data asset "ParkingLevelMaps" (empty, and logged,
     // when the asset is missing or names an unknown map).
     static std::vector<Map> LoadParkingLevelMaps();
+    // The map of every drift level, from the data asset "DriftLevelMaps" (the same way).
+    static std::vector<Map> LoadDriftLevelMaps();
 
     // The localized name of the current mode; none for a value outside the enumeration.
     std::optional<std::string> GetModeString() const;
@@ -70,6 +72,10 @@ public:
     void RegisterForLogin() override;
     // A login of another account keeps the game's parameters.
     void OnResetForLogin() override {}
+
+private:
+    static std::vector<Map> LoadLevelMaps(const std::string& asset, const std::string& key,
+                                          const std::string& what);
 };
 
 template <>

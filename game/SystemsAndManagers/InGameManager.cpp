@@ -15,12 +15,18 @@
 #include "Game/DriftLevel.h"
 #include "Game/DriftManager.h"
 #include "Game/GameNotifications.h"
+#include "Game/InGameEventManager.h"
+#include "Game/KMCalculator.h"
+#include "Game/MysteryReward.h"
 #include "Game/ParkingLevel.h"
 #include "Game/ParkingManager.h"
 #include "Game/RandomIndex.h"
+#include "Game/SetTrafficSpawnerParent.h"
 #include "Game/SpawnPointManager.h"
 #include "Game/VehicleCamera.h"
 #include "Native/ADSManager.h"
+#include "Native/AnalyticsEvents.h"
+#include "Native/PluginCenter.h"
 #include "Network/GameNetworkManager.h"
 #include "Scenes/GameScenes.h"
 #include "Sound/SFXManager.h"
@@ -34,6 +40,10 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
 #include "SystemsAndManagers/SettingsApplier.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
+#include "UI/Game/MultiplayerInterface.h"
+#include "UI/Windows/EventAreaScreen.h"
+#include "UI/Windows/InGameScreenButtons.h"
+#include "UI/Windows/PauseScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -179,6 +189,41 @@ void InGameManager::UnsubscribeDriftManager(DriftManager& driftManager) {
     driftManager.onDriftLevelFailed.Remove(this);
 }
 
+void InGameManager::SubscribeInGameEventManager(InGameEventManager& inGameEventManager) {
+    inGameEventManager.eventFinished.Add(
+        this, [this](InGameEvents::Event kind, int reward, int exp, const std::string& time) {
+            OnEventCompleted(kind, reward, exp, time);
+        });
+    inGameEventManager.eventFail.Add(this, [this](InGameEvents::Event kind) { OnEventFailed(kind); });
+}
+
+void InGameManager::UnsubscribeInGameEventManager(InGameEventManager& inGameEventManager) {
+    inGameEventManager.eventFinished.Remove(this);
+    inGameEventManager.eventFail.Remove(this);
+}
+
+void InGameManager::SubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen) {
+    eventAreaScreen.startEvent.Add(this, [this](InGameEvents& info, std::function<void()> callback) {
+        EventSpawn(info, std::move(callback));
+    });
+}
+
+void InGameManager::UnsubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen) {
+    eventAreaScreen.startEvent.Remove(this);
+}
+
+void InGameManager::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.restartEvent.Add(this, [this](InGameEvents& info, std::function<void()> callback) {
+        EventSpawn(info, std::move(callback));
+    });
+    screenButtons.returnSpawnPoint.Add(this, [this](engine::Transform* point) { ReturnToSpawnPoint(point); });
+}
+
+void InGameManager::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.restartEvent.Remove(this);
+    screenButtons.returnSpawnPoint.Remove(this);
+}
+
 void InGameManager::SubscribePartners() {
     // The first live partner of each place, looked up without raising for a missing one.
     for (engine::Component* c : engine::FindObjectsOfType<engine::Component>(true)) {
@@ -231,7 +276,8 @@ void InGameManager::Start() {
             OnFreeDriveStarted();
             break;
         case GameMode::MULTIPLAYER:
-            // The multiplayer interface and car come with multiplayer.
+            // The car comes with the room's spawn (GameNetworkManager).
+            if (auto* room = MultiplayerInterface::Find()) room->Open();
             break;
         case GameMode::TESTDRIVE: {
             SpawnPointManager* points = SpawnPointManager::Instance();
@@ -345,6 +391,7 @@ void InGameManager::OnFreeDriveStarted() {
     CarBehaviour* car = SpawnCar(at.position(), at.rotation());
     if (!car) return;
     ShowObject(car->parkingDetector, false);
+    if (!car->GetComponent<KMCalculator>()) car->gameObject().AddComponent<KMCalculator>();
     auto data = SaveSystem::PlayerData();
     if (data && data->TutorialData()->FreeDriveTutorialCompleted()) {
         openAllButtons.Invoke();
@@ -423,7 +470,7 @@ void InGameManager::Update() {
     if (!stopTimer) timePassed += engine::Time::deltaTime();
     // A car that fell out of the world goes back where a border exit would put it.
     if (HasFallenOutOfTheWorld()) ReturnWithNotice(kFellOutNotice);
-    if (testDriveIsTiming) {
+    if (testDriveIsTiming && !PauseScreen::isPaused.get()) {
         testDriveTimeLeft -= engine::Time::deltaTime();
         updateTestDriveTimer.Invoke(testDriveTimeLeft);
         if (testDriveTimeLeft <= 0) {
@@ -517,6 +564,7 @@ void InGameManager::MoveCar(engine::Transform& point) {
     engine::Transform& car = localVehicleBehaviour->transform();
     if (!body) {
         car.SetPositionAndRotation(point.position(), point.rotation());
+        CarTeleported();
         return;
     }
     body->SetVelocity({});
@@ -527,6 +575,12 @@ void InGameManager::MoveCar(engine::Transform& point) {
     body->SetPosition(point.position());
     body->SetRotation(point.rotation());
     engine::Physics::SyncTransforms();
+    CarTeleported();
+}
+
+void InGameManager::CarTeleported() {
+    if (!localVehicleBehaviour) return;
+    if (auto* counter = localVehicleBehaviour->GetComponent<KMCalculator>()) counter->Teleported();
 }
 
 void InGameManager::MoveLocalPlayer(engine::Transform& point) {
@@ -601,6 +655,204 @@ std::string InGameManager::GetNextSceneName(int nextMap) {
     }
 }
 
-void InGameManager::OnEnterEventArea(engine::Collider&) {}
-void InGameManager::OnExitEventArea() {}
-void InGameManager::OnCollectMysteryReward(MysteryReward&) {}
+// ---- Free-drive events ---------------------------------------------------------------------------
+
+void InGameManager::OnEnterEventArea(engine::Collider& eventArea) {
+    auto* area = eventArea.GetComponent<InGameEvents>();
+    if (!area) {
+        engine::Log::Error("InGameManager.OnEnterEventArea: " + eventArea.gameObject().name() +
+                           " has no InGameEvents");
+        return;
+    }
+    using Event = InGameEvents::Event;
+    try {
+        switch (area->freeDriveEvent) {
+            case Event::TimeEvent:
+                calculateTimeEventReward.Invoke(eventArea);
+                break;
+            case Event::ParkourEvent:
+                calculateParkourEventReward.Invoke(eventArea);
+                break;
+            case Event::CheckpointEvent:
+                calculateCheckpointEventReward.Invoke(eventArea);
+                break;
+            case Event::SpeedCheckEvent: {
+                VehicleController* controller =
+                    localVehicleBehaviour ? localVehicleBehaviour->CarController() : nullptr;
+                onEnterSpeedCheckArea.Invoke(eventArea.gameObject(), controller ? controller->speed : 0.0f);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        // Without its reward the area offers nothing.
+        engine::Log::Error("InGameManager.OnEnterEventArea: " + eventArea.gameObject().name() + " (" +
+                           InGameEvents::EventName(area->freeDriveEvent) + "_" +
+                           std::to_string(area->levelNumber) + "): " + e.what());
+        return;
+    }
+    onEnterEventArea.Invoke(eventArea);
+}
+
+void InGameManager::OnExitEventArea() {
+    onExitEventArea.Invoke();
+}
+
+void InGameManager::EventSpawn(InGameEvents& eventInfo, std::function<void()> callback) {
+    onExitEventArea.Invoke();
+    closeAllControllerButtons.Invoke();
+    auto data = SaveSystem::PlayerData();
+    if (data && data->SettingsData()->TrafficOn())
+        if (auto* traffic = SetTrafficSpawnerParent::Instance()) traffic->CloseTraffic();
+    if (openEventLoadingScreen.size() == 0) {
+        // Nothing would ever call the start back: the player keeps driving.
+        engine::Log::Error("InGameManager.EventSpawn: no loading effect, the event does not start");
+        openAllButtons.Invoke();
+        return;
+    }
+    engine::Ref<InGameManager> self(this);
+    engine::Ref<InGameEvents> info(&eventInfo);
+    openEventLoadingScreen.Invoke([self, info, callback] {
+        if (self && info) self->EventSpawnBehindFade(*info, callback);
+    });
+}
+
+void InGameManager::EventSpawnBehindFade(InGameEvents& eventInfo, const std::function<void()>& callback) {
+    using Event = InGameEvents::Event;
+    const Event kind = eventInfo.freeDriveEvent;
+    PluginCenter::Send(AnalyticsEvents::FreeDriveEventStarted,
+                       {AnalyticsEvents::StartedEvent, InGameEvents::EventName(kind)});
+    CarBehaviour* car = localVehicleBehaviour.get();
+    if (car && car->CarController()) car->CarController()->ResetCarManual();
+    auto hideBanner = [] {
+        if (auto* ads = ADSManager::Instance()) ads->HideBanner();
+    };
+    // The level and the car at its start (its first child), or false after a log line.
+    auto spawnLevelAndPlaceCar = [&]() -> bool {
+        engine::GameObject* level = nullptr;
+        try {
+            level = spawnEventLevel.Invoke(eventInfo).value_or(nullptr);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("InGameManager.EventSpawn: ") + e.what());
+        }
+        if (!level || level->transform().childCount() == 0) {
+            engine::Log::Error(std::string("InGameManager.EventSpawn: the ") + InGameEvents::EventName(kind) +
+                               " level " + std::to_string(eventInfo.levelNumber) + " has no start");
+            if (auto* events = InGameEventManager::Instance()) events->DestroyEventLevel(nullptr);
+            engine::Ref<InGameManager> self(this);
+            closeEventLoadingScreen.Invoke([self] {
+                if (self) self->openAllButtons.Invoke();
+            });
+            return false;
+        }
+        ReturnToSpawnPoint(level->transform().GetChild(0));
+        return true;
+    };
+    engine::Ref<InGameManager> self(this);
+    engine::Ref<InGameEvents> info(&eventInfo);
+    switch (kind) {
+        case Event::TimeEvent:
+            if (!spawnLevelAndPlaceCar()) return;
+            closeEventLoadingScreen.Invoke([self, info, hideBanner] {
+                if (!self || !info) return;
+                self->openTimeInterface.Invoke(
+                    [self] {
+                        if (!self || !self->localVehicleBehaviour) return;
+                        self->closeStartKillEngineButton.Invoke(*self->localVehicleBehaviour);
+                        self->openExceptExtraButtons.Invoke();
+                    },
+                    *info);
+                hideBanner();
+            });
+            break;
+        case Event::ParkourEvent:
+            if (!spawnLevelAndPlaceCar()) return;
+            if (car) openStartKillEngineButton.Invoke(*car);
+            openParkourInterface.Invoke(eventInfo);
+            openAllButtons.Invoke();
+            closeEventLoadingScreen.Invoke(hideBanner);
+            break;
+        case Event::CheckpointEvent:
+            if (!spawnLevelAndPlaceCar()) return;
+            if (car) closeStartKillEngineButton.Invoke(*car);
+            closeEventLoadingScreen.Invoke([self, info, hideBanner] {
+                if (!self || !info) return;
+                self->openCheckpointInterface.Invoke(
+                    [self] {
+                        if (self) self->openExceptExtraButtons.Invoke();
+                    },
+                    *info);
+                hideBanner();
+            });
+            break;
+        case Event::SpeedCheckEvent:
+            break;
+    }
+    if (callback) callback();
+}
+
+void InGameManager::OnEventCompleted(InGameEvents::Event eventType, int reward, int expReward,
+                                     const std::string& timeEventTimerString) {
+    closeAllControllerButtons.Invoke();
+    // Free drive pays the event from the completed screen's continue button; this only lets the
+    // level system check for a level-up.
+    GainExp(levelEXPReward);
+    PluginCenter::Send(AnalyticsEvents::FreeDriveEventCompleted,
+                       {AnalyticsEvents::CompletedEvent, InGameEvents::EventName(eventType)});
+    using Event = InGameEvents::Event;
+    switch (eventType) {
+        case Event::TimeEvent:
+            openTimeEventCompletedScreen.Invoke(eventType, reward, expReward, timeEventTimerString);
+            break;
+        case Event::ParkourEvent:
+            openParkourEventCompletedScreen.Invoke(eventType, reward, expReward, timeEventTimerString);
+            break;
+        case Event::CheckpointEvent:
+            openCheckpointEventCompletedScreen.Invoke(eventType, reward, expReward, timeEventTimerString);
+            break;
+        case Event::SpeedCheckEvent:
+            break;
+    }
+}
+
+void InGameManager::OnEventFailed(InGameEvents::Event eventType) {
+    PluginCenter::Send(AnalyticsEvents::FreeDriveEventFailed,
+                       {AnalyticsEvents::FailedEvent, InGameEvents::EventName(eventType)});
+    closeAllControllerButtons.Invoke();
+    openEventFailScreen.Invoke();
+}
+
+void InGameManager::OnCollectMysteryReward(MysteryReward& mysteryReward) {
+    engine::GameObject& pickup = mysteryReward.gameObject();
+    // A pickup pays once: a second touch in the same frame, or one the record already has, is ignored.
+    if (!pickup.activeInHierarchy()) return;
+    const Map map = Modes() ? Modes()->GetActiveMap() : Map::CITY;
+    const int index = pickup.transform().GetSiblingIndex();
+    auto data = SaveSystem::PlayerData();
+    auto events = data ? data->EventSystemData() : nullptr;
+    if (map == Map::RACETRACK) {
+        pickup.SetActive(false);
+        return;
+    }
+    const bool city = map == Map::CITY;
+    const bool known = city ? SaveSystemExtensions::IsMysteryIndexFoundedInCity(events, index)
+                            : SaveSystemExtensions::IsMysteryIndexFoundedInMountain(events, index);
+    if (known) {
+        pickup.SetActive(false);
+        return;
+    }
+    mysteryReward.ClaimReward();
+    onCollectMysteryReward.Invoke(mysteryReward);
+    PluginCenter::Send(city ? AnalyticsEvents::MysteryReward_City_Collected
+                            : AnalyticsEvents::MysteryReward_Mountain_Collected);
+    if (events) {
+        const auto& saved = city ? events->IndexesOfFoundedMysteryRewardsInCity()
+                                 : events->IndexesOfFoundedMysteryRewardsInMountain();
+        auto found = std::make_shared<std::vector<int>>(saved ? *saved : std::vector<int>());
+        found->push_back(index);
+        if (city)
+            events->SetIndexesOfFoundedMysteryRewardsInCity(found);
+        else
+            events->SetIndexesOfFoundedMysteryRewardsInMountain(found);
+    }
+    pickup.SetActive(false);
+}

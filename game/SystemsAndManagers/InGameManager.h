@@ -20,6 +20,9 @@ class CarCollisionAndTriggerManager;
 class CarInfo;
 class DriftLevel;
 class DriftManager;
+class EventAreaScreen;
+class InGameEventManager;
+class InGameScreenButtons;
 class MysteryReward;
 class ParkingLevel;
 class ParkingManager;
@@ -174,6 +177,15 @@ public:
     void UnsubscribeParkingManager(ParkingManager& parkingManager);
     void SubscribeDriftManager(DriftManager& driftManager);
     void UnsubscribeDriftManager(DriftManager& driftManager);
+    // Adds or removes OnEventCompleted and OnEventFailed on the event manager's outcome lists.
+    void SubscribeInGameEventManager(InGameEventManager& inGameEventManager);
+    void UnsubscribeInGameEventManager(InGameEventManager& inGameEventManager);
+    // Adds or removes EventSpawn on the event prompt's start list.
+    void SubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
+    void UnsubscribeEventAreaScreen(EventAreaScreen& eventAreaScreen);
+    // Adds or removes EventSpawn and ReturnToSpawnPoint on the screen buttons' restart and return lists.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
     // ---- Starting the game.
     // The car of the game (the test-drive car, else the player's selected car) dressed and made the
@@ -203,9 +215,19 @@ public:
     // The scene of a map ("Map_City"), or "MainMenu" for any other value.
     static std::string GetNextSceneName(int nextMap);
 
-    // ---- Free-drive events (the hub's part of them comes with the events).
+    // ---- Free-drive events.
+    // A timed area has its level prepared and its prompt opened (not when its reward cannot be
+    // found); a speed-check area measures the car's speed at once.
     virtual void OnEnterEventArea(engine::Collider& eventArea);
     virtual void OnExitEventArea();
+    // Starts (or restarts) the area's event behind the loading fade: the level is spawned, the car
+    // put at its start and the event's interface opened; the callback, if any, runs after that.
+    void EventSpawn(InGameEvents& eventInfo, std::function<void()> callback);
+    void OnEventCompleted(InGameEvents::Event eventType, int reward, int expReward,
+                          const std::string& timeEventTimerString);
+    void OnEventFailed(InGameEvents::Event eventType);
+    // Pays a pickup once, shows its popup and records it for the map; a pickup already hidden or
+    // recorded is ignored.
     virtual void OnCollectMysteryReward(MysteryReward& mysteryReward);
 
     // Registers, marks the scene as a game scene and goes back to the start-up scene when the game
@@ -221,6 +243,10 @@ private:
     void SubscribePartners();
     void UnsubscribePartners();
     void MoveCar(engine::Transform& point);
+    // The kilometre counter goes on from the car's new place.
+    void CarTeleported();
+    // The continuation of EventSpawn once the loading fade covers the screen.
+    void EventSpawnBehindFade(InGameEvents& eventInfo, const std::function<void()>& callback);
     // Sends the notice, then puts the car back where the mode does.
     void ReturnWithNotice(const char* noticeKey);
     // The multiplayer return: the body and the local player's car (or, without one, the hub's car).

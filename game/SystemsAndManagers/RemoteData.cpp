@@ -2,24 +2,21 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace {
 using Json = engine::Json;
+// The built-in tables, in the remote-configuration format.
+constexpr const char* kDefaultsResource = "RemoteDataDefaults";
 using AchieveType = RemoteData::UnlockFeatureData::AchieveType;
 using RewardType = RemoteData::DailyRewardDay::RewardType;
-
-Cost Money(int price) {
-    return Cost(price, Currency::Money);
-}
-Cost Gold(int price) {
-    return Cost(price, Currency::Gold);
-}
 
 // --- JSON value forms: those of the save format -----------------------------------------------
 
@@ -223,155 +220,19 @@ void from_json(const Json& j, RemoteData::DailyRewardDay& row) {
 // --- defaults ---------------------------------------------------------------------------------
 
 RemoteData::RemoteData() {
-    const std::pair<const char*, Cost> cars[] = {
-        {"AE86_Hachiroku", Gold(100)},   {"AMG_GT", Gold(600)},           {"Arteon", Money(73500)},
-        {"AUDI_RS7", Money(450000)},     {"AudiR8", Money(1050000)},      {"BMW_i8", Gold(750)},
-        {"BMW_M3_E36", Money(120000)},   {"C63AMG", Money(260000)},       {"Camaro", Money(225000)},
-        {"Challenger", Money(300000)},   {"Charger", Money(110000)},      {"Chiron", Gold(10000)},
-        {"CivicSedan", Money(33500)},    {"CivicTypeR", Gold(350)},       {"CLA", Money(110000)},
-        {"CorvetteC3", Gold(300)},       {"CorvetteC7", Gold(1500)},      {"EgeaHB", Money(30000)},
-        {"Escalade", Money(148000)},     {"f360", Money(650000)},         {"Gle", Money(108000)},
-        {"Golf", Money(21000)},          {"GTR", Money(800000)},          {"Hakosuka", Money(30000)},
-        {"Laferrari", Gold(4500)},       {"m4", Money(125000)},           {"m8", Money(490000)},
-        {"McLaren", Gold(2500)},         {"Megane", Money(31000)},        {"Mercedes190E_evo2", Money(70000)},
-        {"MercedesA180", Money(20000)},  {"MercedesMaybach", Gold(1000)}, {"Minicooper", Money(40000)},
-        {"Mustang_Premium", Gold(1000)}, {"Old_Porsche_911", Gold(1350)}, {"Panamera", Money(410000)},
-        {"PorscheCayenne", Gold(850)},   {"Regera", Gold(6000)},          {"RX7", Gold(280)},
-        {"S5", Money(200000)},           {"s600", Money(142000)},         {"Scirocco", Money(28500)},
-        {"Seat", Money(21000)},          {"SubaruBRZ", Money(76000)},     {"SupraMK5", Money(336000)},
-        {"TeslaModelX", Gold(700)},      {"Tofas", Money(25000)},         {"Vogue", Gold(600)},
-        {"Vulcan", Gold(3200)},          {"XC90", Money(127000)},
-    };
-    for (auto& [id, price] : cars) carPrices.Set(id, price);
-
-    customizationPrices.Set("BodyPaintColor", Money(3000));
-    for (int s = 0; s <= 43; ++s) {
-        Cost price;
-        if (s == 0 || (s >= 8 && s <= 21))
-            price = Money(1500);
-        else if (s == 1 || s == 2 || s == 6 || s == 39)
-            price = Money(500);
-        else if ((s >= 3 && s <= 5) || s == 7)
-            price = Money(750);
-        else if ((s >= 22 && s <= 38) || (s >= 40 && s <= 42))
-            price = Money(2000);
-        else
-            price = Gold(50);  // s43
-        customizationPrices.Set("Decal_s" + std::to_string(s), price);
+    // The tables (prices, rewards, unlocks) are authored data; the single values keep their
+    // initialisers. A missing or broken file leaves the tables empty, logged.
+    std::optional<Json> tables = engine::Resources::LoadJson(kDefaultsResource);
+    if (!tables) {
+        engine::Log::Error(std::string("RemoteData: the defaults ") + kDefaultsResource + " are missing");
+        return;
     }
-    customizationPrices.Set("GlassPaintColor", Money(4000));
-    customizationPrices.Set("NeonLightColor", Money(5000));
-    for (int w = 0; w <= 51; ++w)
-        customizationPrices.Set("Wheel" + std::to_string(w), Money(w <= 2 ? 4000 : 6000));
-    for (int s = 0; s <= 21; ++s) customizationPrices.Set("Spoiler" + std::to_string(s), Money(4000));
-    const Cost engineStages[] = {Money(30000),  Money(75000),  Money(120000),
-                                 Money(200000), Money(350000), Gold(500)};
-    for (int i = 0; i < 6; ++i)
-        customizationPrices.Set("EngineStage" + std::to_string(i + 1), engineStages[i]);
-    const int gearboxes[] = {10000, 20000, 35000};
-    for (int i = 0; i < 3; ++i)
-        customizationPrices.Set("Gearbox" + std::to_string(i + 1), Money(gearboxes[i]));
-    const int brakes[] = {5000, 7500, 10000, 15000};
-    for (int i = 0; i < 4; ++i) customizationPrices.Set("Brakes" + std::to_string(i + 1), Money(brakes[i]));
-    customizationPrices.Set("UpgradeExhaust", Money(25000));
-    customizationPrices.Set("UpgradeTurbo", Money(10000));
-    customizationPrices.Set("DrivetrainFWD", Money(5000));
-    customizationPrices.Set("DrivetrainRWD", Money(15000));
-    customizationPrices.Set("DrivetrainAWD", Money(40000));
-
-    for (const char* key : {"WatchVideoReward", "InstagramReward", "YoutubeReward", "DiscordReward",
-                            "FacebookReward", "TiktokReward"})
-        freeRewards.Set(key, Money(10000));
-
-    const std::pair<RewardType, int> days[] = {
-        {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},
-        {RewardType::Gold, 5},     {RewardType::Cash, 7500},  {RewardType::Cash, 10000},
-        {RewardType::Gold, 10},    {RewardType::Cash, 12500}, {RewardType::Cash, 15000},
-        {RewardType::Gold, 15},    {RewardType::Cash, 20000}, {RewardType::Gold, 20},
-        {RewardType::Cash, 22500}, {RewardType::Cash, 24000}, {RewardType::Cash, 26000},
-        {RewardType::Cash, 25000}, {RewardType::Cash, 25000}, {RewardType::Gold, 25},
-        {RewardType::Cash, 27500}, {RewardType::Cash, 30000}, {RewardType::Cash, 32500},
-        {RewardType::Gold, 30},    {RewardType::Cash, 35000}, {RewardType::Cash, 37500},
-        {RewardType::Cash, 40000}, {RewardType::Gold, 40},    {RewardType::Cash, 45000},
-        {RewardType::Gold, 50},    {RewardType::Cash, 50000}, {RewardType::Cash, 75000},
-    };
-    for (int day = 1; day <= 30; ++day) {
-        auto& [kind, amount] = days[day - 1];
-        dailyRewards.Set(day, DailyRewardDay(kind, amount, std::nullopt));
+    try {
+        from_json(*tables, *this);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("RemoteData: the defaults ") + kDefaultsResource +
+                           " do not read: " + e.what());
     }
-
-    const std::pair<const char*, Cost> missions[] = {
-        {"CompleteParkingLevels", Money(2000)},
-        {"MakeScoreInDriftMode", Money(4000)},
-        {"CreateARoomForMultiplayerMode", Gold(2)},
-        {"BuyANewCar", Gold(5)},
-        {"ChangeColorOfYourCar", Money(3000)},
-        {"ChangeWheelOfYourCar", Money(5000)},
-        {"BuyANewSpoilerForYourCar", Money(3000)},
-        {"CollectDailyReward", Gold(1)},
-        {"CompleteAParkingLevelInSeconds", Money(2500)},
-        {"MakeMoneyByWatchingAVideo", Gold(3)},
-        {"JoinARoomInMultiplayerMode", Money(2500)},
-        {"JoinARoomThatIncludingMountainMapInMultiplayer", Gold(3)},
-        {"MakeMoney", Gold(3)},
-        {"CompleteDriftLevels", Money(2500)},
-        {"CompleteEventsInFreeDriveMode", Money(5000)},
-        {"DriveKmInFreeRideModeInCityMap", Money(4000)},
-        {"LevelUp", Gold(5)},
-        {"DoubleYourRewardByWatchingAVideo", Gold(3)},
-        {"ChangeSpoilerOfYourCar", Money(3000)},
-        {"CompleteALevelWithoutCrashing", Gold(2)},
-        {"CompleteCheckpointLevels", Money(3000)},
-        {"PaintYourCarWithASkin", Gold(3)},
-        {"FollowUsOnSocialMedia", Money(3000)},
-        {"PaintYourCarToChromeColor", Money(6000)},
-        {"PaintYourCarToMatteColor", Money(4000)},
-        {"CompleteParkourLevels", Money(4500)},
-        {"CompleteTimeLevels", Money(4000)},
-        {"CompleteMountainParkingLevels", Money(3000)},
-        {"DriveKmInFreeRideModeInMountainMap", Gold(3)},
-        {"SpendTimeInMultiplayerMode", Gold(5)},
-    };
-    for (auto& [key, reward] : missions) dailyMissionRewards.Set(key, reward);
-
-    // Parking: 900 + 100n up to level 42, 950 + 50n from 43; experience 50 + 2.5(n - 1), halves up.
-    for (int n = 1; n <= 100; ++n) {
-        int money = n <= 42 ? 900 + 100 * n : 950 + 50 * n;
-        int exp = 50 + (5 * (n - 1) + 1) / 2;
-        parkingLevelRewards.Set("ParkingLevel_" + std::to_string(n), LevelRewardData(Money(money), exp));
-    }
-    for (int n = 1; n <= 20; ++n)
-        driftLevelRewards.Set("DriftLevel_" + std::to_string(n),
-                              LevelRewardData(Money(1800 + 200 * n), 55 + 5 * n));
-
-    const std::pair<int, int> speedChecks[] = {{90, 1000},  {140, 1500}, {150, 1600},
-                                               {170, 1700}, {180, 2000}, {200, 3000},
-                                               {220, 3400}, {250, 3800}, {300, 4200}};
-    for (auto& [speed, money] : speedChecks)
-        eventLevelRewards.Set("SpeedCheckEvent_" + std::to_string(speed) + "KMH",
-                              LevelRewardData(Money(money), 0));
-    for (int n = 1; n <= 29; ++n) {
-        int money = n <= 8 ? 3500 + 250 * (n - 1) : n == 9 ? 3000 : n == 10 ? 3250 : 5750 + 250 * (n - 11);
-        eventLevelRewards.Set("ParkourEvent_" + std::to_string(n), LevelRewardData(Money(money), 50));
-    }
-    for (int n = 1; n <= 16; ++n)
-        eventLevelRewards.Set("CheckpointEvent_" + std::to_string(n),
-                              LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
-    for (int n = 1; n <= 15; ++n)
-        eventLevelRewards.Set("TimeEvent_" + std::to_string(n),
-                              LevelRewardData(Money(2500 + 250 * (n - 1)), 50));
-
-    const std::pair<const char*, int> byLevel[] = {
-        {"UnlockBodyPaint", 2},   {"UnlockDecals", 3},          {"UnlockGlassPaint", 3},
-        {"UnlockNeonShadow", 3},  {"UnlockWheels", 3},          {"UnlockSpoilers", 4},
-        {"UnlockSuspansions", 4}, {"UnlockEngine", 4},          {"UnlockGearbox", 6},
-        {"UnlockBrakes", 5},      {"UnlockTurboAndExhaust", 5}, {"UnlockDrivetrain", 5},
-        {"UnlockDriftLevels", 4},
-    };
-    for (auto& [key, level] : byLevel)
-        unlockFeatures.Set(key, UnlockFeatureData(AchieveType::ByReachLevel, level, std::nullopt));
-    unlockFeatures.Set("UnlockFreeDrive", UnlockFeatureData(AchieveType::ByWatchingVideo, 0, std::nullopt));
-    unlockFeatures.Set("UnlockMultiplayer", UnlockFeatureData(AchieveType::ByReachLevel, 3, std::nullopt));
 }
 
 RemoteData& RemoteData::Instance() {

@@ -3,6 +3,7 @@
 #include "Car/CarBehaviour.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Game/InGameEventManager.h"
 #include "Game/SetTrafficSpawnerParent.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/InGameManager.h"
@@ -259,6 +260,9 @@ void SettingsApplier::OnChangeSpeedUnit(SettingsPreferences::SpeedUnit speedUnit
             vehicles.units = Units::MPH;
             break;
     }
+    // The speed checks' signs follow.
+    if (InGame() && CurrentMode() == GameMode::FREEDRIVE)
+        if (auto* events = InGameEventManager::Instance()) events->ChangeSpeedUnitTexts(speedUnit);
 }
 
 void SettingsApplier::OnChangeTraffic(bool trafficOn) {

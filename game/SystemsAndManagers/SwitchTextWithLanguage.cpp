@@ -9,6 +9,7 @@ void SwitchTextWithLanguage::Start() {
     LanguageManager::OnChangedLanguage.Add(this, [this] { OnChangedLanguage(); });
     languageManager = LanguageManager::Instance();
     text = GetComponent<engine::ui::Text>();
+    if (!text) textMesh = GetComponent<engine::TextMesh>();
     UpdateText();
 }
 
@@ -29,5 +30,8 @@ void SwitchTextWithLanguage::UpdateText() {
     std::string value = languageManager->GetValue(id, languageManager->selectedLanguage, params);
     // Capitals follow the game's en-US rules whatever the language ("i" becomes "I").
     if (isAllUppercase) value = engine::kits::TextCase::ToUpper(value, "en_US");
-    if (text) text->SetText(value);
+    if (text)
+        text->SetText(value);
+    else if (textMesh)
+        textMesh->SetText(value);
 }

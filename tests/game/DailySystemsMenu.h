@@ -13,6 +13,7 @@
 #include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
@@ -52,7 +53,8 @@ struct DailySystemsMenu {
         // The main menu holds the seasonal popup.
         bool ramadanPopup = true;
         std::map<int, RewardDay> days{};
-        std::vector<DailyMissionsManager::Mission> pool = DailySystemsWindows::MissionPool();
+        // The missions drawn from; the authored pool when none.
+        std::optional<std::vector<DailyMissionsManager::Mission>> pool{};
         bool missionsOnline = true;
         // Every request fails with this status when it is not 200.
         int replyStatus = 200;
@@ -84,8 +86,7 @@ struct DailySystemsMenu {
         engine::Settings::Set("dailyRewardsDateHost", server.Host());
         Initializer::Initialized = true;
         SceneDeterminer::SetSceneType(SceneType::MainMenu);
-        RegisterWindowTemplates();
-        DailySystemsWindows::RegisterTemplates();
+        RegisterGameTemplates();
         if (o.deviceNow) engine::DeviceClock::SetUtcNow(*o.deviceNow);
         if (!o.adAgent) engine::services::AdMediation::SetAgent(nullptr);
         if (o.replyStatus == 200)
@@ -116,7 +117,7 @@ struct DailySystemsMenu {
                 tutorial->isTutorialActive = true;
             }
             missions = &DailySystemsWindows::AddDailyMissionsManager(scene);
-            missions->missions = o.pool;
+            if (o.pool) missions->missions = *o.pool;
 
             auto& canvas = scene.CreateObject("Canvas");
             canvas.AddComponent<engine::ui::Canvas>();

@@ -81,7 +81,8 @@ TEST_P(EveryMap, IsClosedByBorderTriggersStandingOnTheGround) {
 }
 
 TEST_P(EveryMap, HasTheParentsForLevelsEventsAndPickups) {
-    for (const char* parent : {"ParkingLevels", "DriftLevels", "EventLevels", "EventAreas", "MysteryRewards"})
+    for (const char* parent : {"ParkingLevels", "DriftLevels", "TimeEventLevels", "ParkourEventLevels",
+                               "CheckpointEventLevels", "EventAreas", "SpeedCheckAreas", "MysteryRewards"})
         EXPECT_NE(std::find(map.parents.begin(), map.parents.end(), parent), map.parents.end()) << parent;
 }
 

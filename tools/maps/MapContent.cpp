@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ContentJson.h"
+#include "EventContent.h"
 #include "LevelContent.h"
 #include "MapDesigns.h"
 #include "MeshBuilder.h"
@@ -159,7 +160,8 @@ GeneratedFile MapFile(const MapModel& map) {
                   {{"freeDrive", Poses(map.freeDriveSpawnPoints)},
                    {"multiplayer", Poses(map.multiplayerSpawnPoints)}}},
                  {"traffic", {{"lanes", lanes}, {"turners", turners}}},
-                 {"parents", map.parents}};
+                 {"parents", map.parents},
+                 {"events", MapEvents(map)}};
     return {"Maps/" + map.name + ".json", data.dump() + "\n"};
 }
 
@@ -169,11 +171,17 @@ std::vector<GeneratedFile> GenerateMapContent() {
     const engine::Json table = {{"parkingLevelMaps", ParkingLevelMaps()}};
     files.push_back({"ParkingLevelMaps.json", table.dump(2) + "\n"});
     for (auto& level : GenerateLevelContent()) files.push_back(std::move(level));
+    for (auto& level : GenerateEventContent()) files.push_back(std::move(level));
     return files;
 }
 
 std::vector<std::string> GeneratedFolders() {
-    return {"Maps", "ParkingLevels", "DriftLevels"};
+    return {"Maps",
+            "ParkingLevels",
+            "DriftLevels",
+            EventLevelFolder("TimeEvent"),
+            EventLevelFolder("ParkourEvent"),
+            EventLevelFolder("CheckpointEvent")};
 }
 
 }  // namespace mapgen

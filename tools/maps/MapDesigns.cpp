@@ -8,8 +8,9 @@ namespace mapgen {
 namespace {
 
 constexpr float kRoadLift = 0.05f;  // a road's surface above the ground under it
-const std::vector<std::string> kParents = {"ParkingLevels", "DriftLevels", "EventLevels", "EventAreas",
-                                           "MysteryRewards"};
+const std::vector<std::string> kParents = {"ParkingLevels",      "DriftLevels",           "TimeEventLevels",
+                                           "ParkourEventLevels", "CheckpointEventLevels", "EventAreas",
+                                           "SpeedCheckAreas",    "MysteryRewards"};
 
 // A small deterministic random source, so a map comes out the same on every run and machine.
 class Random {

@@ -1,15 +1,14 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <stdexcept>
+#include <array>
 #include <string>
 
+#include "SystemsAndManagers/SaveSystem/SavedFloats.h"
 #include "engine/math/Quaternion.h"
 
 namespace SaveSystemDataArchitecture {
 
 // The saved form of an engine rotation: four plain floats, with the engine rotation cached.
-class SerializableQuaternion {
+class SerializableQuaternion : public SavedFloats<SerializableQuaternion, engine::Quaternion, 4> {
 public:
     float x = 0;
     float y = 0;
@@ -18,41 +17,29 @@ public:
 
     SerializableQuaternion() = default;
     // Goes through SetQuaternion, so it marks the record changed.
-    explicit SerializableQuaternion(engine::Quaternion rotation);
+    explicit SerializableQuaternion(engine::Quaternion rotation) { SetQuaternion(rotation); }
 
-    engine::Quaternion Quaternion() const;
+    engine::Quaternion Quaternion() const { return Get(); }
     // Marks the record changed unless the dot product of the cached and the new rotation is above
     // 0.999999 (a rotation and its negation count as different).
-    void SetQuaternion(engine::Quaternion value);
+    void SetQuaternion(engine::Quaternion value) { Set(value); }
 
     // "(0.00000, 0.70711, 0.00000, 0.70711)".
     std::string ToString() const;
 
-    bool Equals(const SerializableQuaternion& other) const;
-    bool Equals(const std::shared_ptr<SerializableQuaternion>& other) const;
-    bool Equals(engine::Quaternion other) const;
-    template <typename U>
-    bool Equals(const U&) const {
-        throw std::invalid_argument("!!!");
+    static constexpr const char* kKind = "SerializableQuaternion";
+    static constexpr const char* kNoun = "rotation";
+    static std::array<Channel, 4> Channels() {
+        return {{{"x", &SerializableQuaternion::x},
+                 {"y", &SerializableQuaternion::y},
+                 {"z", &SerializableQuaternion::z},
+                 {"w", &SerializableQuaternion::w}}};
     }
-    static bool AreEqual(const std::shared_ptr<SerializableQuaternion>& p,
-                         const std::shared_ptr<SerializableQuaternion>& q);
-    int GetHashCode() const;
-
-    template <typename V>
-    void VisitMembers(V& v) {
-        v.Member(
-            "x", [this] { return x; }, [this](float value) { x = value; });
-        v.Member(
-            "y", [this] { return y; }, [this](float value) { y = value; });
-        v.Member(
-            "z", [this] { return z; }, [this](float value) { z = value; });
-        v.Member(
-            "w", [this] { return w; }, [this](float value) { w = value; });
+    static engine::Quaternion Make(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
+    static std::array<float, 4> Split(engine::Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+    static bool Changed(const engine::Quaternion& old, const engine::Quaternion& now) {
+        return !(engine::Quaternion::Dot(old, now) > 0.999999f);
     }
-
-private:
-    mutable std::optional<engine::Quaternion> cache_;
 };
 
 }  // namespace SaveSystemDataArchitecture

@@ -8,6 +8,7 @@
 #include "Core/SceneDeterminer.h"
 #include "Game/VehicleCamera.h"
 #include "SystemsAndManagers/InGameManager.h"
+#include "UI/Windows/InGameScreenButtons.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -278,4 +279,14 @@ void ControllerButtons::OnDestroy() {
     // is dropped so that nothing refers to them.
     for (auto it = signalTweens.rbegin(); it != signalTweens.rend(); ++it) it->Kill(false);
     signalTweens.clear();
+}
+
+void ControllerButtons::SubscribeScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.openControllerButtons.Add(this, [this] { OpenAllButtons(); });
+    screenButtons.openDriftButtons.Add(this, [this] { OpenExceptExtraButtons(); });
+}
+
+void ControllerButtons::UnsubscribeScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.openControllerButtons.Remove(this);
+    screenButtons.openDriftButtons.Remove(this);
 }

@@ -13,6 +13,7 @@
 class CarBehaviour;
 class VehicleCamera;
 class VehicleController;
+class InGameScreenButtons;
 
 // The on-screen driving buttons around the vehicle package's pedals and steering: headlights, the
 // indicators and hazard lights, horn, car reset, camera change, rear-view mirror, high beams, the
@@ -64,6 +65,9 @@ public:
     // Adds or removes OpenPointerArrow on the parking manager's status list.
     void SubscribeParkingManager(ParkingManager& parkingManager);
     void UnsubscribeParkingManager(ParkingManager& parkingManager);
+    // Adds or removes OpenAllButtons and OpenExceptExtraButtons on the screen buttons' lists.
+    void SubscribeScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeScreenButtons(InGameScreenButtons& screenButtons);
 
     void CloseAllButtons();
     // The set with its extra buttons.

@@ -2,6 +2,7 @@
 
 #include "Game/MiniMapManager.h"
 #include "SystemsAndManagers/InGameManager.h"
+#include "UI/Windows/InGameScreenButtons.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -46,4 +47,16 @@ void EventLoadingEffect::SubscribeInGameManager(InGameManager& inGameManager) {
 void EventLoadingEffect::UnsubscribeInGameManager(InGameManager& inGameManager) {
     inGameManager.openEventLoadingScreen.Remove(this);
     inGameManager.closeEventLoadingScreen.Remove(this);
+}
+
+void EventLoadingEffect::SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.openLoadingEffect.Add(
+        this, [this](std::function<void()> callback) { Open(std::move(callback)); });
+    screenButtons.closeLoadingEffect.Add(
+        this, [this](std::function<void()> callback) { Close(std::move(callback)); });
+}
+
+void EventLoadingEffect::UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons) {
+    screenButtons.openLoadingEffect.Remove(this);
+    screenButtons.closeLoadingEffect.Remove(this);
 }

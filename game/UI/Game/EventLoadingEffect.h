@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
+class InGameScreenButtons;
+
 // The black fade that covers the start, restart and end of a free-drive event. While the black
 // panel shows it takes every touch, so nothing under it is pressed mid-fade.
 class EventLoadingEffect : public PopupBase<EventLoadingEffect>, public InGamePartner {
@@ -27,6 +29,9 @@ public:
     // Adds or removes Open and Close on the hub's loading-screen lists.
     void SubscribeInGameManager(InGameManager& inGameManager) override;
     void UnsubscribeInGameManager(InGameManager& inGameManager) override;
+    // Adds or removes Open and Close on the screen buttons' loading-effect lists.
+    void SubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
+    void UnsubscribeInGameScreenButtons(InGameScreenButtons& screenButtons);
 
 private:
     static void ShowMiniMap(bool show);

@@ -1,6 +1,7 @@
 #include "UI/Game/FlareEffect.h"
 
 #include "Game/DriftManager.h"
+#include "Game/InGameEventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,4 +45,14 @@ void FlareEffect::SubscribeDriftManager(DriftManager& driftManager) {
 
 void FlareEffect::UnsubscribeDriftManager(DriftManager& driftManager) {
     driftManager.flareEffect.Remove(this);
+}
+
+void FlareEffect::SubscribeInGameEventManager(InGameEventManager& inGameEventManager) {
+    inGameEventManager.eventFlare.Add(this, [this](int flareType, std::function<void()> callback) {
+        EventFlare(flareType, std::move(callback));
+    });
+}
+
+void FlareEffect::UnsubscribeInGameEventManager(InGameEventManager& inGameEventManager) {
+    inGameEventManager.eventFlare.Remove(this);
 }

@@ -20,5 +20,7 @@ public:
     void EventFlare(int flareType, std::function<void()> callback);
 
     void SubscribeDriftManager(DriftManager& driftManager);
+    void SubscribeInGameEventManager(InGameEventManager& inGameEventManager);
+    void UnsubscribeInGameEventManager(InGameEventManager& inGameEventManager);
     void UnsubscribeDriftManager(DriftManager& driftManager);
 };

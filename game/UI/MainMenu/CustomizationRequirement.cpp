@@ -21,6 +21,10 @@ engine::ui::Button* CustomizationRequirement::Button() {
     return button_.get();
 }
 
+std::string CustomizationRequirement::NecessaryLevelLabel(int level) const {
+    return "LVL " + std::to_string(level);
+}
+
 std::string CustomizationRequirement::PreferenceKey() const {
     return gameObject().name() + "unlocked";
 }
@@ -73,15 +77,17 @@ void CustomizationRequirement::Lock(const RemoteData::UnlockFeatureData& data) {
             Show(lockedByWatchAdsObject, false);
             Show(lockedByPayPriceObject, true);
             Show(lockedByReachLevelObject, false);
+            // The scene's currency icons may not have woken yet; the next enabling shows the price.
             if (data.NecessaryPrice && necessaryPriceAmountText && necessaryPriceCurrencyImage)
-                CurrencyTransaction::Instance()->SetCurrencyUI(
-                    *necessaryPriceAmountText, *necessaryPriceCurrencyImage, *data.NecessaryPrice);
+                if (auto* transaction = CurrencyTransaction::Instance())
+                    transaction->SetCurrencyUI(*necessaryPriceAmountText, *necessaryPriceCurrencyImage,
+                                               *data.NecessaryPrice);
             break;
         case Method::ByReachLevel:
             Show(lockedByWatchAdsObject, false);
             Show(lockedByPayPriceObject, false);
             Show(lockedByReachLevelObject, true);
-            if (necessaryLevelText) necessaryLevelText->SetText("LVL " + std::to_string(data.NecessaryLevel));
+            if (necessaryLevelText) necessaryLevelText->SetText(NecessaryLevelLabel(data.NecessaryLevel));
             break;
         case Method::Free:
             Unlock();

@@ -38,6 +38,10 @@ public:
     void OnEnable() override;
     void Start() override;
 
+protected:
+    // What the level marker says: "LVL " and the level.
+    virtual std::string NecessaryLevelLabel(int level) const;
+
 private:
     engine::Ref<engine::ui::Button> button_;
 };

@@ -20,6 +20,7 @@
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/CreditsScreen.h"
 #include "UI/Windows/MainScreen.h"
+#include "UI/Windows/PauseScreen.h"
 #include "UI/Windows/ScreenManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -424,8 +425,8 @@ void SettingsScreen::OnClickBackButton() {
 
 void SettingsScreen::OnClickInGameBackButton() {
     PlaySound(ClipType::Back);
-    // Until the map scenes have their pause menu, the settings close back to the game.
-    if (auto* screens = ScreenManager::Instance()) screens->CloseAllScreens();
+    // Back to the pause menu, which applies its mode's rules again.
+    if (PauseScreen* pause = PauseScreen::Listed()) pause->OpenPauseMenu();
     auto* modes = GameModeManager::Instance();
     if (modes && modes->gameMode == GameMode::FREEDRIVE)
         if (auto* ads = ADSManager::Instance()) ads->ShowBanner();

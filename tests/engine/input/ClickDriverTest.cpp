@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 
 using namespace engine;
 
@@ -41,5 +42,30 @@ TEST(ClickDriver, ClicksEachButtonInTurnOnceItIsShownAndTakesInput) {
     popup.SetActive(true);
     world.RunFor(0.5f);
     EXPECT_EQ(clicked, (std::vector<std::string>{"Popup/Ok", "Play"}));
+    EXPECT_TRUE(driver.pending().empty());
+}
+
+TEST(ClickDriver, TypesIntoAFieldAndWaitsForAnObjectInTurn) {
+    engine::testing::TestWorld world;
+    auto& canvas = world.scene().CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    auto& marker = canvas.CreateChild("Ready");
+    marker.SetActive(false);
+    auto& fieldObject = canvas.CreateChild("Field");
+    fieldObject.AddComponent<ui::Image>();
+    auto& field = fieldObject.AddComponent<ui::InputField>();
+    std::vector<std::string> typed;
+    field.onValueChanged.AddListener([&typed](const std::string& text) { typed.push_back(text); });
+    auto& driver =
+        SceneManager::DontDestroyOnLoadScene()
+            .CreateObject("ClickDriver")
+            .AddComponent<input::ClickDriver>(std::vector<std::string>{"wait:Ready", "Field=hi there"});
+
+    world.RunFor(0.5f);
+    EXPECT_TRUE(typed.empty()) << "the typing waits for the object to show";
+    marker.SetActive(true);
+    world.RunFor(0.5f);
+    EXPECT_EQ(field.text(), "hi there");
+    EXPECT_EQ(typed, (std::vector<std::string>{"hi there"}));
     EXPECT_TRUE(driver.pending().empty());
 }

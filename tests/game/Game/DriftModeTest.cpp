@@ -124,18 +124,23 @@ TEST(DriftMode, RunningOutOfTimeFailsOnceAndEachContinueGivesThirtySecondsMore) 
     EXPECT_EQ(hud.timerText->text(), "00:00");
     EXPECT_EQ(hud.timerText->color(), DriftInterface::kRed);
     EXPECT_TRUE(g.drift().isGameOver);
+    // The fail screen stops the game: its seconds do not count.
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    const float atFail = g.drift().TimeLeft();
     g.game.world.RunFor(3);
     EXPECT_EQ(g.game.recorder->reasons.size(), 1u);
+    EXPECT_FLOAT_EQ(g.drift().TimeLeft(), atFail);
 
-    // The continue: 30 s on the clock, which runs again.
+    // The continue: 30 s on the clock, which runs again with the game.
     g.drift().SetTotalTime(DriftManager::kContinueTime);
+    engine::Time::SetTimeScale(1);
     EXPECT_FALSE(g.drift().isGameOver);
     g.game.world.RunFor(1);
-    EXPECT_NEAR(g.drift().TimeLeft(), 30 - 3 - 1, 0.6f);
+    EXPECT_NEAR(g.drift().TimeLeft(), atFail + 30 - 1, 0.1f);
     EXPECT_EQ(hud.timerText->color(), DriftInterface::kWhite);
     // A second continue gives another 30 s.
     g.drift().SetTotalTime(DriftManager::kContinueTime);
-    EXPECT_NEAR(g.drift().TimeLeft(), 60 - 3 - 1, 0.6f);
+    EXPECT_NEAR(g.drift().TimeLeft(), atFail + 60 - 1, 0.1f);
     EXPECT_FALSE(g.drift().OutcomeDecided()) << "a later time-out fails the level again";
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // A game in a map scene, as a player reaches it: the game boots, a guest who owns and drives the
 // Golf (painted a colour of the test's own) chooses a game in the menus, and the loading screen
-// brings up the map. A recording partner of the hub, subscribed like every other partner, notes
-// what the hub asks its partners for.
+// brings up the map. A recorder on the hub's lists notes what the hub asks its partners for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,8 +27,9 @@
 #include "engine/render/Material.h"
 #include "engine/testing/TestWorld.h"
 
-// Takes the hub's mystery-reward popup place, which no map scene fills yet.
-class HubRecorder : public engine::Component, public InGamePartner {
+// Notes what the hub asks its partners for: it fills the hub's lists as it wakes, before the hub
+// starts the game, and keeps no partner place of its own (the map scene fills them all).
+class HubRecorder : public engine::Component {
 public:
     std::vector<std::string> calls;
     std::vector<std::string> times;
@@ -44,8 +44,13 @@ public:
         return n;
     }
 
-    Place PartnerPlace() const override { return Place::MysteryRewardPopup; }
-    void SubscribeInGameManager(InGameManager& hub) override {
+    void Awake() override {
+        if (InGameManager* hub = InGameManager::Instance()) SubscribeInGameManager(*hub);
+    }
+    void OnDestroy() override {
+        if (InGameManager* hub = InGameManager::Instance()) UnsubscribeInGameManager(*hub);
+    }
+    void SubscribeInGameManager(InGameManager& hub) {
         hub.closeAllControllerButtons.Add(this, [this] { calls.push_back("closeAllControllerButtons"); });
         hub.openAllButtons.Add(this, [this] { calls.push_back("openAllButtons"); });
         hub.openExceptExtraButtons.Add(this, [this] { calls.push_back("openExceptExtraButtons"); });
@@ -72,7 +77,7 @@ public:
                 calls.push_back("openTestDriveCompletedscreen");
             });
     }
-    void UnsubscribeInGameManager(InGameManager& hub) override {
+    void UnsubscribeInGameManager(InGameManager& hub) {
         for (auto* list : {&hub.closeAllControllerButtons, &hub.openAllButtons, &hub.openExceptExtraButtons})
             list->Remove(this);
         hub.openStartKillEngineButton.Remove(this);

@@ -79,12 +79,14 @@ TEST_P(EveryGame, LoadsItsMapWhoseHubSpawnsTheDressedCarAtItsStartAndRunsTheCloc
     if (start.map == Map::CITY) {
         EXPECT_EQ(TrafficManager::Instance()->content->activeInHierarchy(), start.mode != GameMode::DRIFT);
     }
-    // The partners present are subscribed; the absent ones are skipped.
+    // The partners of every mode are in every map scene, and subscribed.
     EXPECT_TRUE(game.hub().isSubscribedParkingManager);
     EXPECT_TRUE(game.hub().isSubscribedDriftManager);
     EXPECT_TRUE(game.hub().isSubscribedTestDriveInterface);
     EXPECT_TRUE(game.hub().isSubscribedControllerButtons);
-    EXPECT_FALSE(game.hub().isSubscribedEventFailScreen);
+    EXPECT_TRUE(game.hub().isSubscribedInGameEventManager);
+    EXPECT_TRUE(game.hub().isSubscribedEventFailScreen);
+    EXPECT_TRUE(game.hub().isSubscribedMysteryRewardPopup);
 
     // Two seconds on, the clock has run and the car stands on the map's ground.
     const float clock = game.hub().timePassed;
@@ -355,6 +357,8 @@ TEST(MapGames, AFirstFreeDriveShowsTheTutorialPanelUntilItsButtonIsPressed) {
 
 TEST(MapGames, WithoutASelectedCarTheStartEndsWithItsErrorLine) {
     MapGame game;
+    // Once the main menu has started: it selects a car for a player who has none.
+    game.world.Step();
     auto data = game.data();
     for (const auto& car : *data->Cars()) car->SetIsActive(false);
     engine::LogCapture log;

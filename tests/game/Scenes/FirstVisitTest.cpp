@@ -64,7 +64,8 @@ TEST(FirstVisit, TheFirstRunCompletesTheTutorialAndTheNextAsksForPrivatePromotio
         ASSERT_TRUE(first.WalkThroughTheTutorial());
         EXPECT_EQ(AnalyticsLog::Events("engine", "MainTutorial_Started").size(), 1u);
         EXPECT_EQ(AnalyticsLog::Events("engine", "MainTutorial_Completed").size(), 1u);
-        EXPECT_TRUE(MainMenuTopPanel::Instance()->Interactable());
+        // The bar is the player's again at the next visit of the menu.
+        EXPECT_FALSE(MainMenuTopPanel::Instance()->Interactable());
         // Private promotions wait for a completed tutorial.
         EXPECT_EQ(log.Count("CheckPrivatePromo"), 0);
         userId = first.Record()->UserID();

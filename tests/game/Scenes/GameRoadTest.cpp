@@ -9,6 +9,7 @@
 #include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
+#include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
@@ -157,9 +158,14 @@ TEST(GameRoad, TheMainMenusSpendingConfirmationTakesThePriceWhenThePlayerSaysYes
     engine::testing::TestWorld world;
     ASSERT_TRUE(Boot(world));
     PlayAsGuestAndSave(500);
-    // A new player's first menu walks through the tutorial first.
-    ASSERT_TRUE(
-        world.RunUntil([] { return SaveSystem::PlayerData()->TutorialData()->TutorialCompleted(); }, 10));
+    // A new player's first menu greets first; the tutorial then points at the garage.
+    ASSERT_TRUE(world.RunUntil(
+        [] {
+            auto* tutorial = MainMenuTutorialManager::Instance();
+            return tutorial && tutorial->garageButtonActivator &&
+                   tutorial->garageButtonActivator->activeSelf();
+        },
+        10));
     bool paid = false;
     CurrencyTransaction::Instance()->SendPurchaseRequest(Cost(120, Currency::Money),
                                                          [&](bool ok) { paid = ok; });

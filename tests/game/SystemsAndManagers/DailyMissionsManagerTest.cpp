@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "Core/Initializer.h"
@@ -51,7 +52,8 @@ struct Missions {
     engine::Object subscriber;  // owns the test's handlers
     struct Options {
         bool loggedIn = true;
-        std::vector<Mission> pool = SixKinds();
+        // The missions drawn from; the authored pool when none.
+        std::optional<std::vector<Mission>> pool = SixKinds();
         // The serialised record a previous run saved; a fresh record when empty.
         std::string savedRecord{};
     };
@@ -75,7 +77,7 @@ struct Missions {
             scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
             save = &scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
             manager = &DailySystemsWindows::AddDailyMissionsManager(scene);
-            manager->missions = o.pool;
+            if (o.pool) manager->missions = *o.pool;
         }
         record = o.savedRecord.empty() ? std::make_shared<PlayerData>()
                                        : SaveSystem::DeserializeData(o.savedRecord);
@@ -219,7 +221,7 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
     std::string saved;
     std::vector<MT> kinds;
     {
-        Missions m({.pool = DailySystemsWindows::MissionPool()});
+        Missions m({.pool = std::nullopt});
         m.Connect("2024-05-01T09:00:00Z");
         kinds = m.Kinds();
         ASSERT_EQ(kinds.size(), 6u);
@@ -243,7 +245,7 @@ TEST(DailyMissions, SixMissionsOfSixKindsComeBackWithTheirProgressAfterARestartT
         EXPECT_EQ(json[0]["reachedValue"], 1);
         saved = SaveSystem::SerializeData(*m.record);
     }
-    Missions again({.pool = DailySystemsWindows::MissionPool(), .savedRecord = saved});
+    Missions again({.pool = std::nullopt, .savedRecord = saved});
     again.Connect("2024-05-01T18:00:00Z");
     EXPECT_EQ(again.Kinds(), kinds);
     EXPECT_EQ(again.Of(kinds[0]).reachedValue, 1);
@@ -380,7 +382,8 @@ TEST(DailyMissions, MissionsOfTheSameDayOfAnotherMonthAreNotTodays) {
 }
 
 TEST(DailyMissions, APoolWithFewerKindsThanADayNeedsGivesWhatItHas) {
-    Missions m({.pool = {{MT::MakeMoney, {1000}}, {MT::LevelUp, {}}, {MT::MakeMoney, {2000}}}});
+    Missions m(
+        {.pool = std::vector<Mission>{{MT::MakeMoney, {1000}}, {MT::LevelUp, {}}, {MT::MakeMoney, {2000}}}});
     engine::LogCapture log;
     m.Connect("2024-05-01T09:00:00Z");
     EXPECT_EQ(m.manager->activeMissions.size(), 2u);

@@ -36,6 +36,8 @@ struct Promotions : ::testing::Test {
     void StartAsGuest() {
         game->Start();
         LogInWith(kGuestButton);
+        // The top bar is the player's again at the next visit of the menu.
+        ReloadMenu();
     }
     void StartSignedIn() {
         engine::Settings::Set(engine::services::LocalSignInService::IdSetting, kSignInId);
@@ -206,18 +208,19 @@ TEST_F(Promotions, ARewardsCarsAreShownAndUnlockedOnceEach) {
 TEST_F(Promotions, ACarThatCannotBeUnlockedEndsTheClaimWithItsErrorAndTheNextPressCloses) {
     StartAsGuest();
     auto& defaults = CarDefaultSettingsManager::Instance()->carDefaultSettings;
-    std::erase_if(defaults, [](const CarDefaultSettings& car) { return car.id == "MercedesA180"; });
+    // Not the car the tutorial's walk bought.
+    std::erase_if(defaults, [](const CarDefaultSettings& car) { return car.id == "AudiR8"; });
     const int cash = game->Record()->Cash();
     engine::LogCapture errors;
     PromoReward reward;
     reward.money = 50;
-    reward.cars = std::vector<std::string>{"MercedesA180"};
+    reward.cars = std::vector<std::string>{"AudiR8"};
     PromoRewardedPopup::Instance()->Open(WindowData{reward});
     ASSERT_TRUE(game->Click(kClaimButton));
     game->Settle();
-    EXPECT_TRUE(errors.Contains(
-        engine::LogLevel::Error,
-        "PromoRewardedPopup.OnClickClaimButton : CarDefaultSettingsManager.Find: MercedesA180"));
+    EXPECT_TRUE(
+        errors.Contains(engine::LogLevel::Error,
+                        "PromoRewardedPopup.OnClickClaimButton : CarDefaultSettingsManager.Find: AudiR8"));
     EXPECT_EQ(game->Record()->Cash(), cash + 50);
     EXPECT_TRUE(PromoRewardedPopup::Instance()->isOpen);
     ASSERT_TRUE(game->Click(kClaimButton));

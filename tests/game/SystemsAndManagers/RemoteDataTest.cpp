@@ -6,6 +6,7 @@
 #include "SystemsAndManagers/RemoteData.h"
 #include "Utilities/Extensions.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 using Json = engine::Json;
@@ -34,9 +35,19 @@ std::vector<std::string> KeysOf(const Table& table) {
     for (auto& entry : table) keys.push_back(entry.first);
     return keys;
 }
+// The defaults are read from the game's content, which a runtime serves.
+class WithContent : public ::testing::Test {
+    engine::testing::TestWorld world;
+};
+using RemoteDataCache = WithContent;
+using RemoteDataDefaults = WithContent;
+using RemoteDataFetch = WithContent;
+using RemoteDataRecords = WithContent;
+using RemoteDataRows = WithContent;
+using RemoteDataValues = WithContent;
 }  // namespace
 
-TEST(RemoteDataDefaults, SwitchesBalancesAndAdvertisingPace) {
+TEST_F(RemoteDataDefaults, SwitchesBalancesAndAdvertisingPace) {
     RemoteData data;
     EXPECT_FALSE(data.RamadanEventActive());
     EXPECT_FALSE(data.EasterEventActive());
@@ -55,7 +66,7 @@ TEST(RemoteDataDefaults, SwitchesBalancesAndAdvertisingPace) {
     EXPECT_EQ(data.multiplayerAdsTime, 240.0f);
 }
 
-TEST(RemoteDataDefaults, CarPricesInCatalogueOrder) {
+TEST_F(RemoteDataDefaults, CarPricesInCatalogueOrder) {
     const std::vector<std::pair<std::string, Cost>> expected = {
         {"AE86_Hachiroku", G(100)},
         {"AMG_GT", G(600)},
@@ -120,7 +131,7 @@ TEST(RemoteDataDefaults, CarPricesInCatalogueOrder) {
     EXPECT_EQ(gold, 18u);
 }
 
-TEST(RemoteDataDefaults, CustomizationPricesInMenuOrder) {
+TEST_F(RemoteDataDefaults, CustomizationPricesInMenuOrder) {
     // Decal prices s0..s43, written out one by one.
     const int decals[44] = {1500, 500,  500,  750,  750,  750,  500,  750,  1500, 1500, 1500,
                             1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500,
@@ -164,7 +175,7 @@ TEST(RemoteDataDefaults, CustomizationPricesInMenuOrder) {
     }
 }
 
-TEST(RemoteDataDefaults, FreeRewardsAndDailyMissionRewards) {
+TEST_F(RemoteDataDefaults, FreeRewardsAndDailyMissionRewards) {
     RemoteData data;
     EXPECT_EQ(KeysOf(data.FreeRewards()),
               (std::vector<std::string>{"WatchVideoReward", "InstagramReward", "YoutubeReward",
@@ -213,7 +224,7 @@ TEST(RemoteDataDefaults, FreeRewardsAndDailyMissionRewards) {
     EXPECT_THROW(data.DailyMissionRewards().at("CompleteASpeedCheckEventInFreeMode"), std::out_of_range);
 }
 
-TEST(RemoteDataDefaults, TheThirtyDayCalendarGivesNoCar) {
+TEST_F(RemoteDataDefaults, TheThirtyDayCalendarGivesNoCar) {
     const std::pair<RewardType, int> days[30] = {
         {RewardType::Cash, 1000},  {RewardType::Gold, 2},     {RewardType::Cash, 5000},
         {RewardType::Gold, 5},     {RewardType::Cash, 7500},  {RewardType::Cash, 10000},
@@ -237,7 +248,7 @@ TEST(RemoteDataDefaults, TheThirtyDayCalendarGivesNoCar) {
     EXPECT_LT(data.DailyRewards()[16].RewardAmount, data.DailyRewards()[15].RewardAmount);
 }
 
-TEST(RemoteDataDefaults, ParkingAndDriftLevelRewardsFollowTheirRules) {
+TEST_F(RemoteDataDefaults, ParkingAndDriftLevelRewardsFollowTheirRules) {
     RemoteData data;
     ASSERT_EQ(data.ParkingLevelRewards().size(), 100u);
     int n = 1;
@@ -267,7 +278,7 @@ TEST(RemoteDataDefaults, ParkingAndDriftLevelRewardsFollowTheirRules) {
     EXPECT_EQ(data.DriftLevelRewards()["DriftLevel_20"], RemoteData::LevelRewardData(M(5800), 155));
 }
 
-TEST(RemoteDataDefaults, EventRewards) {
+TEST_F(RemoteDataDefaults, EventRewards) {
     std::vector<std::pair<std::string, RemoteData::LevelRewardData>> expected;
     for (auto [kmh, money] : std::vector<std::pair<int, int>>{{90, 1000},
                                                               {140, 1500},
@@ -299,7 +310,7 @@ TEST(RemoteDataDefaults, EventRewards) {
     }
 }
 
-TEST(RemoteDataDefaults, UnlockRulesHaveNoPrice) {
+TEST_F(RemoteDataDefaults, UnlockRulesHaveNoPrice) {
     const std::vector<std::tuple<std::string, AchieveType, int>> expected = {
         {"UnlockBodyPaint", AchieveType::ByReachLevel, 2},
         {"UnlockDecals", AchieveType::ByReachLevel, 3},
@@ -327,7 +338,7 @@ TEST(RemoteDataDefaults, UnlockRulesHaveNoPrice) {
     }
 }
 
-TEST(RemoteDataRecords, AreWrittenAsCompactObjectsWithEnumerationsByName) {
+TEST_F(RemoteDataRecords, AreWrittenAsCompactObjectsWithEnumerationsByName) {
     RemoteData data;
     EXPECT_EQ(Json(data.DailyRewards()[1]).dump(),
               R"({"RewardCurrency":"Cash","RewardAmount":1000,"CarName":null})");
@@ -346,7 +357,7 @@ TEST(RemoteDataRecords, AreWrittenAsCompactObjectsWithEnumerationsByName) {
     EXPECT_EQ(paid, RemoteData::UnlockFeatureData(AchieveType::ByPayPrice, 0, G(500)));
 }
 
-TEST(RemoteDataRows, AreSharedObjectsThatACopyOfTheDataDoesNotShare) {
+TEST_F(RemoteDataRows, AreSharedObjectsThatACopyOfTheDataDoesNotShare) {
     RemoteData data;
     auto kept = data.ParkingLevelRewards().Row("ParkingLevel_5");
     data.ParkingLevelRewards()["ParkingLevel_5"].ExpReward = 1;
@@ -363,7 +374,7 @@ TEST(RemoteDataRows, AreSharedObjectsThatACopyOfTheDataDoesNotShare) {
     EXPECT_EQ(data.ParkingLevelRewards()["ParkingLevel_5"].ExpReward, 60);
 }
 
-TEST(RemoteDataRows, AReaderChangesADeepCopyMadeThroughTheSaveJson) {
+TEST_F(RemoteDataRows, AReaderChangesADeepCopyMadeThroughTheSaveJson) {
     RemoteData data;
     auto copy = Extensions::DeepCopySaveSystemObjectWithJson(data.ParkingLevelRewards()["ParkingLevel_2"]);
     EXPECT_EQ(copy, data.ParkingLevelRewards()["ParkingLevel_2"]);
@@ -377,7 +388,7 @@ TEST(RemoteDataRows, AReaderChangesADeepCopyMadeThroughTheSaveJson) {
     EXPECT_EQ(SaveRecordJson::Write(AchieveType::Free, JsonValueConverterForSaveValues()), "Free");
 }
 
-TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
+TEST_F(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
     RemoteData data;
     Json values = data.GetValues();
     ASSERT_EQ(values.size(), 404u);
@@ -433,7 +444,7 @@ TEST(RemoteDataValues, TheServiceDefaultsAre404KeysInTableOrder) {
     EXPECT_EQ(values["MultiplayerAdsTime"], 240.0);
 }
 
-TEST(RemoteDataValues, EveryTableRowIsHandedOverAsItsText) {
+TEST_F(RemoteDataValues, EveryTableRowIsHandedOverAsItsText) {
     RemoteData data;
     data.SetShowInterstitialEveryXSeconds(90.9f);
     Json values = data.GetValues();
@@ -448,7 +459,7 @@ TEST(RemoteDataValues, EveryTableRowIsHandedOverAsItsText) {
     for (auto& [key, row] : data.UnlockFeatures()) EXPECT_EQ(values[key], Json(*row).dump()) << key;
 }
 
-TEST(RemoteDataCache, TextCarriesTheAdsTimeTwiceAndTablesAsObjects) {
+TEST_F(RemoteDataCache, TextCarriesTheAdsTimeTwiceAndTablesAsObjects) {
     std::string text = Json(RemoteData()).dump();
     EXPECT_EQ(
         text.rfind(R"({"multiplayerAdsTime":240.0,"RamadanEventActive":false,"EasterEventActive":false,)", 0),
@@ -468,7 +479,7 @@ TEST(RemoteDataCache, TextCarriesTheAdsTimeTwiceAndTablesAsObjects) {
     EXPECT_EQ(text.substr(text.size() - 28), R"(,"MultiplayerAdsTime":240.0})");
 }
 
-TEST(RemoteDataCache, ReadingLaysTheTextOverTheDefaults) {
+TEST_F(RemoteDataCache, ReadingLaysTheTextOverTheDefaults) {
     RemoteData changed;
     changed.SetEasterEventActive(true);
     changed.SetMultiplayerAdsTime(150.5f);
@@ -497,7 +508,7 @@ TEST(RemoteDataCache, ReadingLaysTheTextOverTheDefaults) {
         EXPECT_ANY_THROW(Json::parse(bad).get<RemoteData>()) << bad;
 }
 
-TEST(RemoteDataFetch, NoMapChangesNothingAndTheDefaultsApplyUnchanged) {
+TEST_F(RemoteDataFetch, NoMapChangesNothingAndTheDefaultsApplyUnchanged) {
     RemoteData data;
     std::string before = Json(data).dump();
     data.OnFetchData(nullptr);
@@ -509,7 +520,7 @@ TEST(RemoteDataFetch, NoMapChangesNothingAndTheDefaultsApplyUnchanged) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(RemoteDataFetch, NumbersAreTruncatedOrRoundedToFloatAsEachKeyWants) {
+TEST_F(RemoteDataFetch, NumbersAreTruncatedOrRoundedToFloatAsEachKeyWants) {
     RemoteData data;
     Json values = data.GetValues();
     values["ShowInterstitialEveryXSeconds"] = 90.9;
@@ -532,7 +543,7 @@ TEST(RemoteDataFetch, NumbersAreTruncatedOrRoundedToFloatAsEachKeyWants) {
     EXPECT_FALSE(data.ShowBannerInFreeMode());
 }
 
-TEST(RemoteDataFetch, AnUnreadableWheelEndsItsTableAtThatRowAndLaterStepsStillApply) {
+TEST_F(RemoteDataFetch, AnUnreadableWheelEndsItsTableAtThatRowAndLaterStepsStillApply) {
     RemoteData data;
     Json values = data.GetValues();
     for (auto& [key, row] : data.CustomizationPrices())
@@ -557,7 +568,7 @@ TEST(RemoteDataFetch, AnUnreadableWheelEndsItsTableAtThatRowAndLaterStepsStillAp
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
 }
 
-TEST(RemoteDataFetch, ACostWithAReadablePriceAndABadCurrencyKeepsItsOldCurrency) {
+TEST_F(RemoteDataFetch, ACostWithAReadablePriceAndABadCurrencyKeepsItsOldCurrency) {
     RemoteData data;
     Json values = data.GetValues();
     values["Golf"] = R"({"Price": 5, "Currency": "Diamond"})";
@@ -570,7 +581,7 @@ TEST(RemoteDataFetch, ACostWithAReadablePriceAndABadCurrencyKeepsItsOldCurrency)
     EXPECT_EQ(data.ChangeNamePrice(), M(5));
 }
 
-TEST(RemoteDataFetch, RecordTablesAreReplacedOnlyWhenEveryRowReads) {
+TEST_F(RemoteDataFetch, RecordTablesAreReplacedOnlyWhenEveryRowReads) {
     RemoteData data;
     Json values = data.GetValues();
     values["Day_1"] = R"({"RewardCurrency":"Car","RewardAmount":1,"CarName":"Golf"})";
@@ -597,7 +608,7 @@ TEST(RemoteDataFetch, RecordTablesAreReplacedOnlyWhenEveryRowReads) {
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
-TEST(RemoteDataFetch, EventRewardsAndTheRowSetNeverChange) {
+TEST_F(RemoteDataFetch, EventRewardsAndTheRowSetNeverChange) {
     RemoteData data;
     Json values = data.GetValues();
     values["SpeedCheckEvent_90KMH"] = R"({"Reward":{"Price":1,"Currency":"Gold"},"ExpReward":1})";

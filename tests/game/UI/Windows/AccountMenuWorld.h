@@ -149,11 +149,28 @@ struct AccountMenuWorld {
         return Click(buttonPath) && WaitForRestart(popup);
     }
 
-    // A new player's first main menu runs the tutorial's walk: plays it to its end.
+    // A new player's first main menu runs the tutorial's walk: the player clicks the garage, buys
+    // the first car, and clicks drive and the parking mode as the instructor points at them.
     bool WalkThroughTheTutorial() {
         auto* tutorial = MainMenuTutorialManager::Instance();
         if (!tutorial || !tutorial->isTutorialActive) return true;
-        return world.RunUntil([] { return Record()->TutorialData()->TutorialCompleted(); }, 10);
+        for (const char* path :
+             {"GarageButton", "Canvas/Screens/GarageScreen/Content/ActionButtons/BuyButton",
+              "Canvas/CurrencyTransaction/PurchaseRequestPopup/Panel/YesButton", "DriveButton",
+              "ParkingModeButton"}) {
+            const bool clicked = world.RunUntil(
+                [path] {
+                    engine::GameObject* object = engine::GameObject::Find(path);
+                    auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+                    return button && button->Click();
+                },
+                10);
+            if (!clicked) {
+                ADD_FAILURE() << "the tutorial's walk did not take a click on " << path;
+                return false;
+            }
+        }
+        return Record()->TutorialData()->TutorialCompleted();
     }
 
     // Clicks the button at a path as a player would; false when it did not take the click.

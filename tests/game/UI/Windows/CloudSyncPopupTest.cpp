@@ -105,12 +105,13 @@ TEST_F(CloudSync, ANewPlayerWhoSignsInGetsAServerRecordMadeFromEveryFieldOfTheLo
             EXPECT_NE(stored[field], "") << field;
         }
     }
-    EXPECT_EQ(stored["Username"], "Ana Driver");
+    // The menu's top bar keeps a name to letters, digits and "_" (and saves it so).
+    EXPECT_EQ(stored["Username"], "AnaDriver");
     EXPECT_EQ(stored["Gold"], 1234);
     // The server user id was asked for and kept.
     EXPECT_FALSE(game->Record()->UserID().empty());
     EXPECT_EQ(game->Record()->UserID(), stored["UserID"]);
-    EXPECT_EQ(game->Record()->Username(), "Ana Driver");
+    EXPECT_EQ(game->Record()->Username(), "AnaDriver");
     EXPECT_FALSE(game->LoadingShown());
     EXPECT_FALSE(CloudSyncPopup::Instance()->isOpen);
     EXPECT_NE(game->SavedRecordText().find("\"Gold\":1234"), std::string::npos);
@@ -163,7 +164,8 @@ TEST_F(CloudSync, AReturningPlayerOnAFreshInstallPlaysOnWithTheServersRecord) {
     EXPECT_EQ(game->save->loginInfo->authID, kSignInId);
     EXPECT_EQ(game->Record()->Gold(), 777);
     EXPECT_EQ(game->Record()->UserLevel(), 5);
-    EXPECT_EQ(game->Record()->Username(), "Ana Driver");
+    // The server's name, cleaned by the menu's top bar to letters, digits and "_".
+    EXPECT_EQ(game->Record()->Username(), "AnaDriver");
     ASSERT_EQ(game->Record()->Cars()->size(), 1u);
     EXPECT_EQ(game->Record()->Cars()->front()->Id(), "Golf");
     EXPECT_EQ(game->Record()->AppVersionHistory()->back(), engine::Application::version());
@@ -295,7 +297,7 @@ TEST_F(CloudSync, OpenedFromTheSettingsAStoredRecordReplacesTheLocalOneOnlyWhenT
     ASSERT_TRUE(game->WaitForRestart(popup));
     EXPECT_EQ(game->Method(), Method::PlayGames);
     EXPECT_EQ(game->Record()->Gold(), 321);
-    EXPECT_EQ(game->Record()->Username(), "Server Ana");
+    EXPECT_EQ(game->Record()->Username(), "ServerAna");  // cleaned by the menu's top bar
     EXPECT_FALSE(game->LoadingShown());
 }
 

@@ -17,6 +17,7 @@
 #include "UI/Windows/CloudSyncPopup.h"
 #include "UI/Windows/CreditsScreen.h"
 #include "UI/Windows/MainScreen.h"
+#include "UI/Windows/PauseScreen.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SettingsScreen.h"
 #include "UI/Windows/Tremjo2Popup.h"
@@ -100,6 +101,7 @@ using Map = GameModeManager::Map;
 
 constexpr const char* kMenuSettings = "Canvas/Screens/SettingsScreen/Content/";
 constexpr const char* kMapSettings = "SettingsCanvas/Screens/SettingsScreen/Content/";
+constexpr const char* kPauseMenu = "GameScreensCanvas/Screens/PauseScreen/Content/Panel/";
 
 // A guest who has played before (tutorial done, the sequel's advertisement seen) at the main menu.
 struct SettingsPlay : ::testing::Test {
@@ -109,6 +111,9 @@ struct SettingsPlay : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(game.BootAsGuest());
         game.Record()->TutorialData()->SetTutorialCompleted(true);
+        // A player who has driven before: the driving buttons, with the pause button, show at once.
+        game.Record()->TutorialData()->SetInGameTutorialCompleted(true);
+        game.Record()->TutorialData()->SetFreeDriveTutorialCompleted(true);
         engine::Prefs::SetInt(Tremjo2Popup::PreferencesKey, 1);
         game.NextStart();
     }
@@ -119,7 +124,9 @@ struct SettingsPlay : ::testing::Test {
     void OpenInMap(const std::string& scene, Map map, GameMode mode) {
         ASSERT_TRUE(game.EnterMap(scene, map, mode));
         base = kMapSettings;
-        ASSERT_TRUE(game.Click("SettingsCanvas/SettingsButton"));
+        // From the pause menu the driving interface's pause button opens.
+        ASSERT_TRUE(game.Click("ControllerButtonsCanvas/ControllerButtons/Buttons/PauseButton"));
+        ASSERT_TRUE(game.Click(std::string(kPauseMenu) + "SettingsButton"));
         ASSERT_TRUE(Screen().isOpen);
     }
     static SettingsScreen& Screen() { return *SettingsScreen::Instance(); }
@@ -226,9 +233,12 @@ TEST_F(SettingsPlay, ControlsAreStoredShownAndDriveTheLocalCar) {
                   !before);
     }
 
-    // The map scene's back button returns to the game.
+    // The map scene's back button returns to the pause menu, and its resume button to the game.
     ASSERT_TRUE(Click("InGameBackButton"));
     EXPECT_FALSE(Screen().ContentShowing());
+    EXPECT_TRUE(PauseScreen::isPaused.get());
+    ASSERT_TRUE(game.Click(std::string(kPauseMenu) + "ResumeButton"));
+    EXPECT_FALSE(PauseScreen::isPaused.get());
 }
 
 TEST_F(SettingsPlay, GraphicsAreStoredShownAndApplied) {
