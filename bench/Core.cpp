@@ -65,41 +65,31 @@ GameObject& Waiters(Scene& scene, int n) {
     return parent;
 }
 
-void BM_StopRoutinesOfDeactivated(benchmark::State& state) {
+// Times `act` on what `build` made in a fresh world; making and taking down the world are left out.
+template <typename Build, typename Act>
+void OnAFreshWorld(benchmark::State& state, Build build, Act act) {
     for (auto _ : state) {
         state.PauseTiming();
         {
             testing::TestWorld world;
-            GameObject& parent = Waiters(world.scene(), static_cast<int>(state.range(0)));
-            world.Step();
+            GameObject& made = build(world, static_cast<int>(state.range(0)));
             state.ResumeTiming();
-            parent.SetActive(false);
+            act(made);
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StopRoutinesOfDeactivated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-void BM_StopRoutinesOfDestroyed(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            testing::TestWorld world;
-            GameObject& parent = Waiters(world.scene(), static_cast<int>(state.range(0)));
-            world.Step();
-            state.ResumeTiming();
-            DestroyImmediate(&parent);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+GameObject& StartedWaiters(testing::TestWorld& world, int n) {
+    GameObject& parent = Waiters(world.scene(), n);
+    world.Step();
+    return parent;
 }
-BENCHMARK(BM_StopRoutinesOfDestroyed)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // A subtree of n objects (a root, rows of ten under it) in a scene of 2n.
-GameObject& Subtree(Scene& scene, int n) {
+GameObject& Subtree(testing::TestWorld& world, int n) {
+    Scene& scene = world.scene();
     GameObject& root = scene.CreateObject("Root");
     GameObject* row = &root;
     for (int i = 1; i < n; ++i) {
@@ -113,33 +103,23 @@ GameObject& Subtree(Scene& scene, int n) {
     return root;
 }
 
+void BM_StopRoutinesOfDeactivated(benchmark::State& state) {
+    OnAFreshWorld(state, StartedWaiters, [](GameObject& parent) { parent.SetActive(false); });
+}
+BENCHMARK(BM_StopRoutinesOfDeactivated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_StopRoutinesOfDestroyed(benchmark::State& state) {
+    OnAFreshWorld(state, StartedWaiters, [](GameObject& parent) { DestroyImmediate(&parent); });
+}
+BENCHMARK(BM_StopRoutinesOfDestroyed)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 void BM_DestroySubtree(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            testing::TestWorld world;
-            GameObject& root = Subtree(world.scene(), static_cast<int>(state.range(0)));
-            state.ResumeTiming();
-            DestroyImmediate(&root);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    OnAFreshWorld(state, Subtree, [](GameObject& root) { DestroyImmediate(&root); });
 }
 BENCHMARK(BM_DestroySubtree)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_MoveSubtreeToPersistentScene(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            testing::TestWorld world;
-            GameObject& root = Subtree(world.scene(), static_cast<int>(state.range(0)));
-            state.ResumeTiming();
-            DontDestroyOnLoad(root);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    OnAFreshWorld(state, Subtree, [](GameObject& root) { DontDestroyOnLoad(root); });
 }
 BENCHMARK(BM_MoveSubtreeToPersistentScene)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

@@ -97,6 +97,16 @@ BENCHMARK(BM_SaveMainThreadShare)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The part of the main thread's share that grows with the record: the copy of its values.
+void BM_RecordCopy(benchmark::State& state) {
+    MaximalSave save;
+    for (auto _ : state) {
+        auto tape = SaveRecordJson::Tape::Of(*SaveSystem::PlayerData());
+        benchmark::DoNotOptimize(&tape);
+    }
+}
+BENCHMARK(BM_RecordCopy)->Unit(benchmark::kMillisecond);
+
 void BM_SaveAgainstBaseline(benchmark::State& state) {
     MaximalSave save;
     JsonValueConverterForSaveValues converter;

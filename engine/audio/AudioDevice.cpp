@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -9,8 +10,10 @@
 namespace engine::audio {
 namespace {
 struct NullDevice : Facility {
+    // The sources, in the order they registered; slots of those gone are empty until the tick ends.
     std::vector<AudioSource*> sources;
-    std::vector<AudioDevice::PlayRecord> history;
+    size_t emptySlots = 0;
+    std::deque<AudioDevice::PlayRecord> history;
 };
 
 NullDevice& D() {
@@ -19,7 +22,7 @@ NullDevice& D() {
 std::vector<AudioSource*>& Sources() {
     return D().sources;
 }
-std::vector<AudioDevice::PlayRecord>& HistoryList() {
+std::deque<AudioDevice::PlayRecord>& HistoryList() {
     return D().history;
 }
 }  // namespace
@@ -29,32 +32,47 @@ void AudioDevice::AddTo(Runtime& runtime) {
 }
 
 std::vector<AudioDevice::PlayRecord> AudioDevice::History() {
-    return HistoryList();
+    return {HistoryList().begin(), HistoryList().end()};
 }
 void AudioDevice::ClearHistory() {
     HistoryList().clear();
 }
 
 void AudioDevice::Register(AudioSource* source) {
+    if (source->deviceIndex_ < Sources().size() && Sources()[source->deviceIndex_] == source) return;
+    source->deviceIndex_ = Sources().size();
     Sources().push_back(source);
 }
 
 void AudioDevice::Unregister(AudioSource* source) {
-    std::erase(Sources(), source);
+    auto& sources = Sources();
+    if (source->deviceIndex_ < sources.size() && sources[source->deviceIndex_] == source) {
+        sources[source->deviceIndex_] = nullptr;
+        ++D().emptySlots;
+    }
+    source->deviceIndex_ = static_cast<size_t>(-1);
 }
 
 void AudioDevice::Record(PlayRecord record) {
-    HistoryList().push_back(std::move(record));
+    auto& history = HistoryList();
+    history.push_back(std::move(record));
+    while (history.size() > kHistoryLength) history.pop_front();
 }
 
 void AudioDevice::Tick() {
     // Sound runs on the real clock: a paused game (time scale 0) still hears its sounds end.
     const float dt = Time::unscaledDeltaTime();
     const long frame = Time::frameCount();
-    auto sources = Sources();
-    for (AudioSource* source : sources)
-        if (std::find(Sources().begin(), Sources().end(), source) != Sources().end())
-            source->Advance(dt, frame);
+    NullDevice& device = D();
+    // Sources that register meanwhile wait for the next tick; those that leave are skipped.
+    const size_t n = device.sources.size();
+    for (size_t i = 0; i < n; ++i)
+        if (AudioSource* source = device.sources[i]) source->Advance(dt, frame);
+    if (device.emptySlots > 0) {
+        std::erase(device.sources, nullptr);
+        for (size_t i = 0; i < device.sources.size(); ++i) device.sources[i]->deviceIndex_ = i;
+        device.emptySlots = 0;
+    }
 }
 
 }  // namespace engine::audio

@@ -1,6 +1,7 @@
 #pragma once
 // The output device. Headless it is a null device: nothing is heard, but every source's state
 // advances with the frames and every start is written to a history that tests can read.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
         long frame;
     };
 
-    // Every clip started in this run since the last ClearHistory.
+    // The clips started in this run since the last ClearHistory, the latest kHistoryLength of them.
+    static constexpr size_t kHistoryLength = 4096;
     static std::vector<PlayRecord> History();
     static void ClearHistory();
 

@@ -65,6 +65,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AudioDevice;
     bool CanPlay(const char* operation) const;
 
     AudioClipPtr clip_;
@@ -77,6 +78,8 @@ private:
     bool mainPlaying_ = false;
     Voice main_;
     std::vector<Voice> oneShots_;
+    // Its place in the device's list of sources.
+    size_t deviceIndex_ = static_cast<size_t>(-1);
 };
 
 }  // namespace engine::audio

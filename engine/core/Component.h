@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a game object; the lifecycle callbacks are its virtuals.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -11,6 +12,15 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The per-frame callbacks a component class overrides; the frame loop calls only those.
+enum CallbackMask : unsigned {
+    kNoCallbacks = 0,
+    kFixedUpdateCallback = 1u << 0,
+    kUpdateCallback = 1u << 1,
+    kLateUpdateCallback = 1u << 2,
+    kEveryCallback = kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback,
+};
 
 class Component : public Object {
 public:
@@ -62,6 +72,8 @@ public:
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
     bool markedForDestroy() const { return markedForDestroy_; }
+    // The per-frame callbacks the frame loop calls on this component.
+    unsigned callbacks() const { return callbacks_; }
 
 protected:
     Component() = default;
@@ -77,6 +89,38 @@ private:
     bool startPending_ = false;
     bool markedForDestroy_ = false;
     size_t registryIndex_ = static_cast<size_t>(-1);
+    // Set from the class when the component is added; a component made any other way gets them all.
+    unsigned callbacks_ = kEveryCallback;
+    // Places in the frame loop's lists of FixedUpdate, Update and LateUpdate.
+    size_t callbackIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
+
+namespace detail {
+// Whether T (or a class between it and Component) declares its own FixedUpdate, Update or
+// LateUpdate: naming the member through T finds Component's only when none does. One that cannot
+// be named from here (declared private, or ambiguous) counts as overridden.
+template <typename T>
+constexpr unsigned CallbacksOf() {
+    unsigned mask = kNoCallbacks;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            mask |= kFixedUpdateCallback;
+    } else {
+        mask |= kFixedUpdateCallback;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdateCallback;
+    } else {
+        mask |= kUpdateCallback;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            mask |= kLateUpdateCallback;
+    } else {
+        mask |= kLateUpdateCallback;
+    }
+    return mask;
+}
+}  // namespace detail
 
 }  // namespace engine

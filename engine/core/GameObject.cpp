@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
     t->gameObject_ = this;
     t->awakened_ = true;
     t->started_ = true;
+    t->callbacks_ = kNoCallbacks;
     components_.push_back(std::move(t));
     World::Register(transform_);
 }

@@ -22,7 +22,10 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer_ != layer) transform_->NoteChange();
+        layer_ = layer;
+    }
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -37,6 +40,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        static_cast<Component&>(ref).callbacks_ = detail::CallbacksOf<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -101,6 +105,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool markedForDestroy_ = false;
+    // Its place in a subtree being destroyed or moved to another scene; npos otherwise.
+    size_t subtreePlace_ = static_cast<size_t>(-1);
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

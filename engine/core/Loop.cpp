@@ -15,15 +15,18 @@ void Loop::RunFrame(double unscaledDelta) {
     MainThread::RunPosted();
     World::RunPendingStarts();
     while (Time::TakeFixedStep()) {
-        World::ForEachActive(
-            [](Component& c) { World::SafeCall(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
+        World::ForEachWith(kFixedUpdateCallback, [](Component& c) {
+            World::SafeCall(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
+        });
         runtime.RunSteps(LoopPhase::FixedStep);
     }
     Time::EndFixedSteps();
     World::RunPendingStarts();
-    World::ForEachActive([](Component& c) { World::SafeCall(c, "Update", [&c] { c.Update(); }); });
+    World::ForEachWith(kUpdateCallback,
+                       [](Component& c) { World::SafeCall(c, "Update", [&c] { c.Update(); }); });
     RoutineScheduler::Tick(detail::WaitPhase::Update);
-    World::ForEachActive([](Component& c) { World::SafeCall(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
+    World::ForEachWith(kLateUpdateCallback,
+                       [](Component& c) { World::SafeCall(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
     runtime.RunSteps(LoopPhase::LateFrame);
     RoutineScheduler::Tick(detail::WaitPhase::EndOfFrame);
     runtime.RunSteps(LoopPhase::EndOfFrame);

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -14,25 +15,39 @@
 namespace engine {
 namespace {
 struct Entry {
-    Routine::Handle handle;
     Component* owner;
     std::shared_ptr<const bool> ownerAlive;
     std::shared_ptr<detail::RoutineState> state;
 };
 
+using StateList = std::vector<std::shared_ptr<detail::RoutineState>>;
+
 struct RoutineList : Facility {
     std::vector<Entry> entries;
+    // The routines started on each owner, so that stopping an owner's routines looks at those only.
+    // Routines that ended are dropped when the owner's list has doubled, or with the owner.
+    std::unordered_map<const Component*, StateList> byOwner;
 };
 
-std::vector<Entry>& Entries() {
-    return Runtime::Current().Get<RoutineList>().entries;
+RoutineList& List() {
+    return Runtime::Current().Get<RoutineList>();
 }
 
-void Finish(Entry& e) {
-    if (e.handle) {
-        if (e.handle.done() && e.handle.promise().exception) {
+std::vector<Entry>& Entries() {
+    return List().entries;
+}
+
+Routine::Handle HandleOf(const detail::RoutineState& state) {
+    return Routine::Handle::from_address(state.frame);
+}
+
+void Finish(const Entry& e) {
+    detail::RoutineState& state = *e.state;
+    if (state.frame) {
+        Routine::Handle handle = HandleOf(state);
+        if (handle.done() && handle.promise().exception) {
             try {
-                std::rethrow_exception(e.handle.promise().exception);
+                std::rethrow_exception(handle.promise().exception);
             } catch (const std::exception& ex) {
                 Log::Exception(std::string("Routine on ") +
                                (e.ownerAlive && *e.ownerAlive ? TypeNameOf(typeid(*e.owner)) : "?") + ": " +
@@ -41,20 +56,21 @@ void Finish(Entry& e) {
                 Log::Exception("Routine: unknown exception");
             }
         }
-        e.handle.destroy();
-        e.handle = {};
+        state.frame = nullptr;
+        handle.destroy();
     }
-    e.state->done = true;
+    state.done = true;
 }
 
 // Runs one step; returns false when the routine has ended.
-bool Resume(Entry& e) {
+bool Resume(const Entry& e) {
+    Routine::Handle handle = HandleOf(*e.state);
     e.state->running = true;
-    e.handle.promise().ready = nullptr;
-    e.handle.promise().phase = detail::WaitPhase::Update;
-    e.handle.resume();
+    handle.promise().ready = nullptr;
+    handle.promise().phase = detail::WaitPhase::Update;
+    handle.resume();
     e.state->running = false;
-    if (e.handle.done() || e.state->stopRequested) {
+    if (handle.done() || e.state->stopRequested) {
         Finish(e);
         return false;
     }
@@ -70,6 +86,14 @@ void Compact() {
     auto& all = Entries();
     all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return e.state->done; }),
               all.end());
+}
+
+void AddToOwner(const Component* owner, const std::shared_ptr<detail::RoutineState>& state) {
+    StateList& list = List().byOwner[owner];
+    const size_t n = list.size();
+    if (n >= 8 && (n & (n - 1)) == 0)
+        std::erase_if(list, [](const std::shared_ptr<detail::RoutineState>& s) { return s->done; });
+    list.push_back(state);
 }
 }  // namespace
 
@@ -135,17 +159,22 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
         return RoutineHandle(state);
     }
     handle.promise().owner = owner;
-    Entry e{handle, owner, owner ? owner->lifeToken() : nullptr, state};
+    state->frame = handle.address();
+    Entry e{owner, owner ? owner->lifeToken() : nullptr, state};
     if (!owner || !OwnerUsable(e)) {
         // Unity-like rule: a routine cannot start on an inactive object.
         if (owner)
             Log::Error("Routine couldn't be started because the game object '" + owner->name() +
                        "' is inactive!");
+        state->frame = nullptr;
         handle.destroy();
         state->done = true;
         return RoutineHandle(state);
     }
-    if (Resume(e)) Entries().push_back(e);
+    if (Resume(e)) {
+        Entries().push_back(e);
+        AddToOwner(owner, state);
+    }
     return RoutineHandle(state);
 }
 
@@ -156,17 +185,24 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
         state->stopRequested = true;
         return;
     }
-    for (auto& e : Entries())
-        if (e.state == state) Finish(e);
+    Finish(Entry{nullptr, nullptr, state});
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    for (auto& e : Entries()) {
-        if (e.owner != owner || e.state->done) continue;
-        if (e.state->running)
-            e.state->stopRequested = true;
-        else
-            Finish(e);
+    auto& byOwner = List().byOwner;
+    auto it = byOwner.find(owner);
+    if (it == byOwner.end()) return;
+    StateList states = std::move(it->second);
+    byOwner.erase(it);
+    for (auto& state : states) {
+        if (state->done) continue;
+        if (state->running) {
+            state->stopRequested = true;
+            // Still the owner's until its step returns.
+            AddToOwner(owner, state);
+        } else {
+            Finish(Entry{nullptr, nullptr, state});
+        }
     }
 }
 
@@ -180,26 +216,27 @@ void RoutineScheduler::Tick(detail::WaitPhase phase) {
             Finish(all[i]);
             continue;
         }
-        auto& promise = all[i].handle.promise();
+        auto& promise = HandleOf(*all[i].state).promise();
         if (promise.phase != phase) continue;
         if (phase == detail::WaitPhase::Update && promise.suspendFrame >= frame) continue;
         if (promise.ready && !promise.ready()) continue;
         // Copy: resuming may start routines, which grows the list.
         Entry e = all[i];
         Resume(e);
-        all[i].handle = e.handle;
     }
     Compact();
 }
 
 void RoutineScheduler::Clear() {
     for (auto& e : Entries())
-        if (e.handle) {
-            e.handle.destroy();
-            e.handle = {};
+        if (e.state->frame) {
+            Routine::Handle handle = HandleOf(*e.state);
+            e.state->frame = nullptr;
+            handle.destroy();
             e.state->done = true;
         }
     Entries().clear();
+    List().byOwner.clear();
 }
 
 size_t RoutineScheduler::Count() {

@@ -20,6 +20,8 @@ struct RoutineState {
     bool done = false;
     bool stopRequested = false;
     bool running = false;
+    // The routine's coroutine frame while it has not ended; the scheduler owns it.
+    void* frame = nullptr;
 };
 }  // namespace detail
 

@@ -22,6 +22,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (countedAsDying_) --parent_->dyingChildren_;
     }
     parent_ = parent;
+    ++changes_;
     if (parent_) parent_->children_.push_back(this);
     countedAsDying_ = parent_ && gameObject().markedForDestroy();
     if (countedAsDying_) ++parent_->dyingChildren_;
@@ -31,6 +32,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        ++changes_;
     }
     bool nowActive = gameObject().activeInHierarchy();
     if (wasActive && !nowActive) World::OnBecameInactive(gameObject());
@@ -105,6 +107,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -113,6 +116,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world;
+    ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -143,6 +147,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
         SetRotation(q * rotation());
     else
         localRotation_ = (localRotation_ * q).normalized();
+    ++changes_;
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,22 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 v) { localPosition_ = v; }
+    void SetLocalPosition(Vector3 v) {
+        localPosition_ = v;
+        ++changes_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        ++changes_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 v) { localScale_ = v; }
+    void SetLocalScale(Vector3 v) {
+        localScale_ = v;
+        ++changes_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -63,6 +73,12 @@ public:
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
+    // Counts the changes of this transform's place: its local values, its parent, its object's layer
+    // and scene. With its ancestors' counts it tells whether its world pose may have moved.
+    std::uint64_t changeCount() const { return changes_; }
+    // Counts a change made to the object that the counts should show.
+    void NoteChange() { ++changes_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -75,6 +91,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

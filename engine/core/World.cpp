@@ -25,6 +25,10 @@ struct WorldState : Facility {
     };
     std::vector<PendingDestroy> destroyQueue;
     size_t emptySlots = 0;
+    // The components that override FixedUpdate, Update and LateUpdate, in creation order; slots of
+    // destroyed ones are empty until compacted.
+    std::vector<Component*> callbackLists[3];
+    size_t emptyCallbackSlots = 0;
 };
 WorldState& S() {
     return Runtime::Current().Get<WorldState>();
@@ -34,6 +38,9 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
     for (Transform* child : go.transform().children()) CollectSubtree(child->gameObject(), out);
 }
+
+constexpr unsigned kCallbackBits[3] = {kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback};
+constexpr size_t kNoPlace = static_cast<size_t>(-1);
 }  // namespace
 
 void World::AddTo(Runtime& runtime) {
@@ -42,6 +49,11 @@ void World::AddTo(Runtime& runtime) {
 
 std::vector<Component*>& World::Components() {
     return S().components;
+}
+
+std::vector<Component*>& World::CallbackList(unsigned callback) {
+    auto& lists = S().callbackLists;
+    return callback == kFixedUpdateCallback ? lists[0] : callback == kUpdateCallback ? lists[1] : lists[2];
 }
 
 void World::SafeCall(Component& c, const char* what, const std::function<void()>& fn) {
@@ -55,27 +67,55 @@ void World::SafeCall(Component& c, const char* what, const std::function<void()>
 }
 
 void World::Register(Component* c) {
-    c->registryIndex_ = S().components.size();
-    S().components.push_back(c);
+    WorldState& s = S();
+    c->registryIndex_ = s.components.size();
+    s.components.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->callbacks_ & kCallbackBits[k]) {
+            c->callbackIndex_[k] = s.callbackLists[k].size();
+            s.callbackLists[k].push_back(c);
+        }
 }
 
 void World::Unregister(Component* c) {
-    auto& all = S().components;
+    WorldState& s = S();
+    auto& all = s.components;
     if (c->registryIndex_ < all.size() && all[c->registryIndex_] == c) {
         all[c->registryIndex_] = nullptr;
-        ++S().emptySlots;
+        ++s.emptySlots;
     }
-    auto& ps = S().pendingStart;
-    std::replace(ps.begin(), ps.end(), c, static_cast<Component*>(nullptr));
-    c->registryIndex_ = static_cast<size_t>(-1);
+    for (int k = 0; k < 3; ++k) {
+        auto& list = s.callbackLists[k];
+        const size_t at = c->callbackIndex_[k];
+        if (at < list.size() && list[at] == c) {
+            list[at] = nullptr;
+            ++s.emptyCallbackSlots;
+        }
+        c->callbackIndex_[k] = kNoPlace;
+    }
+    if (c->startPending_) {
+        auto& ps = s.pendingStart;
+        std::replace(ps.begin(), ps.end(), c, static_cast<Component*>(nullptr));
+    }
+    c->registryIndex_ = kNoPlace;
 }
 
 void World::Compact() {
-    auto& all = S().components;
-    if (S().emptySlots == 0) return;
-    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
-    for (size_t i = 0; i < all.size(); ++i) all[i]->registryIndex_ = i;
-    S().emptySlots = 0;
+    WorldState& s = S();
+    if (s.emptySlots > 0) {
+        auto& all = s.components;
+        all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+        for (size_t i = 0; i < all.size(); ++i) all[i]->registryIndex_ = i;
+        s.emptySlots = 0;
+    }
+    if (s.emptyCallbackSlots > 0) {
+        for (int k = 0; k < 3; ++k) {
+            auto& list = s.callbackLists[k];
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            for (size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = i;
+        }
+        s.emptyCallbackSlots = 0;
+    }
 }
 
 bool World::awakeDeferred() {
@@ -190,6 +230,36 @@ void World::MarkDestroyedAndNotify(GameObject& o) {
     }
 }
 
+std::vector<std::unique_ptr<GameObject>> World::TakeOut(const std::vector<GameObject*>& subtree) {
+    // Each object is marked with its place in the subtree; one pass over each scene involved takes
+    // the marked ones out, keeping the order of the rest.
+    std::vector<Scene*> scenes;
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->subtreePlace_ = i;
+        Scene* scene = subtree[i]->scene_;
+        if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
+    }
+    std::vector<std::unique_ptr<GameObject>> taken(subtree.size());
+    for (Scene* scene : scenes) {
+        auto& objs = scene->objects_;
+        size_t kept = 0;
+        for (size_t i = 0; i < objs.size(); ++i) {
+            GameObject* o = objs[i].get();
+            if (o->subtreePlace_ != kNoPlace) {
+                taken[o->subtreePlace_] = std::move(objs[i]);
+                o->subtreePlace_ = kNoPlace;
+            } else {
+                if (kept != i) objs[kept] = std::move(objs[i]);
+                ++kept;
+            }
+        }
+        objs.resize(kept);
+    }
+    for (GameObject* o : subtree) o->subtreePlace_ = kNoPlace;
+    std::erase(taken, nullptr);
+    return taken;
+}
+
 void World::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
@@ -207,19 +277,16 @@ void World::DestroyObjectNow(GameObject& go) {
             root->transform().parent_ = nullptr;
         }
     }
-    for (auto& r : refs) {
-        GameObject* o = r.get();
-        if (!o) continue;
-        auto& objs = o->scene_->objects_;
-        for (auto it = objs.begin(); it != objs.end(); ++it)
-            if (it->get() == o) {
-                std::unique_ptr<GameObject> owned = std::move(*it);
-                objs.erase(it);
-                owned->transform_->children_.clear();
-                owned->transform_->parent_ = nullptr;
-                break;
-            }
+    std::vector<GameObject*> live;
+    live.reserve(refs.size());
+    for (auto& r : refs)
+        if (GameObject* o = r.get()) live.push_back(o);
+    auto owned = TakeOut(live);
+    for (auto& o : owned) {
+        o->transform_->children_.clear();
+        o->transform_->parent_ = nullptr;
     }
+    for (auto& o : owned) o.reset();
 }
 
 void World::DestroySceneObjects(Scene& scene) {
@@ -299,15 +366,10 @@ void World::MoveToPersistentScene(GameObject& object) {
     if (&root.scene() == &target) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) {
-        auto& from = o->scene_->objects_;
-        for (auto it = from.begin(); it != from.end(); ++it)
-            if (it->get() == o) {
-                target.objects_.push_back(std::move(*it));
-                from.erase(it);
-                break;
-            }
+    for (auto& o : TakeOut(subtree)) {
         o->scene_ = &target;
+        o->transform_->NoteChange();
+        target.objects_.push_back(std::move(o));
     }
 }
 

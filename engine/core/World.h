@@ -1,6 +1,7 @@
 #pragma once
 // Object lifetimes: creation, activation, the registry the frame loop walks, and destruction.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -43,6 +44,18 @@ public:
             if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) f(*c);
         }
     }
+    // Calls f on every started, enabled and active component that overrides the callback (one of
+    // kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback), in creation order.
+    template <typename F>
+    static void ForEachWith(unsigned callback, F&& f) {
+        auto& list = CallbackList(callback);
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list[i];
+            if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) f(*c);
+        }
+    }
+    static std::vector<Component*>& CallbackList(unsigned callback);
     // Runs a lifecycle callback, logging an exception instead of letting it escape.
     static void SafeCall(Component& c, const char* what, const std::function<void()>& fn);
     static void ProcessDestroyQueue();
@@ -62,6 +75,8 @@ public:
     static void DestroySceneObjects(Scene& scene);
     static void MarkForDestroy(GameObject& object);
     static void MoveToPersistentScene(GameObject& object);
+    // Takes a subtree's objects out of their scenes' object lists, in the subtree's order.
+    static std::vector<std::unique_ptr<GameObject>> TakeOut(const std::vector<GameObject*>& subtree);
     static bool awakeDeferred();
     static void DeferredAwake(Component* c);
 

@@ -33,6 +33,7 @@ Rigidbody* PhysicsWorld::NearestBody(const Collider& c) const {
 
 void PhysicsWorld::Attach(Collider& c) {
     ColliderState& s = St(c);
+    Unsee(s);
     Rigidbody* rb = NearestBody(c);
     s.body = rb;
     s.childIndex = -1;
@@ -62,8 +63,14 @@ void PhysicsWorld::Attach(Collider& c) {
     }
 }
 
+void PhysicsWorld::Unsee(const ColliderState& s) {
+    if (s.world == this && s.worldIndex >= 0 && static_cast<size_t>(s.worldIndex) < colliders_.size())
+        colliders_[static_cast<size_t>(s.worldIndex)].seen = kUnseen;
+}
+
 void PhysicsWorld::Detach(Collider& c) {
     ColliderState& s = St(c);
+    Unsee(s);
     if (s.object) world_->removeCollisionObject(s.object.get());
     s.object.reset();
     if (Rigidbody* rb = s.body) {

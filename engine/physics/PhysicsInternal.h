@@ -55,6 +55,8 @@ struct Pose {
 Pose ComposePose(const Transform& t, const Transform* stop = nullptr);
 // Identifies the chain of transforms from t to its root: it changes when t or an ancestor is reparented.
 std::uintptr_t ChainOf(const Transform& t);
+// The sum of the change counts of a transform and its ancestors: it grows with any change to them.
+std::uint64_t ChangesOf(const Transform& t);
 
 inline btTransform ToBt(Vector3 position, Quaternion rotation) {
     return btTransform(ToBt(rotation), ToBt(position));

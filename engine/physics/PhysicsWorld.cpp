@@ -100,6 +100,12 @@ Pose ComposePose(const Transform& t, const Transform* stop) {
     return p;
 }
 
+std::uint64_t ChangesOf(const Transform& t) {
+    std::uint64_t n = 0;
+    for (const Transform* a = &t; a; a = a->parent()) n += a->changeCount();
+    return n;
+}
+
 std::uintptr_t ChainOf(const Transform& t) {
     std::uintptr_t h = 0;
     for (const Transform* a = &t; a; a = a->parent())
@@ -361,17 +367,21 @@ void PhysicsWorld::Sync() {
     }
     const size_t count = colliders_.size();
     for (size_t i = 0; i < count; ++i) {
-        // Colliders lie all over memory: fetch the ones a few places ahead while this one is read.
+        // Transforms lie all over memory: fetch the ones a few places ahead while this one is read.
         if (i + 8 < count) {
-            const Member& ahead = colliders_[i + 8];
-            __builtin_prefetch(ahead.state);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.state) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 128);
+            const auto* ahead = reinterpret_cast<const char*>(colliders_[i + 8].transform);
+            __builtin_prefetch(ahead + 128);
+            __builtin_prefetch(ahead + 176);
         }
-        const Member& m = colliders_[i];
+        Member& m = colliders_[i];
+        // A static collider whose transform and ancestors have not changed since the last sync found
+        // it in place is still in place: its layer and scene count as changes too.
+        std::uint64_t changes = kUnseen;
+        if (m.seen != kUnseen) {
+            changes = ChangesOf(*m.transform);
+            if (changes == m.seen) continue;
+        }
+        m.seen = kUnseen;
         Collider* c = m.collider;
         ColliderState& s = *m.state;
         if (m.object->scene().handle() != sceneHandle_) {
@@ -402,6 +412,7 @@ void PhysicsWorld::Sync() {
                 pendingRebuild_.push_back(s.body);
             }
         }
+        if (!s.body) m.seen = changes != kUnseen ? changes : ChangesOf(*m.transform);
         if (p == s.pose) continue;
         s.pose = p;
         if (!s.body) {

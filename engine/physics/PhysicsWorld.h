@@ -62,12 +62,18 @@ private:
     friend class Physics;
     friend struct RaycastCommand;
     // A collider of this world, with what each sync reads of it.
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
     struct Member {
         Collider* collider;
         physics_detail::ColliderState* state;
         const Transform* transform;
         const GameObject* object;
+        // The change counts of a static collider's transform and its ancestors when a sync last
+        // found it in place; kUnseen for the others, which every sync looks at.
+        std::uint64_t seen = kUnseen;
     };
+    // The next sync looks at this collider whatever its transform did.
+    void Unsee(const physics_detail::ColliderState& s);
     struct Pair {
         Collider* a;  // the lower instance id
         Collider* b;

@@ -1,5 +1,6 @@
 #include "engine/services/AnalyticsLog.h"
 
+#include <deque>
 #include <fstream>
 #include <mutex>
 
@@ -12,7 +13,7 @@ namespace engine::services {
 namespace {
 struct AnalyticsRecords : Facility {
     std::mutex mutex;
-    std::vector<Json> records;
+    std::deque<Json> records;
 };
 AnalyticsRecords& S() {
     return Runtime::Current().Get<AnalyticsRecords>();
@@ -28,6 +29,7 @@ void AnalyticsLog::Write(const Json& record) {
     {
         std::lock_guard lock(S().mutex);
         S().records.push_back(record);
+        while (S().records.size() > kKeptRecords) S().records.pop_front();
         std::error_code ec;
         const auto folder = Application::persistentDataPath();
         std::filesystem::create_directories(folder, ec);
@@ -39,7 +41,7 @@ void AnalyticsLog::Write(const Json& record) {
 
 std::vector<Json> AnalyticsLog::Records() {
     std::lock_guard lock(S().mutex);
-    return S().records;
+    return {S().records.begin(), S().records.end()};
 }
 
 std::vector<Json> AnalyticsLog::Events(const std::string& service, const std::string& name) {

@@ -16,8 +16,11 @@ class AnalyticsLog {
 public:
     static constexpr const char* kFileName = "analytics.log";
 
+    // How many of the latest records are kept in memory; the file keeps them all.
+    static constexpr size_t kKeptRecords = 10000;
+
     static void Write(const Json& record);
-    // The records written since the last reset of the engine.
+    // The records written since the last reset of the engine, the latest kKeptRecords of them.
     static std::vector<Json> Records();
     // The event records of one service ("app" or "engine") with that name.
     static std::vector<Json> Events(const std::string& service, const std::string& name);

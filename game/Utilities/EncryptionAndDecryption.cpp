@@ -9,7 +9,6 @@
 #include "engine/crypto/Aes128Cbc.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/CryptoError.h"
-#include "engine/crypto/Utf.h"
 
 namespace {
 constexpr const char* kKeySetting = "saveCipherKey";
@@ -43,8 +42,11 @@ std::string EncryptionAndDecryption::SecurityIV() {
 }
 
 bool EncryptionAndDecryption::IsIncludingNonASCIICharacter(const std::string& text) {
-    if (!engine::crypto::Utf::IsValidUtf8(text)) return true;
-    return engine::crypto::Utf::Utf16Length(text) != text.size();
+    // A text's UTF-8 bytes outnumber its UTF-16 units exactly when it holds a byte of 0x80 or more
+    // (a character outside ASCII, or bytes that are no UTF-8 at all): no need to convert it.
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return false;
 }
 
 std::optional<std::string> EncryptionAndDecryption::Encrypt(const std::string& plainText) {

@@ -82,6 +82,58 @@ std::string JsonValueConverterForSaveValues::FloatText(float value) {
 
 namespace {
 
+// A JSON string as the JSON writer writes it with every character outside ASCII escaped; the
+// writer itself serves texts that hold such characters.
+void AppendString(const std::string& text, std::string& out) {
+    for (unsigned char c : text)
+        if (c >= 0x80) {
+            out += engine::Json(text).dump(-1, ' ', true);
+            return;
+        }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (c <= 0x1F || c == 0x7F) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+template <typename N>
+void AppendNumber(N value, std::string& out) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 void WriteText(const engine::Json& json, int indent, int depth, std::string& out) {
     auto newLine = [&](int level) {
         if (indent < 0) return;
@@ -100,7 +152,7 @@ void WriteText(const engine::Json& json, int indent, int depth, std::string& out
                 if (!first) out += ',';
                 first = false;
                 newLine(depth + 1);
-                out += engine::Json(it.key()).dump(-1, ' ', true);
+                AppendString(it.key(), out);
                 out += indent < 0 ? ":" : ": ";
                 WriteText(it.value(), indent, depth + 1, out);
             }
@@ -133,6 +185,21 @@ void WriteText(const engine::Json& json, int indent, int depth, std::string& out
                                         : json.dump(-1, ' ', true);
             return;
         }
+        case engine::Json::value_t::string:
+            AppendString(json.get_ref<const std::string&>(), out);
+            return;
+        case engine::Json::value_t::number_integer:
+            AppendNumber(json.get<std::int64_t>(), out);
+            return;
+        case engine::Json::value_t::number_unsigned:
+            AppendNumber(json.get<std::uint64_t>(), out);
+            return;
+        case engine::Json::value_t::boolean:
+            out += json.get<bool>() ? "true" : "false";
+            return;
+        case engine::Json::value_t::null:
+            out += "null";
+            return;
         default:
             out += json.dump(-1, ' ', true);
             return;

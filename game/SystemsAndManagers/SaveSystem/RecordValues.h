@@ -122,8 +122,10 @@ private:
 // Lists a field for a record's VisitMembers: its JSON key, read through Get and written through Set.
 template <typename V, typename F>
 void VisitField(V& v, const char* key, F& field) {
+    // The getter hands out the stored value itself: the writers read it without a copy.
     v.Member(
-        key, [&field] { return field.Get(); }, [&field](auto x) { field.Set(std::move(x)); });
+        key, [&field]() -> const auto& { return field.Get(); },
+        [&field](auto x) { field.Set(std::move(x)); });
 }
 
 // The hash of a float: its bit pattern, with both zeros alike and every NaN alike.

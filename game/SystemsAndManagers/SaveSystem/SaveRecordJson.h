@@ -1,9 +1,14 @@
 #pragma once
+#include <bit>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -30,6 +35,14 @@ struct Vector<std::vector<T, A>> : std::true_type {
 struct Probe {
     template <typename G, typename S>
     void Member(const char*, G&&, S&&) {}
+};
+// Counts a record's members without reading them.
+struct Counter {
+    size_t count = 0;
+    template <typename G, typename S>
+    void Member(const char*, G&&, S&&) {
+        ++count;
+    }
 };
 }  // namespace save_record_json_detail
 
@@ -63,10 +76,191 @@ public:
     template <SaveRecord R>
     static engine::Json WriteRecord(R& record, const Converter& converter) {
         engine::Json out = engine::Json::object();
+        // Room for every member first: an object that grows copies the members it holds.
+        save_record_json_detail::Counter counter;
+        record.VisitMembers(counter);
+        out.get_ref<engine::Json::object_t&>().reserve(counter.count);
         Writer writer{converter, out};
         record.VisitMembers(writer);
         return out;
     }
+
+    // A record's values as WriteRecord would write them, taken in one walk of the record (the same
+    // getters called in the same order) into flat lists: cheap to take on the main thread, and
+    // turned into the same JSON later on any thread, without the record.
+    class Tape {
+    public:
+        // Takes the record's values; a tape given to reuse lends its memory.
+        template <SaveRecord R>
+        static Tape Of(R& record, Tape reuse = {}) {
+            Tape tape = std::move(reuse);
+            tape.tokens_.clear();
+            tape.text_.clear();
+            tape.others_.clear();
+            tape.key_ = nullptr;
+            tape.TakeRecord(record);
+            return tape;
+        }
+        // Makes room for a record of about this many values and bytes of text.
+        void Reserve(size_t values, size_t textBytes) {
+            tokens_.reserve(values);
+            text_.reserve(textBytes);
+        }
+        size_t values() const { return tokens_.size(); }
+        size_t textBytes() const { return text_.size(); }
+        // The JSON that WriteRecord gave when the tape was taken.
+        engine::Json ToJson(const Converter& converter) const {
+            Cursor at;
+            return Build(at, converter);
+        }
+
+    private:
+        enum class Kind : std::uint32_t { Object, Array, Null, Int, Int64, Bool, Float, Text, Other };
+        // Texts and other values follow one another in their own lists, in the order of the tokens.
+        struct Token {
+            const char* key;  // the member's name inside an object, else null
+            Kind kind;
+            std::uint32_t a;  // count (object, array), value (ints, bool), bits (float), length (text)
+        };
+        struct Cursor {
+            size_t token = 0;
+            size_t text = 0;
+            size_t other = 0;
+        };
+
+        template <SaveRecord R>
+        void TakeRecord(R& record) {
+            const size_t at = tokens_.size();
+            tokens_.push_back({std::exchange(key_, nullptr), Kind::Object, 0});
+            TapeWriter writer{*this};
+            record.VisitMembers(writer);
+            tokens_[at].a = writer.count;
+        }
+        struct TapeWriter {
+            Tape& tape;
+            std::uint32_t count = 0;
+            template <typename G, typename S>
+            void Member(const char* key, G&& get, S&&) {
+                ++count;
+                tape.key_ = key;
+                tape.Take(get());
+            }
+        };
+
+        template <typename T>
+        void Take(const T& value) {
+            using namespace save_record_json_detail;
+            const char* key = std::exchange(key_, nullptr);
+            if constexpr (std::is_same_v<T, int>) {
+                tokens_.push_back({key, Kind::Int, static_cast<std::uint32_t>(value)});
+            } else if constexpr (std::is_same_v<T, bool>) {
+                tokens_.push_back({key, Kind::Bool, value ? 1u : 0u});
+            } else if constexpr (std::is_same_v<T, float>) {
+                tokens_.push_back({key, Kind::Float, std::bit_cast<std::uint32_t>(value)});
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                PushText(key, value);
+            } else if constexpr (std::is_same_v<T, std::optional<int>> ||
+                                 std::is_same_v<T, std::optional<float>> ||
+                                 std::is_same_v<T, std::optional<std::string>>) {
+                if (!value) {
+                    tokens_.push_back({key, Kind::Null, 0});
+                } else {
+                    key_ = key;
+                    Take(*value);
+                }
+            } else if constexpr (Converter::CanConvert<T>()) {
+                PushOther(key, Converter().WriteJson(value));
+            } else if constexpr (std::is_enum_v<T>) {
+                if constexpr (EnumGoesByName<T>()) {
+                    if (auto name = EnumName(value)) {
+                        PushText(key, *name);
+                        return;
+                    }
+                }
+                const auto number = static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
+                if (number >= INT32_MIN && number <= INT32_MAX)
+                    tokens_.push_back(
+                        {key, Kind::Int64, static_cast<std::uint32_t>(static_cast<std::int32_t>(number))});
+                else
+                    PushOther(key, engine::Json(number));
+            } else if constexpr (SharedPtr<T>::value) {
+                using E = typename SharedPtr<T>::element;
+                if (!value) {
+                    tokens_.push_back({key, Kind::Null, 0});
+                } else if constexpr (SaveRecord<E>) {
+                    key_ = key;
+                    TakeRecord(*value);
+                } else {
+                    key_ = key;
+                    Take(*value);
+                }
+            } else if constexpr (Vector<T>::value) {
+                tokens_.push_back({key, Kind::Array, static_cast<std::uint32_t>(value.size())});
+                for (const auto& item : value) Take(item);
+            } else {
+                static_assert(!SaveRecord<T>,
+                              "write a record through WriteRecord, which may create its members");
+                PushOther(key, engine::Json(value));
+            }
+        }
+        void PushText(const char* key, std::string_view text) {
+            if (text.size() > UINT32_MAX) {
+                PushOther(key, engine::Json(std::string(text)));
+                return;
+            }
+            tokens_.push_back({key, Kind::Text, static_cast<std::uint32_t>(text.size())});
+            text_.append(text);
+        }
+        void PushOther(const char* key, engine::Json json) {
+            tokens_.push_back({key, Kind::Other, 0});
+            others_.push_back(std::move(json));
+        }
+
+        engine::Json Build(Cursor& at, const Converter& converter) const {
+            const Token& t = tokens_[at.token++];
+            switch (t.kind) {
+                case Kind::Object: {
+                    engine::Json out = engine::Json::object();
+                    out.get_ref<engine::Json::object_t&>().reserve(t.a);
+                    for (std::uint32_t i = 0; i < t.a; ++i) {
+                        const char* key = tokens_[at.token].key;
+                        out[key] = Build(at, converter);
+                    }
+                    return out;
+                }
+                case Kind::Array: {
+                    engine::Json out = engine::Json::array();
+                    auto& items = out.get_ref<engine::Json::array_t&>();
+                    items.reserve(t.a);
+                    for (std::uint32_t i = 0; i < t.a; ++i) items.push_back(Build(at, converter));
+                    return out;
+                }
+                case Kind::Null:
+                    return nullptr;
+                case Kind::Int:
+                    return converter.WriteJson(static_cast<int>(t.a));
+                case Kind::Int64:
+                    return static_cast<std::int64_t>(static_cast<std::int32_t>(t.a));
+                case Kind::Bool:
+                    return converter.WriteJson(t.a != 0);
+                case Kind::Float:
+                    return converter.WriteJson(std::bit_cast<float>(t.a));
+                case Kind::Text: {
+                    const size_t from = at.text;
+                    at.text += t.a;
+                    return converter.WriteJson(text_.substr(from, t.a));
+                }
+                case Kind::Other:
+                    return others_[at.other++];
+            }
+            return nullptr;
+        }
+
+        std::vector<Token> tokens_;
+        std::string text_;
+        std::vector<engine::Json> others_;
+        const char* key_ = nullptr;
+    };
 
     template <typename T>
     static engine::Json Write(const T& value, const Converter& converter) {
@@ -87,6 +281,7 @@ public:
                 return Write(*value, converter);
         } else if constexpr (Vector<T>::value) {
             engine::Json array = engine::Json::array();
+            array.get_ref<engine::Json::array_t&>().reserve(value.size());
             for (const auto& item : value) array.push_back(Write(item, converter));
             return array;
         } else if constexpr (SaveRecord<T>) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -196,17 +197,25 @@ std::string SaveSystem::GetDecryptedJsonFromPath(const std::filesystem::path& pa
 }
 
 void SaveSystem::SaveJsonWithEncrypt(const std::filesystem::path& path, const std::string& content) {
+    WriteEnciphered(path, EncipherFor(path, content));
+}
+
+std::string SaveSystem::EncipherFor(const std::filesystem::path& path, const std::string& content) {
     auto enciphered = EncryptJson(content);
     // The cipher's refusal is never written over a readable file.
     if (!enciphered || *enciphered == "-")
         throw std::runtime_error("SaveSystem.SaveJsonWithEncrypt: the cipher refused the text for " +
                                  path.string());
+    return std::move(*enciphered);
+}
+
+void SaveSystem::WriteEnciphered(const std::filesystem::path& path, const std::string& enciphered) {
     try {
-        engine::Files::WriteAllAtomic(path, *enciphered);
+        engine::Files::WriteAllAtomic(path, enciphered);
     } catch (const std::system_error& e) {
         if (e.code() == std::errc::no_space_on_device)
             throw std::runtime_error("SaveSystem.DiskFullError: Path: " + path.string() + " Size: " +
-                                     std::to_string(enciphered->size()) + " bytes. Err: " + e.what());
+                                     std::to_string(enciphered.size()) + " bytes. Err: " + e.what());
         throw std::runtime_error(e.what());
     }
 }
@@ -388,43 +397,127 @@ void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> 
 
 // ---- Saving
 
+struct SaveSystem::SpareTape {
+    std::mutex mutex;
+    SaveRecordJson::Tape tape;
+    // The size of the last copy, for a new one made while the spare is in use.
+    size_t values = 0;
+    size_t textBytes = 0;
+};
+
+// A record's values taken on the main thread; its JSON is made once, by the first worker that
+// needs it (the save's task or the upload's packing).
+struct SaveSystem::RecordCopy {
+    SaveRecordJson::Tape tape;
+    mutable std::once_flag made;
+    mutable std::optional<engine::Json> json;
+    // Where the tape's memory goes back when the copy is done with, for the next save to reuse.
+    std::shared_ptr<SpareTape> spare;
+
+    ~RecordCopy() {
+        if (!spare) return;
+        std::lock_guard lock(spare->mutex);
+        spare->tape = std::move(tape);
+    }
+
+    const engine::Json& Json() const {
+        std::call_once(made, [this] {
+            JsonValueConverterForSaveValues converter;
+            json = tape.ToJson(converter);
+        });
+        return *json;
+    }
+};
+
+std::mutex& SaveSystem::writeLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<const SaveSystem::RecordCopy> SaveSystem::CopyRecord() {
+    auto record = CurrentRecord();
+    if (!record) return nullptr;
+    if (!spareTape_) spareTape_ = std::make_shared<SpareTape>();
+    auto copy = std::make_shared<RecordCopy>();
+    copy->spare = spareTape_;
+    SaveRecordJson::Tape reuse;
+    {
+        std::lock_guard lock(spareTape_->mutex);
+        reuse = std::move(spareTape_->tape);
+        spareTape_->tape = {};
+        reuse.Reserve(spareTape_->values + spareTape_->values / 8,
+                      spareTape_->textBytes + spareTape_->textBytes / 8);
+    }
+    copy->tape = SaveRecordJson::Tape::Of(*record, std::move(reuse));
+    std::lock_guard lock(spareTape_->mutex);
+    spareTape_->values = copy->tape.values();
+    spareTape_->textBytes = copy->tape.textBytes();
+    return copy;
+}
+
 std::shared_ptr<SaveSystem::Snapshot> SaveSystem::TakeSnapshot() {
     std::lock_guard lock(lockObject());
     auto snapshot = std::make_shared<Snapshot>();
     snapshot->sequence = ++Files().sequence;
-    if (auto record = CurrentRecord()) {
-        JsonValueConverterForSaveValues converter;
-        auto json = std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
-        snapshot->recordText = converter.ToText(*json);
-        snapshot->recordJson = std::move(json);
-    }
+    snapshot->record = CopyRecord();
     if (loginInfo) snapshot->loginText = loginInfo->ToJson().dump(-1, ' ', true);
     return snapshot;
 }
 
 void SaveSystem::WriteSnapshot(const Snapshot& snapshot) {
-    std::lock_guard lock(lockObject());
-    auto& files = Files();
-    if (snapshot.sequence <= files.lastWrittenSequence) return;
-    if (snapshot.recordText) {
-        const auto path = DataFile();
-        // A record file this run never read is kept before a record replaces it.
-        if (!files.dataFileExamined && !files.dataFileLocked && engine::Files::Exists(path))
-            KeepAside(path, true);
-        if (files.dataFileLocked)
-            throw std::runtime_error("SaveSystem: " + path.string() +
-                                     " could not be kept aside and is not replaced");
-        SaveJsonWithEncrypt(path, *snapshot.recordText);
-        files.dataFileExamined = true;
+    auto isStale = [&snapshot] {
+        std::lock_guard lock(lockObject());
+        return snapshot.sequence <= Files().lastWrittenSequence;
+    };
+    if (isStale()) return;
+    // The record's text and the cipher, outside every lock. A login text the cipher refuses fails
+    // the save once the record file is written, as it always did.
+    const auto dataPath = DataFile();
+    const auto loginPath = LoginFile();
+    std::optional<std::string> record, login;
+    std::exception_ptr loginRefused;
+    if (snapshot.record) {
+        JsonValueConverterForSaveValues converter;
+        record = EncipherFor(dataPath, converter.ToText(snapshot.record->Json()));
     }
     if (snapshot.loginText) {
-        const auto path = LoginFile();
-        if (files.loginFileLocked)
-            throw std::runtime_error("SaveSystem: " + path.string() +
-                                     " could not be kept aside and is not replaced");
-        SaveJsonWithEncrypt(path, *snapshot.loginText);
+        try {
+            login = EncipherFor(loginPath, *snapshot.loginText);
+        } catch (...) {
+            loginRefused = std::current_exception();
+        }
     }
-    files.lastWrittenSequence = snapshot.sequence;
+
+    // One writer at a time; a newer save written meanwhile wins.
+    std::lock_guard writing(writeLock());
+    if (isStale()) return;
+    auto fileState = [] {
+        std::lock_guard lock(lockObject());
+        return Files();
+    };
+    if (record) {
+        FileState files = fileState();
+        // A record file this run never read is kept before a record replaces it.
+        if (!files.dataFileExamined && !files.dataFileLocked && engine::Files::Exists(dataPath)) {
+            KeepAside(dataPath, true);
+            files = fileState();
+        }
+        if (files.dataFileLocked)
+            throw std::runtime_error("SaveSystem: " + dataPath.string() +
+                                     " could not be kept aside and is not replaced");
+        WriteEnciphered(dataPath, *record);
+        std::lock_guard lock(lockObject());
+        Files().dataFileExamined = true;
+    }
+    if (loginRefused) std::rethrow_exception(loginRefused);
+    if (login) {
+        if (fileState().loginFileLocked)
+            throw std::runtime_error("SaveSystem: " + loginPath.string() +
+                                     " could not be kept aside and is not replaced");
+        WriteEnciphered(loginPath, *login);
+    }
+    std::lock_guard lock(lockObject());
+    Files().lastWrittenSequence = snapshot.sequence;
 }
 
 void SaveSystem::SaveLocal(bool isForce) {
@@ -438,12 +531,16 @@ void SaveSystem::SaveLocal(bool isForce) {
         });
         return;
     }
-    std::lock_guard lock(lockObject());
-    if (!isForce && timeTime - Files().lastSaveTime <= minimumSaveInterval) return;
-    Files().lastSaveTime = timeTime;
-    SaveSystem* instance = Instance();
-    if (!instance || !instance->logined) return;
-    WriteSnapshot(*instance->TakeSnapshot());
+    std::shared_ptr<Snapshot> snapshot;
+    {
+        std::lock_guard lock(lockObject());
+        if (!isForce && timeTime - Files().lastSaveTime <= minimumSaveInterval) return;
+        Files().lastSaveTime = timeTime;
+        SaveSystem* instance = Instance();
+        if (!instance || !instance->logined) return;
+        snapshot = instance->TakeSnapshot();
+    }
+    WriteSnapshot(*snapshot);
 }
 
 void SaveSystem::AsyncSaveLocal(std::function<void()> onComplete, bool isForce) {
@@ -500,13 +597,15 @@ void SaveSystem::AsyncSave(std::function<void()> onComplete) {
         std::move(onComplete));
     if (!instance || !instance->loadedLoginInfo_ || !instance->loadedLocalData_) return;
     try {
-        instance->Decide({}, false, "", snapshot ? snapshot->recordJson : nullptr);
+        instance->Decide({}, false, "", snapshot ? snapshot->record : nullptr);
     } catch (const std::exception& e) {
         PrintTaskError(4, e.what());
     }
 }
 
 void SaveSystem::RemoveData() {
+    // A write under way ends first: a save taken before the removal never puts the file back.
+    std::lock_guard writing(writeLock());
     std::lock_guard lock(lockObject());
     // Saves taken before the removal are not written afterwards.
     Files().lastWrittenSequence = ++Files().sequence;
@@ -535,7 +634,7 @@ void SaveSystem::SyncWithDatabase(SyncCallback callback, bool force, const std::
 }
 
 void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& authID,
-                        std::shared_ptr<const engine::Json> recordJson) {
+                        std::shared_ptr<const RecordCopy> record) {
     std::lock_guard lock(lockObject());
     bool wanted = force;
     if (!wanted && loginInfo) {
@@ -544,7 +643,7 @@ void SaveSystem::Decide(SyncCallback callback, bool force, const std::string& au
                  method != LoginInfo::LoginMethod::None && anyUpdateForServer;
     }
     if (!wanted || !WebServerCommunication::Instance() || !CurrentRecord()) return;
-    StartSync(std::move(callback), authID, std::move(recordJson));
+    StartSync(std::move(callback), authID, std::move(record));
 }
 
 void SaveSystem::InternalSyncWithDatabase(SyncCallback callback, const std::string& authID) {
@@ -587,7 +686,7 @@ void SaveSystem::UploadEnded(const std::shared_ptr<UploadLine>& line) {
 }
 
 void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
-                           std::shared_ptr<const engine::Json> recordJson) {
+                           std::shared_ptr<const RecordCopy> record) {
     if (!uploads_) uploads_ = std::make_shared<UploadLine>();
     std::shared_ptr<UploadLine> line = uploads_;
     if (line->inFlight) {
@@ -599,12 +698,9 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
     {
         std::lock_guard lock(lockObject());
         upload.account = !authID.empty() ? authID : (loginInfo ? loginInfo->authID : std::string());
-        if (!recordJson) {
-            auto record = CurrentRecord();
+        if (!record) {
+            record = CopyRecord();
             if (!record) return;
-            JsonValueConverterForSaveValues converter;
-            recordJson =
-                std::make_shared<const engine::Json>(SaveRecordJson::WriteRecord(*record, converter));
         }
         if (!lastSaveSystemPackageForWeb)
             lastSaveSystemPackageForWeb = std::make_shared<SaveSystemPacketForWeb>();
@@ -613,7 +709,7 @@ void SaveSystem::StartSync(SyncCallback callback, const std::string& authID,
         upload.wasRaised = anyUpdateForServer.exchange(false);
     }
     line->inFlight = true;
-    StartRoutine(Uploading(std::move(upload), std::move(recordJson)));
+    StartRoutine(Uploading(std::move(upload), std::move(record)));
 }
 
 void SaveSystem::Upload::Finish(bool success, std::optional<WebServerError> error) const {
@@ -626,13 +722,14 @@ void SaveSystem::Upload::Finish(bool success, std::optional<WebServerError> erro
     UploadEnded(line);
 }
 
-engine::Routine SaveSystem::Uploading(Upload upload, std::shared_ptr<const engine::Json> recordJson) {
+engine::Routine SaveSystem::Uploading(Upload upload, std::shared_ptr<const RecordCopy> record) {
     // Packing, on a worker under the save lock: what differs from the last pack.
     auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
     engine::TaskPtr packing =
-        engine::TaskPool::Run([packer = upload.packer, recordJson, account = upload.account, toSend] {
+        engine::TaskPool::Run([packer = upload.packer, record, account = upload.account, toSend] {
+            const engine::Json& recordJson = record->Json();
             std::lock_guard lock(lockObject());
-            packer->Pack(*recordJson, account);
+            packer->Pack(recordJson, account);
             *toSend = *packer->packets;
         });
     // Awaited as a named wait: this compiler mishandles temporaries with captures in a co_await.

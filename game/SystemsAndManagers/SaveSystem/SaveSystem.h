@@ -26,8 +26,9 @@ class SaveSystemPacketForWeb;
 // them at scene loads, focus loss, quitting and on request, and every 180 s of real time decides
 // whether the changed fields go to the web server.
 //
-// The record is only ever read on the main thread: a save turns it into its JSON text there, under
-// the save lock, and a worker task only enciphers and writes that text. A file that exists but
+// The record is only ever read on the main thread: a save takes a copy of its values there, under
+// the save lock, and a worker task turns the copy into its JSON text, enciphers and writes it, the
+// lock taken only to check and note which save was written. A file that exists but
 // cannot be read is moved aside (".corrupt" and a time stamp) before anything new is written.
 class SaveSystem : public SingletonComponent<SaveSystem> {
 public:
@@ -147,10 +148,11 @@ protected:
 
 private:
     // What one save writes, taken on the main thread under the save lock.
+    struct RecordCopy;
+    struct SpareTape;
     struct Snapshot {
         std::uint64_t sequence = 0;
-        std::shared_ptr<const engine::Json> recordJson;
-        std::optional<std::string> recordText;
+        std::shared_ptr<const RecordCopy> record;
         std::optional<std::string> loginText;
     };
     enum class LoadOutcome { Loaded, NoData, Failed };
@@ -169,13 +171,22 @@ private:
 
     std::shared_ptr<Snapshot> TakeSnapshot();
     static void WriteSnapshot(const Snapshot& snapshot);
+    // The text enciphered for the file; throws when the cipher refuses it.
+    static std::string EncipherFor(const std::filesystem::path& path, const std::string& content);
+    // Writes an enciphered text whole (through a temporary file).
+    static void WriteEnciphered(const std::filesystem::path& path, const std::string& enciphered);
+    // Taken by whoever writes the files, so that writes and removals never overlap; never taken by
+    // the main thread's share of an asynchronous save.
+    static std::mutex& writeLock();
+    // A copy of the current record's values, for a save or an upload to turn into JSON.
+    std::shared_ptr<const RecordCopy> CopyRecord();
     static void StartTask(int taskNumber, std::function<void()> work, std::function<void()> onComplete);
     static void RunOnMainThread(std::function<void()> action);
-    // The synchronisation decision; recordJson is the record's JSON when a save has just taken it.
+    // The synchronisation decision; record is the record's copy when a save has just taken it.
     void Decide(SyncCallback callback, bool force, const std::string& authID,
-                std::shared_ptr<const engine::Json> recordJson);
+                std::shared_ptr<const RecordCopy> record);
     void StartSync(SyncCallback callback, const std::string& authID,
-                   std::shared_ptr<const engine::Json> recordJson);
+                   std::shared_ptr<const RecordCopy> record);
     struct UploadLine;
     // The upload in flight has ended: the next waiting one starts.
     static void UploadEnded(const std::shared_ptr<UploadLine>& line);
@@ -190,7 +201,7 @@ private:
         void Finish(bool success, std::optional<WebServerError> error) const;
     };
     // Packs on a worker, posts what changed and confirms what the server took.
-    engine::Routine Uploading(Upload upload, std::shared_ptr<const engine::Json> recordJson);
+    engine::Routine Uploading(Upload upload, std::shared_ptr<const RecordCopy> record);
     void OnSceneLoaded();
     // Makes the platform's game-services sign-in ready for GameServices, with its debug log.
     void ActivateSignInClient();
@@ -198,6 +209,8 @@ private:
     static std::filesystem::path DataFile();
     static std::filesystem::path LoginFile();
 
+    // The memory of the last record copy, kept for the next one.
+    std::shared_ptr<SpareTape> spareTape_;
     // Guards the record pointer, which a loading task may replace.
     mutable std::mutex recordMutex_;
     std::atomic<bool> loadedLoginInfo_{false};

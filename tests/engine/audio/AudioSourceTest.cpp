@@ -179,3 +179,30 @@ TEST(AudioClipCatalogue, TheGamesCatalogueHasAClipForEverySoundEffectAndTheMusic
         EXPECT_GT(clip->length(), 0.0f) << name;
     }
 }
+
+TEST_F(AudioTest, TheHistoryKeepsTheLatestStartsAndTheTickGoesOnPastASourceThatLeft) {
+    auto& source = NewSource();
+    const auto horn = AudioClip::Create("Horn", 0.5f);
+    const auto bell = AudioClip::Create("Bell", 0.5f);
+    for (size_t i = 0; i < AudioDevice::kHistoryLength; ++i) source.PlayOneShot(horn);
+    source.PlayOneShot(bell);
+    auto history = AudioDevice::History();
+    ASSERT_EQ(history.size(), AudioDevice::kHistoryLength);
+    EXPECT_EQ(history.back().clip, "Bell");
+    EXPECT_EQ(history.front().clip, "Horn");
+
+    // Three playing sources; the middle one goes before the tick.
+    auto& first = NewSource("First");
+    auto& second = NewSource("Second");
+    auto& third = NewSource("Third");
+    first.SetClip(AudioClip::Create("Blip", 0.01f));
+    second.SetClip(AudioClip::Create("Engine", 5.0f));
+    third.SetClip(AudioClip::Create("Engine", 5.0f));
+    for (AudioSource* s : {&first, &second, &third}) s->Play();
+    DestroyImmediate(&second.gameObject());
+    world.Step(0.25f);
+    EXPECT_FALSE(first.isPlaying());
+    EXPECT_NEAR(third.time(), 0.25f, 1e-4f);
+    world.Step(0.25f);
+    EXPECT_NEAR(third.time(), 0.5f, 1e-4f);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/testing/TestWorld.h"
 
@@ -80,4 +83,55 @@ TEST(Event, AFuncEventReturnsTheLastLiveHandlersResult) {
         EXPECT_EQ(f.Invoke(5).value(), 10);
     }
     EXPECT_EQ(f.Invoke(5).value(), 6);
+}
+
+TEST(Event, HandlersLeaveOneByOneInAnyOrderAndTheRestKeepTheirOrder) {
+    Event<int> e;
+    std::vector<Object> owners(50);
+    std::vector<int> seen;
+    for (int i = 0; i < 50; ++i)
+        e.Add(owners[static_cast<size_t>(i)], [&seen, i](int) { seen.push_back(i); });
+    for (int i = 0; i < 50; i += 3) EXPECT_TRUE(e.Remove(owners[static_cast<size_t>(i)]));
+    for (int i = 49; i >= 0; i -= 3) e.Remove(owners[static_cast<size_t>(i)]);
+    e.Invoke(0);
+    std::vector<int> expected;
+    for (int i = 0; i < 50; ++i)
+        if (i % 3 != 0 && (49 - i) % 3 != 0) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(e.size(), expected.size());
+    EXPECT_TRUE(e.Contains(owners[2]));
+    EXPECT_FALSE(e.Contains(owners[0]));
+}
+
+TEST(Event, AThrowingHandlerOrAClearInsideARunLeavesTheEventUsable) {
+    Event<> e;
+    Object a, b;
+    int runs = 0;
+    e.Add(a, [&] { throw std::runtime_error("boom"); });
+    e.Add(b, [&] { ++runs; });
+    EXPECT_THROW(e.Invoke(), std::runtime_error);
+    e.Remove(a);
+    e.Add(a, [&] {
+        ++runs;
+        e.Clear();
+    });
+    e.Invoke();  // b, then a clears: nothing else runs
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(e.empty());
+    e.Add(b, [&] { runs += 10; });
+    e.Invoke();
+    EXPECT_EQ(runs, 12);
+}
+
+TEST(Event, ACopyHasTheLiveHandlersAndGoesItsOwnWay) {
+    Event<> e;
+    Object a, b;
+    int runs = 0;
+    e.Add(a, [&] { ++runs; });
+    Event<> copy = e;
+    copy.Add(b, [&] { runs += 10; });
+    e.Remove(a);
+    e.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(runs, 11);
 }

@@ -175,3 +175,30 @@ TEST_F(Journal, InverseTransformPointUndoesEveryParentsScaleRotationAndPosition)
         EXPECT_NEAR(back.z, q.z, 1e-3f);
     }
 }
+
+TEST_F(Journal, DestroyingOrKeepingASubtreeLeavesTheOtherObjectsInTheirOrder) {
+    Scene& scene = world.scene();
+    auto names = [](const Scene& s) {
+        std::vector<std::string> out;
+        for (auto& o : s.objects()) out.push_back(o->name());
+        return out;
+    };
+    scene.CreateObject("First");
+    GameObject& doomed = scene.CreateObject("Doomed");
+    doomed.CreateChild("DoomedChild").CreateChild("DoomedGrandchild");
+    scene.CreateObject("Middle");
+    GameObject& kept = scene.CreateObject("Kept");
+    GameObject& keptChild = kept.CreateChild("KeptChild");
+    scene.CreateObject("Last");
+    doomed.CreateChild("LateDoomedChild");
+
+    DestroyImmediate(&doomed);
+    EXPECT_EQ(names(scene), (std::vector<std::string>{"First", "Middle", "Kept", "KeptChild", "Last"}));
+    DontDestroyOnLoad(keptChild);  // the whole tree from its root goes
+    EXPECT_EQ(names(scene), (std::vector<std::string>{"First", "Middle", "Last"}));
+    auto persistent = names(SceneManager::DontDestroyOnLoadScene());
+    ASSERT_GE(persistent.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(persistent.end() - 2, persistent.end()),
+              (std::vector<std::string>{"Kept", "KeptChild"}));
+    EXPECT_EQ(&keptChild.scene(), &SceneManager::DontDestroyOnLoadScene());
+}

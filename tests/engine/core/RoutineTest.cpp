@@ -176,3 +176,44 @@ TEST_F(Routines, WaitUntilAndStopRoutineAndEndOfFrame) {
     world.Step();
     EXPECT_EQ(frameAtEnd, before + 1);
 }
+
+TEST_F(Routines, StoppingAnOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+    auto& other = world.scene().CreateObject("Other").AddComponent<Host>();
+    // Many short routines ended on the host before its live one; the other owner runs one too.
+    bool done = false;
+    for (int i = 0; i < 40; ++i) {
+        bool shortDone = false;
+        host->StartRoutine(WaitGame(0.01f, shortDone));
+        world.RunFor(0.05f);
+        ASSERT_TRUE(shortDone);
+    }
+    auto live = host->StartRoutine(WaitGame(0.5f, done));
+    bool otherDone = false;
+    auto others = other.StartRoutine(WaitGame(0.2f, otherDone));
+    host->StopAllRoutines();
+    EXPECT_TRUE(live.isDone());
+    EXPECT_FALSE(others.isDone());
+    world.RunFor(0.6f);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(otherDone);
+}
+
+TEST_F(Routines, ARoutineThatSwitchesItsOwnerOffEndsAfterItsStep) {
+    int steps = 0;
+    auto h = host->StartRoutine([](Host* self, int& n) -> Routine {
+        ++n;
+        co_await NextFrame{};
+        ++n;
+        self->gameObject().SetActive(false);
+        ++n;  // the step goes on to its next wait
+        co_await NextFrame{};
+        ++n;
+    }(host, steps));
+    world.Step();
+    world.Step();
+    EXPECT_TRUE(h.isDone());
+    EXPECT_EQ(steps, 3);
+    host->gameObject().SetActive(true);
+    world.RunFor(0.1f);
+    EXPECT_EQ(steps, 3);
+}

@@ -137,3 +137,31 @@ TEST_F(Worlds, TheBulletWorldCarriesARaycastVehicle) {
     EXPECT_GT(y, 0.3f) << "held up on its wheels";
     EXPECT_LT(y, 1.0f);
 }
+
+TEST_F(Worlds, AStaticColliderThatStaysPutIsSkippedAndOneThatMovesIsFollowed) {
+    Scene& scene = world.scene();
+    auto& sign = scene.CreateObject("Sign");
+    auto& board = sign.CreateChild("Board");
+    board.transform().SetLocalPosition({0, 1, 0});
+    board.AddComponent<BoxCollider>();
+    auto hitsAt = [](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, Vector3::forward(), hit, 10) ? hit.collider->name() : std::string();
+    };
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({0, 1, -5}), "Board");
+    Physics::SyncTransforms();  // nothing moved
+    EXPECT_EQ(hitsAt({0, 1, -5}), "Board");
+    sign.transform().SetPosition({30, 0, 0});  // the parent moves the collider with it
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({0, 1, -5}), "");
+    EXPECT_EQ(hitsAt({30, 1, -5}), "Board");
+    board.transform().SetLocalScale({1, 1, 8});  // grows ahead of the ray's start
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30, 1, -5}, Vector3::forward(), hit, 10));
+    EXPECT_NEAR(hit.point.z, -4.0f, 1e-3f);
+    board.SetLayer(2);  // the ignore-raycast layer: rays pass
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({30, 1, -5}), "");
+}
