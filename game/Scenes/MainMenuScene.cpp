@@ -108,7 +108,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
     popups.popups.insert(popups.popups.end(), menu.popups.begin(), menu.popups.end());
     SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
-    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
+    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }
