@@ -165,8 +165,9 @@ void AddHubInterface(engine::Scene& scene, InGameManager& hub) {
     hub.parkingSensor = &sensor;
 }
 
-// The first drive's tutorial over the driving interface: how to steer, which gas pedal.
-void AddInGameTutorial(engine::Scene& scene) {
+}  // namespace
+
+InGameTutorialManager& AddInGameTutorial(engine::Scene& scene) {
     auto* driveCanvas = RootNamed(scene, "DriveControlsCanvas");
     auto* controls = driveCanvas ? driveCanvas->GetComponentInChildren<MobileDriveButtons>(true) : nullptr;
     auto& canvas = scene.CreateObject("InGameTutorialCanvas");
@@ -235,8 +236,10 @@ void AddInGameTutorial(engine::Scene& scene) {
     Place(indicator, {560, -180}, {200, 200});
     indicator.SetActive(false);
     tutorial.engineStartIndicator = &indicator;
+    return tutorial;
 }
 
+namespace {
 void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAmbience) {
     const MapTemplate map("Maps/" + mapName);
     map.model().Build(scene);

@@ -1,5 +1,9 @@
 #pragma once
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+
+class CurrencyTransaction;
+class InGameTutorialManager;
 
 // What an editor would have authored for each scene: builders only create and wire objects.
 void BuildStartupScene(engine::Scene& scene);
@@ -9,3 +13,10 @@ void BuildCityMapScene(engine::Scene& scene);
 void BuildMountainMapScene(engine::Scene& scene);
 void BuildRaceTrackMapScene(engine::Scene& scene);
 void BuildLoadingScene(engine::Scene& scene);
+
+// The main menu's shared confirm-spending popup under its canvas, hidden until a purchase asks.
+CurrencyTransaction& AddCurrencyTransaction(engine::GameObject& canvas);
+
+// A map scene's first-drive tutorial (how to steer, which gas pedal) over its driving interface,
+// the root object "DriveControlsCanvas" already in the scene.
+InGameTutorialManager& AddInGameTutorial(engine::Scene& scene);
