@@ -38,15 +38,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
-namespace {
-using GameMode = GameModeManager::GameMode;
-using SceneWidgets::BindClick;
-using SceneWidgets::Label;
-using SceneWidgets::MakeButton;
-using SceneWidgets::Place;
-
-// The multiplayer advert countdown with its text over the game view, hidden until the last seconds.
-void AddMultiplayerAdManager(engine::Scene& scene) {
+MultiplayerAdManager& AddMultiplayerAdManager(engine::Scene& scene) {
     auto& canvas = scene.CreateObject("AdsCanvas");
     canvas.AddComponent<engine::ui::Canvas>().SetSortingOrder(50);
     auto& text = SceneWidgets::Label(canvas, "InformationText", {0, 420}, {600, 80}, 44);
@@ -54,7 +46,15 @@ void AddMultiplayerAdManager(engine::Scene& scene) {
     auto& countdown = scene.CreateObject("MultiplayerAdManager").AddComponent<MultiplayerAdManager>();
     countdown.screenShowTime = 10;
     countdown.InformationText = &text;
+    return countdown;
 }
+
+namespace {
+using GameMode = GameModeManager::GameMode;
+using SceneWidgets::BindClick;
+using SceneWidgets::Label;
+using SceneWidgets::MakeButton;
+using SceneWidgets::Place;
 
 engine::GameObject* RootNamed(engine::Scene& scene, const std::string& name) {
     for (engine::GameObject* root : scene.GetRootGameObjects())

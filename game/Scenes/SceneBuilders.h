@@ -4,6 +4,7 @@
 
 class CurrencyTransaction;
 class InGameTutorialManager;
+class MultiplayerAdManager;
 
 // What an editor would have authored for each scene: builders only create and wire objects.
 void BuildStartupScene(engine::Scene& scene);
@@ -20,3 +21,7 @@ CurrencyTransaction& AddCurrencyTransaction(engine::GameObject& canvas);
 // A map scene's first-drive tutorial (how to steer, which gas pedal) over its driving interface,
 // the root object "DriveControlsCanvas" already in the scene.
 InGameTutorialManager& AddInGameTutorial(engine::Scene& scene);
+
+// A map scene's multiplayer advert countdown with its text over the game view, hidden until the
+// last seconds of the period.
+MultiplayerAdManager& AddMultiplayerAdManager(engine::Scene& scene);
