@@ -10,12 +10,12 @@
 #include "Native/AdConsent.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
-#include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
+#include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainThread.h"
@@ -66,7 +66,7 @@ struct Ads {
     // runs in the fresh world before anything starts (settings, preferences).
     explicit Ads(const std::function<void()>& prepare = {}, const AgentFactory& makeAgent = LocalAgent) {
         if (prepare) prepare();
-        RegisterGameTemplates();
+        RegisterWindowTemplates();
         auto agent = makeAgent();
         local = std::dynamic_pointer_cast<LocalAdMediation>(agent);
         AdMediation::SetAgent(std::move(agent));

@@ -7,8 +7,8 @@
 #include "Core/SceneDeterminer.h"
 #include "Network/GameNetworkManager.h"
 #include "Network/NetworkEventListener.h"
-#include "Scenes/GameScenes.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
+#include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/realtime/RealtimeService.h"
 #include "engine/realtime/RealtimeSettings.h"
@@ -313,7 +313,7 @@ TEST_F(Multiplayer, LoadingTheMainMenuClearsThePlayersDataAndDisconnectsAndAMapS
     engine::DontDestroyOnLoad(hub->gameObject());
     engine::DontDestroyOnLoad(manager->gameObject());
     engine::DontDestroyOnLoad(SaveSystem::Instance()->gameObject());
-    RegisterGameTemplates();  // the loading indicator
+    RegisterWindowTemplates();  // the loading indicator
 
     ASSERT_TRUE(Reconnect());
     ASSERT_TRUE(Create("Room", Map::CITY)->success);

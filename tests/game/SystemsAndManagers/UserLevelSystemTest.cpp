@@ -6,13 +6,13 @@
 #include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
 #include "Scenes/DailySystemsWindows.h"
-#include "Scenes/GameScenes.h"
 #include "Scenes/LevelUpPanel.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
+#include "SystemsAndManagers/WindowTemplates.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -54,7 +54,7 @@ struct LevelScene {
                 data->SetUserLevel(1);
                 data->ExpData()->SetNextLevelExp(100);
             }
-            RegisterGameTemplates();
+            RegisterWindowTemplates();
             scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
             scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
             scene.CreateObject("ADSManager").AddComponent<ADSManager>();
