@@ -71,7 +71,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     DailyMissionsScreen& missions = BuildDailyMissionsScreen(screenRoot);
     DailyRewardsScreen& rewards = BuildDailyRewardsScreen(screenRoot);
     GarageScreen& garage = GarageWindows::BuildGarageScreen(screenRoot);
-    GarageWindows::AddGarageButton(mainScreen);
+    const GarageWindows::GarageButton garageButton = GarageWindows::AddGarageButton(mainScreen);
 
     engine::GameObject& popupRoot = canvas.CreateChild("Popups");
     ui::RectTransform::Of(popupRoot).StretchToParent();
@@ -93,7 +93,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     back.AddComponent<ui::Image>();
     auto& backButton = back.AddComponent<ui::Button>();
     MenuWindows::AddMainMenuTutorial(canvas, screenRoot, mainScreen, backButton);
-    GarageWindows::AddGarage(scene, canvas);
+    GarageWindows::AddGarage(scene, canvas, garageButton);
 
     engine::GameObject& managers = scene.CreateObject("WindowManagers");
     auto& screens = managers.AddComponent<ScreenManager>();
