@@ -28,9 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace {
-// The shared confirm-spending popup over the menu, hidden until a purchase asks.
-void AddCurrencyTransaction(engine::GameObject& canvas) {
+CurrencyTransaction& AddCurrencyTransaction(engine::GameObject& canvas) {
     namespace ui = engine::ui;
     using namespace SceneWidgets;
     auto& holder = canvas.CreateChild("CurrencyTransaction");
@@ -51,9 +49,8 @@ void AddCurrencyTransaction(engine::GameObject& canvas) {
     transaction.purchaseRequestPopupCurrencyText = &Label(panel, "CurrencyText", {40, -20}, {300, 64}, 44);
     transaction.purchaseRequestPopupYesButton = &MakeButton(panel, "YesButton", {-180, -180}, {300, 100});
     transaction.purchaseRequestPopupNoButton = &MakeButton(panel, "NoButton", {180, -180}, {300, 100});
+    return transaction;
 }
-
-}  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
     namespace ui = engine::ui;
