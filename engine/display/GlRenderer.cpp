@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -406,6 +408,18 @@ void GlRenderer::Flush() {
 
 void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       Color c) {
+    if (clipping_) {
+        // Cut to the clip area, the picture's coordinates cut in proportion.
+        const float cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
+        const float cy0 = std::max(y0, clipY0_), cy1 = std::min(y1, clipY1_);
+        if (cx0 >= cx1 || cy0 >= cy1 || x1 <= x0 || y1 <= y0) return;
+        const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+        u1 = u0 + (cx1 - x0) * du;
+        u0 = u0 + (cx0 - x0) * du;
+        v1 = v0 + (cy1 - y0) * dv;
+        v0 = v0 + (cy0 - y0) * dv;
+        x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+    }
     const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
         d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
     quads_.insert(quads_.end(), {a, b, d, a, d, e});
@@ -452,6 +466,13 @@ void GlRenderer::DrawInterface(int width, int height) {
     // The world's texts lie under the interface.
     for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
     for (ui::Graphic* g : graphics) {
+        const std::optional<ui::Rect> clip = ui::RectMask2D::ClipOf(g->gameObject());
+        clipping_ = clip.has_value();
+        if (clip) {
+            if (clip->width <= 0 || clip->height <= 0) continue;
+            clipX0_ = clip->xMin() * scale, clipY0_ = clip->yMin() * scale;
+            clipX1_ = clip->xMax() * scale, clipY1_ = clip->yMax() * scale;
+        }
         if (auto* image = dynamic_cast<ui::Image*>(g))
             DrawImage(*image, scale);
         else if (auto* text = dynamic_cast<ui::Text*>(g))
@@ -460,6 +481,7 @@ void GlRenderer::DrawInterface(int width, int height) {
             continue;
         ++drawnGraphics_;
     }
+    clipping_ = false;
     Flush();
     glBindVertexArray(0);
 }

@@ -83,6 +83,9 @@ private:
     GlyphAtlas atlas_;
     std::string defaultFont_;
     std::vector<UiVertex> quads_;
+    // The screen area the interface element being drawn is clipped to (its masks), in pixels.
+    bool clipping_ = false;
+    float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     unsigned boundTexture_ = 0;
     bool boundCoverage_ = false;
     int viewportWidth_ = 0, viewportHeight_ = 0;

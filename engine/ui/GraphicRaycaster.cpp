@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -68,9 +69,14 @@ void GraphicRaycaster::SortByDrawOrder(std::vector<Graphic*>& graphics) {
 
 std::vector<Graphic*> GraphicRaycaster::RaycastAll(Vector2 point) {
     std::vector<std::pair<DrawKey, Graphic*>> hits;
-    for (Graphic* g : FindObjectsOfType<Graphic>())
-        if (g->IsRaycastable() && g->rectTransform().rect().Contains(point))
-            hits.emplace_back(KeyOf(g->gameObject()), g);
+    for (Graphic* g : FindObjectsOfType<Graphic>()) {
+        if (!g->IsRaycastable() || !g->rectTransform().rect().Contains(point)) continue;
+        // A masked part is not there to be touched.
+        if (auto clip = RectMask2D::ClipOf(g->gameObject());
+            clip && (clip->width <= 0 || clip->height <= 0 || !clip->Contains(point)))
+            continue;
+        hits.emplace_back(KeyOf(g->gameObject()), g);
+    }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const auto& x, const auto& y) { return y.first < x.first; });
     std::vector<Graphic*> out;

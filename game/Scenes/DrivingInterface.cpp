@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
@@ -235,6 +236,8 @@ void AddMiniMap(engine::Scene& scene, const MapTemplate& map) {
 
     auto& small = content.CreateChild("SmallMiniMap");
     Place(small, {-420, 340}, {300, 300}).gameObject().AddComponent<engine::ui::Image>();
+    // Each frame shows only its part of the map picture.
+    small.AddComponent<engine::ui::RectMask2D>();
     miniMap.smallMiniMap = &small;
     auto& smallParent = small.CreateChild("MapParent");
     RectTransform::Of(smallParent).StretchToParent();
@@ -248,6 +251,7 @@ void AddMiniMap(engine::Scene& scene, const MapTemplate& map) {
 
     auto& maximized = content.CreateChild("MaximizedMiniMap");
     Place(maximized, {0, 0}, {1000, 1000}).gameObject().AddComponent<engine::ui::Image>();
+    maximized.AddComponent<engine::ui::RectMask2D>();
     miniMap.maximizedMiniMap = &maximized;
     auto& close = MakeButton(maximized, "CloseButton", {460, 460}, {90, 90});
     BindClick(close, "MiniMapManager.MinimizeMinimap", miniMap, &MiniMapManager::MinimizeMinimap);

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -124,6 +125,15 @@ TEST(Button, ClickGetsThroughWhatDoesNotCoverIt) {
              s.Cover(low, "Blocker");
          }},
         {"its own label", [](ButtonScene& s) { s.buttonObject->CreateChild("Label").AddComponent<Text>(); }},
+        {"later image masked away by a small frame in a corner",
+         [](ButtonScene& s) {
+             GameObject& frame = s.canvas->CreateChild("Frame");
+             auto& rect = frame.AddComponent<RectTransform>();
+             rect.SetAnchoredPosition({300, 200});
+             rect.SetSizeDelta({100, 100});
+             frame.AddComponent<RectMask2D>();
+             s.Cover(frame, "Picture").rectTransform().SetSizeDelta({2000, 2000});
+         }},
     };
     for (const auto& c : cases) {
         ButtonScene s;
@@ -146,6 +156,38 @@ TEST(Button, AButtonWithoutAGraphicIsClickedUnlessAGroupAboveLetsTouchesThrough)
     group.AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
     EXPECT_FALSE(bare.Click());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(RectMask2D, ABranchIsTouchedOnlyWhereEveryMaskAboveItLeavesItRoom) {
+    ButtonScene s;  // the button: 100 x 100 about the screen's centre
+    GameObject& outer = s.canvas->CreateChild("Outer");
+    auto& outerRect = outer.AddComponent<RectTransform>();
+    outerRect.SetSizeDelta({400, 400});
+    outer.AddComponent<RectMask2D>();
+    GameObject& inner = outer.CreateChild("Inner");
+    auto& innerRect = inner.AddComponent<RectTransform>();
+    innerRect.SetAnchoredPosition({150, 0});
+    innerRect.SetSizeDelta({400, 100});
+    inner.AddComponent<RectMask2D>();
+    s.buttonObject->transform().SetParent(&inner.transform(), false);
+
+    // The masks overlap from 50 to 200 right of the centre: the button's middle is cut away.
+    const Vector2 centre = RectTransform::Of(*s.canvas).rect().center();
+    const auto clip = RectMask2D::ClipOf(*s.buttonObject);
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_FLOAT_EQ(clip->xMin() - centre.x, -50);
+    EXPECT_FLOAT_EQ(clip->xMax() - centre.x, 200);
+    EXPECT_FLOAT_EQ(clip->height, 100);
+    auto& buttonRect = RectTransform::Of(*s.buttonObject);
+    buttonRect.SetAnchoredPosition({-250, 0});  // its middle 100 left of the centre
+    EXPECT_FALSE(s.button->Click());
+    buttonRect.SetAnchoredPosition({-50, 0});  // its middle 100 right of the centre
+    EXPECT_TRUE(s.button->Click());
+    // A switched-off mask clips nothing.
+    buttonRect.SetAnchoredPosition({-250, 0});
+    inner.GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_TRUE(s.button->Click());
+    EXPECT_EQ(s.clicks, 2);
 }
 
 TEST(Button, OnClickListenersCanBeRemovedAndInvokedDirectly) {

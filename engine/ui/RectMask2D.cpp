@@ -1,0 +1,30 @@
+#include "engine/ui/RectMask2D.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+std::optional<Rect> RectMask2D::ClipOf(const GameObject& object) {
+    std::optional<Rect> clip;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const GameObject& holder = t->gameObject();
+        bool masked = false;
+        for (auto* mask : holder.GetComponents<RectMask2D>()) masked = masked || mask->enabled();
+        const auto* area = masked ? holder.GetComponent<RectTransform>() : nullptr;
+        if (!area) continue;
+        const Rect r = area->rect();
+        if (!clip) {
+            clip = r;
+            continue;
+        }
+        const float x0 = std::max(clip->xMin(), r.xMin()), y0 = std::max(clip->yMin(), r.yMin());
+        const float x1 = std::min(clip->xMax(), r.xMax()), y1 = std::min(clip->yMax(), r.yMax());
+        clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    return clip;
+}
+
+}  // namespace engine::ui
