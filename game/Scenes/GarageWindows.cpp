@@ -66,12 +66,6 @@ engine::Ref<T> RefOf(T& object) {
     return engine::Ref<T>(&object);
 }
 
-GameObject& Panel(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    return object;
-}
-
 GameObject& Mark(GameObject& parent, const std::string& name, Vector2 size) {
     GameObject& object = Panel(parent, name, {0, 0}, size);
     object.AddComponent<ui::Image>().SetRaycastTarget(false);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/RemoteData.h"
 #include "SystemsAndManagers/UserLevelSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,34 +19,17 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
+using namespace SceneWidgets;
 
-GameObject& Placed(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject& object = parent.CreateChild(name);
-    auto& rect = ui::RectTransform::Of(object);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return object;
-}
-
-ui::Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, int fontSize) {
-    auto& text = Placed(parent, name, position, size).AddComponent<ui::Text>();
-    text.SetFontSize(fontSize);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
-ui::Button& Button(GameObject& parent, const std::string& name, Vector2 position,
-                   const std::string& caption) {
-    GameObject& object = Placed(parent, name, position, {300, 90});
-    auto& image = object.AddComponent<ui::Image>();
-    auto& button = object.AddComponent<ui::Button>();
-    button.SetTargetGraphic(&image);
-    Label(object, "Text", {0, 0}, {300, 90}, 36).SetText(caption);
+ui::Button& CaptionedButton(GameObject& parent, const std::string& name, Vector2 position,
+                            const std::string& caption) {
+    ui::Button& button = MakeButton(parent, name, position, {300, 90});
+    Label(button.gameObject(), "Text", {0, 0}, {300, 90}, 36).SetText(caption);
     return button;
 }
 
 GameObject& RewardTile(GameObject& parent, const std::string& name, Vector2 position) {
-    GameObject& tile = Placed(parent, name, position, {220, 120});
+    GameObject& tile = Panel(parent, name, position, {220, 120});
     tile.AddComponent<ui::CanvasGroup>();
     tile.AddComponent<ui::Image>().SetRaycastTarget(false);
     Label(tile, "Amount", {0, -30}, {220, 50}, 34);
@@ -108,24 +92,21 @@ UserLevelSystem& AddUserLevelSystem(engine::Scene& scene) {
 
     levels.levelUpText = &Label(panel, "LevelUpText", {0, 380}, {900, 90}, 64);
     levels.rankUpText = &Label(panel, "RankUpText", {0, 300}, {900, 60}, 40);
-    GameObject& icon = Placed(panel, "LevelUpIcon", {0, 100}, {260, 260});
+    GameObject& icon = Panel(panel, "LevelUpIcon", {0, 100}, {260, 260});
     icon.AddComponent<ui::Image>().SetRaycastTarget(false);
     levels.levelUpIcon = &icon;
     levels.levelUp_LevelText = &Label(icon, "LevelText", {0, 0}, {200, 120}, 90);
     levels.goldReward = &RewardTile(panel, "GoldReward", {-140, -120});
     levels.cashReward = &RewardTile(panel, "CashReward", {140, -120});
 
-    levels.collectReward = &Button(panel, "CollectButton", {-170, -300}, "OK");
-    levels.doubleReward = &Button(panel, "DoubleButton", {170, -300}, "x2");
-    engine::Ref<UserLevelSystem> self(&levels);
-    levels.collectReward->onClick.AddListener([self] {
-        if (self) self->CollectRewards(false);
-    });
-    levels.doubleReward->onClick.AddListener([self] {
-        if (self) self->OnClickDoubleReward();
-    });
+    levels.collectReward = &CaptionedButton(panel, "CollectButton", {-170, -300}, "OK");
+    levels.doubleReward = &CaptionedButton(panel, "DoubleButton", {170, -300}, "x2");
+    BindClick(*levels.collectReward, "UserLevelSystem.CollectRewards", levels,
+              &UserLevelSystem::CollectRewards, false);
+    BindClick(*levels.doubleReward, "UserLevelSystem.OnClickDoubleReward", levels,
+              &UserLevelSystem::OnClickDoubleReward);
 
-    GameObject& features = Placed(panel, "UnlockedElements", {600, 0}, {500, 400});
+    GameObject& features = Panel(panel, "UnlockedElements", {600, 0}, {500, 400});
     features.AddComponent<ui::Image>().SetRaycastTarget(false);
     levels.unlockedElementsGO = &features;
     levels.unlockedElementsText = &Label(features, "Text", {0, 0}, {480, 380}, 30);

@@ -14,6 +14,13 @@ ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 position, e
     return rect;
 }
 
+engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                          engine::Vector2 size) {
+    engine::GameObject& object = parent.CreateChild(name);
+    Place(object, position, size);
+    return object;
+}
+
 ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                 engine::Vector2 size, int fontSize) {
     engine::GameObject& object = parent.CreateChild(name);

@@ -18,6 +18,9 @@ namespace SceneWidgets {
 
 // Sets the rectangle's anchored position and size.
 engine::ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 position, engine::Vector2 size);
+// An empty element at its place.
+engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                          engine::Vector2 size);
 // A text that takes no touches.
 engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                         engine::Vector2 size, int fontSize);

@@ -42,12 +42,6 @@ using namespace SceneWidgets;
 constexpr Vector2 kStickerRowSize{180, 180};
 constexpr Vector2 kCurrentStickerRowSize{240, 110};
 
-GameObject& Panel(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject& object = parent.CreateChild(name);
-    Place(object, position, size);
-    return object;
-}
-
 // A picture that takes no touches, shown or hidden as asked.
 ui::Image& Picture(GameObject& parent, const std::string& name, Vector2 size, bool shown) {
     GameObject& object = Panel(parent, name, {0, 0}, size);
