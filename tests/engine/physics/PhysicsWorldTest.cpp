@@ -165,3 +165,41 @@ TEST_F(Worlds, AStaticColliderThatStaysPutIsSkippedAndOneThatMovesIsFollowed) {
     Physics::SyncTransforms();
     EXPECT_EQ(hitsAt({30, 1, -5}), "");
 }
+
+TEST_F(Worlds, AStaticColliderFollowsTheAncestorsItHasNowAndForgetsTheOnesItLeft) {
+    Scene& scene = world.scene();
+    auto& oldParent = scene.CreateObject("OldParent");
+    auto& grandparent = scene.CreateObject("Grandparent");
+    auto& newParent = grandparent.CreateChild("NewParent");
+    auto& board = oldParent.CreateChild("Board");
+    board.AddComponent<BoxCollider>();
+    auto hitsAt = [](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, Vector3::forward(), hit, 10) ? hit.collider->name() : std::string();
+    };
+    Physics::SyncTransforms();
+    ASSERT_EQ(hitsAt({0, 0, -5}), "Board");
+
+    board.transform().SetParent(&newParent.transform(), false);
+    Physics::SyncTransforms();
+    oldParent.transform().SetPosition({50, 0, 0});  // no longer its parent
+    grandparent.transform().SetPosition({20, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({0, 0, -5}), "");
+    EXPECT_EQ(hitsAt({50, 0, -5}), "");
+    EXPECT_EQ(hitsAt({20, 0, -5}), "Board");
+
+    // The parent moved away and then the branch moved whole under another object.
+    newParent.transform().SetLocalPosition({0, 10, 0});
+    newParent.transform().SetParent(&oldParent.transform(), false);
+    grandparent.transform().SetPosition({-40, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({50, 10, -5}), "Board");
+
+    // A changed object destroyed before the next sync is forgotten with its collider.
+    oldParent.transform().SetPosition({0, 0, 0});
+    DestroyImmediate(&oldParent);
+    Physics::SyncTransforms();
+    EXPECT_EQ(hitsAt({0, 10, -5}), "");
+    EXPECT_EQ(PhysicsWorld::Find(scene)->colliderCount(), 0);
+}
