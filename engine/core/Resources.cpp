@@ -53,13 +53,15 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
     std::error_code ec;
     auto dir = full.parent_path();
     auto stem = full.filename().string();
+    // Prefer JSON (found without reading the folder), then any other extension, in name order so
+    // the choice is stable.
+    std::filesystem::path json = dir / (stem + ".json");
+    if (std::filesystem::is_regular_file(json, ec)) return json;
     if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
-    // Prefer JSON, then any other extension, in name order so the choice is stable.
     std::optional<std::filesystem::path> best;
     for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file()) continue;
         if (entry.path().stem().string() != stem) continue;
-        if (entry.path().extension() == ".json") return entry.path();
         if (!best || entry.path() < *best) best = entry.path();
     }
     return best;

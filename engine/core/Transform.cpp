@@ -27,6 +27,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     CountWatchesInAncestors(+1);
     NoteChange();
     if (parent_) parent_->children_.push_back(this);
+    // A child lives in its parent's scene, so that it goes when that scene unloads.
+    if (parent_ && &parent_->gameObject().scene() != &gameObject().scene())
+        World::MoveToScene(gameObject(), parent_->gameObject().scene());
     countedAsDying_ = parent_ && gameObject().markedForDestroy();
     if (countedAsDying_) ++parent_->dyingChildren_;
     if (worldPositionStays) {

@@ -380,11 +380,13 @@ void DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::MoveToPersistentScene(GameObject& object) {
-    GameObject& root = object.transform().root().gameObject();
-    Scene& target = SceneManager::DontDestroyOnLoadScene();
-    if (&root.scene() == &target) return;
+    MoveToScene(object.transform().root().gameObject(), SceneManager::DontDestroyOnLoadScene());
+}
+
+void World::MoveToScene(GameObject& object, Scene& target) {
+    if (object.scene_ == &target) return;
     std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
+    CollectSubtree(object, subtree);
     for (auto& o : TakeOut(subtree)) {
         o->scene_ = &target;
         o->transform_->NoteChange();

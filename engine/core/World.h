@@ -75,6 +75,8 @@ public:
     static void DestroySceneObjects(Scene& scene);
     static void MarkForDestroy(GameObject& object);
     static void MoveToPersistentScene(GameObject& object);
+    // Moves the object and its descendants to another scene (a child follows its new parent's scene).
+    static void MoveToScene(GameObject& object, Scene& target);
     // Takes a subtree's objects out of their scenes' object lists, in the subtree's order.
     static std::vector<std::unique_ptr<GameObject>> TakeOut(const std::vector<GameObject*>& subtree);
     static bool awakeDeferred();

@@ -2,20 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/RuntimeLocal.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
 
 namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// The run's cameras in the order they were made, so that finding the main one (asked every frame
+// by the renderer, the flares and the icons) does not walk every component of the scene.
+const RuntimeLocal<std::vector<Camera*>> cameras;
+}  // namespace
+
+Camera::Camera() {
+    cameras->push_back(this);
+}
+
+Camera::~Camera() {
+    if (!Runtime::Exists()) return;
+    std::vector<Camera*>& all = cameras.get();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : FindObjectsOfType<Camera>())
-        if (camera->gameObject().CompareTag(kMainCameraTag)) return camera;
+    for (Camera* camera : cameras.get())
+        if (camera->enabled() && camera->gameObject().activeInHierarchy() &&
+            camera->gameObject().CompareTag(kMainCameraTag))
+            return camera;
     return nullptr;
 }
 

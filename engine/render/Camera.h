@@ -13,6 +13,9 @@ class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
+    Camera();
+    ~Camera() override;
+
     // The first enabled camera on an active object tagged "MainCamera"; none when there is none.
     static Camera* main();
 

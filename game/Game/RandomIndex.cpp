@@ -1,9 +1,7 @@
 #include "Game/RandomIndex.h"
 
-#include <random>
+#include "engine/core/Random.h"
 
 int RandomIndex(int count) {
-    if (count <= 1) return 0;
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, count - 1)(generator);
+    return engine::Random::Range(0, count);
 }

@@ -249,7 +249,9 @@ void GameNetworkManager::OnRoomListUpdate(const std::vector<rt::RoomInfo>& rooms
         }
 }
 
-void GameNetworkManager::OnSceneLoaded(engine::Scene&, engine::LoadSceneMode) {
+void GameNetworkManager::OnSceneLoaded(engine::Scene&, engine::LoadSceneMode mode) {
+    // A scene loaded beside the current one (the main menu's garages) changes no game.
+    if (mode == engine::LoadSceneMode::Additive) return;
     const SceneType type = SceneDeterminer::SceneType();
     if (Realtime::IsConnectedAndReady() && type == SceneType::Game) {
         Realtime::SetMessageQueueRunning(true);

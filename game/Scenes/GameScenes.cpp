@@ -4,6 +4,7 @@
 #include "Game/LevelTemplates.h"
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
+#include "Scenes/GarageWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/SceneManager.h"
@@ -26,4 +27,7 @@ void RegisterGameScenes() {
     SceneManager::Register("Map_Mountain", GameScenes::MapMountain, BuildMountainMapScene);
     SceneManager::Register("Map_RaceTrack", GameScenes::MapRaceTrack, BuildRaceTrackMapScene);
     SceneManager::Register("LoadingScene", GameScenes::LoadingScene, BuildLoadingScene);
+    SceneManager::Register(GarageWindows::kCarStoreSceneName, GameScenes::GarageCarStore,
+                           BuildCarStoreGarageScene);
+    SceneManager::Register(GarageWindows::kTuningSceneName, GameScenes::GarageTuning, BuildTuningGarageScene);
 }

@@ -9,6 +9,8 @@ constexpr int MapCity = 3;
 constexpr int MapMountain = 4;
 constexpr int MapRaceTrack = 5;
 constexpr int LoadingScene = 6;
+constexpr int GarageCarStore = 7;
+constexpr int GarageTuning = 8;
 }  // namespace GameScenes
 
 // Registers every object template the scenes instantiate: the one list of them.

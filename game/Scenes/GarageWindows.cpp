@@ -15,6 +15,7 @@
 #include "MainMenu/GarageManager.h"
 #include "MainMenu/GarageOrbitCamera.h"
 #include "MainMenu/MainMenuCameraAligner.h"
+#include "MainMenu/MultiScenePRO.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/StickerWindows.h"
 #include "SystemsAndManagers/ScreenFader.h"
@@ -39,6 +40,10 @@
 #include "Utilities/ScrollRectEnsureVisible.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -475,17 +480,50 @@ void BuildTabs(GameObject& content, GarageScreen& screen) {
         screen.carStoreButtonText);
     tab("TuningButton", "tuning", 400, GarageType::Tuning, screen.tuningButton, screen.tuningButtonText);
 }
+
+// The plate a garage's car stands on, 20 m square, level with the floor it is kept on.
+std::shared_ptr<engine::Mesh> FloorPlate() {
+    auto mesh = std::make_shared<engine::Mesh>("GarageFloor");
+    mesh->SetVertices({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}});
+    mesh->SetNormals(
+        {engine::Vector3::up(), engine::Vector3::up(), engine::Vector3::up(), engine::Vector3::up()});
+    mesh->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+engine::Color FloorColor(GarageType garage) {
+    switch (garage) {
+        case GarageType::CarStore:
+            return {0.16f, 0.22f, 0.32f, 1};
+        case GarageType::Tuning:
+            return {0.32f, 0.2f, 0.12f, 1};
+        case GarageType::MyGarage:
+            break;
+    }
+    return {0.24f, 0.24f, 0.26f, 1};
+}
 }  // namespace
 
-void AddGarage(engine::Scene& scene, GameObject& canvas) {
+void AddGarage(engine::Scene& scene, GameObject& canvas, const GarageButton& garageButton) {
     GameObject& root = scene.CreateObject("GarageManager");
     auto& garage = root.AddComponent<GarageManager>();
+    // The loader keeps one garage shown. The player's own garage is the menu's scene itself; the store
+    // and tuning are scenes of their own, loaded beside it, that show their surroundings while active.
     GameObject& surroundings = root.CreateChild("Garages");
-    for (GarageType type : {GarageType::MyGarage, GarageType::CarStore, GarageType::Tuning}) {
-        GameObject& object = surroundings.CreateChild(std::string(EnumName(type).value_or("")));
-        object.SetActive(type == GarageType::MyGarage);
+    const std::pair<GarageType, const char*> children[] = {{GarageType::MyGarage, kMyGarageSceneName},
+                                                           {GarageType::CarStore, kCarStoreSceneName},
+                                                           {GarageType::Tuning, kTuningSceneName}};
+    for (const auto& [type, sceneName] : children) {
+        GameObject& object = surroundings.CreateChild(sceneName);
+        object.SetActive(false);  // the loader shows the active scene's garage once it has loaded
         garage.garages.push_back({type, &object});
+        if (type == GarageType::MyGarage) AddSurroundings(object, type);
     }
+    auto& loader = surroundings.AddComponent<MultiScenePRO>();
+    loader.garageButton = &garageButton.button;
+    loader.garageButtonLoadingImage = &garageButton.loadingImage;
+    loader.garageButtonLoadingRectTransform = &ui::RectTransform::Of(garageButton.loadingImage.gameObject());
     GameObject& stand = root.CreateChild("CarsSpawnParent");
     garage.carsSpawnParent = &stand.transform();
     // The floor the shown car stands on.
@@ -574,10 +612,25 @@ ColorPicker& BuildColorPicker(GameObject& parent, Vector2 position) {
     return MakeColorPicker(parent, position);
 }
 
-void AddGarageButton(MainScreen& mainScreen) {
+GarageButton AddGarageButton(MainScreen& mainScreen) {
     ui::Button& button = MakeButton(*mainScreen.content, "GarageButton", {-500, -200}, {420, 220});
     LocalizedLabel(button.gameObject(), "Text", "garage", {0, 0}, {400, 80}, 48);
     BindClick(button, mainScreen, &MainScreen::OnClickGarageButton);
+    // Turns while the garage's scenes load.
+    GameObject& spinner = Panel(button.gameObject(), "LoadingImage", {150, 60}, {64, 64});
+    auto& image = spinner.AddComponent<ui::Image>();
+    image.SetSprite(ui::MakeSprite("Icons/Loading", {64, 64}));
+    image.SetRaycastTarget(false);
+    image.SetEnabled(false);
+    return {button, image};
+}
+
+void AddSurroundings(GameObject& parent, GarageType garage) {
+    GameObject& floor = parent.CreateChild("Floor");
+    floor.AddComponent<engine::MeshFilter>().SetSharedMesh(FloorPlate());
+    auto material = std::make_shared<engine::Material>(std::string(EnumName(garage).value_or("")) + "Floor");
+    material->SetColor(FloorColor(garage));
+    floor.AddComponent<engine::MeshRenderer>().SetSharedMaterials({material});
 }
 
 }  // namespace GarageWindows

@@ -28,9 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace {
-// The shared confirm-spending popup over the menu, hidden until a purchase asks.
-void AddCurrencyTransaction(engine::GameObject& canvas) {
+CurrencyTransaction& AddCurrencyTransaction(engine::GameObject& canvas) {
     namespace ui = engine::ui;
     using namespace SceneWidgets;
     auto& holder = canvas.CreateChild("CurrencyTransaction");
@@ -51,9 +49,8 @@ void AddCurrencyTransaction(engine::GameObject& canvas) {
     transaction.purchaseRequestPopupCurrencyText = &Label(panel, "CurrencyText", {40, -20}, {300, 64}, 44);
     transaction.purchaseRequestPopupYesButton = &MakeButton(panel, "YesButton", {-180, -180}, {300, 100});
     transaction.purchaseRequestPopupNoButton = &MakeButton(panel, "NoButton", {180, -180}, {300, 100});
+    return transaction;
 }
-
-}  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
     namespace ui = engine::ui;
@@ -74,7 +71,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     DailyMissionsScreen& missions = BuildDailyMissionsScreen(screenRoot);
     DailyRewardsScreen& rewards = BuildDailyRewardsScreen(screenRoot);
     GarageScreen& garage = GarageWindows::BuildGarageScreen(screenRoot);
-    GarageWindows::AddGarageButton(mainScreen);
+    const GarageWindows::GarageButton garageButton = GarageWindows::AddGarageButton(mainScreen);
 
     engine::GameObject& popupRoot = canvas.CreateChild("Popups");
     ui::RectTransform::Of(popupRoot).StretchToParent();
@@ -96,7 +93,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     back.AddComponent<ui::Image>();
     auto& backButton = back.AddComponent<ui::Button>();
     MenuWindows::AddMainMenuTutorial(canvas, screenRoot, mainScreen, backButton);
-    GarageWindows::AddGarage(scene, canvas);
+    GarageWindows::AddGarage(scene, canvas, garageButton);
 
     engine::GameObject& managers = scene.CreateObject("WindowManagers");
     auto& screens = managers.AddComponent<ScreenManager>();
@@ -108,7 +105,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     popups.popups = {&ramadan, &promoCode, &promoReward, &cloudSync};
     popups.popups.insert(popups.popups.end(), menu.popups.begin(), menu.popups.end());
     SettingsWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
-    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, mainScreen, screens, popups);
+    MultiplayerWindows::AddToMainMenu(screenRoot, popupRoot, screens, popups);
 
     scene.CreateObject("SettingsApplier").AddComponent<SettingsApplier>();
 }

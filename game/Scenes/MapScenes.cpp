@@ -38,15 +38,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
-namespace {
-using GameMode = GameModeManager::GameMode;
-using SceneWidgets::BindClick;
-using SceneWidgets::Label;
-using SceneWidgets::MakeButton;
-using SceneWidgets::Place;
-
-// The multiplayer advert countdown with its text over the game view, hidden until the last seconds.
-void AddMultiplayerAdManager(engine::Scene& scene) {
+MultiplayerAdManager& AddMultiplayerAdManager(engine::Scene& scene) {
     auto& canvas = scene.CreateObject("AdsCanvas");
     canvas.AddComponent<engine::ui::Canvas>().SetSortingOrder(50);
     auto& text = SceneWidgets::Label(canvas, "InformationText", {0, 420}, {600, 80}, 44);
@@ -54,7 +46,15 @@ void AddMultiplayerAdManager(engine::Scene& scene) {
     auto& countdown = scene.CreateObject("MultiplayerAdManager").AddComponent<MultiplayerAdManager>();
     countdown.screenShowTime = 10;
     countdown.InformationText = &text;
+    return countdown;
 }
+
+namespace {
+using GameMode = GameModeManager::GameMode;
+using SceneWidgets::BindClick;
+using SceneWidgets::Label;
+using SceneWidgets::MakeButton;
+using SceneWidgets::Place;
 
 engine::GameObject* RootNamed(engine::Scene& scene, const std::string& name) {
     for (engine::GameObject* root : scene.GetRootGameObjects())
@@ -165,8 +165,9 @@ void AddHubInterface(engine::Scene& scene, InGameManager& hub) {
     hub.parkingSensor = &sensor;
 }
 
-// The first drive's tutorial over the driving interface: how to steer, which gas pedal.
-void AddInGameTutorial(engine::Scene& scene) {
+}  // namespace
+
+InGameTutorialManager& AddInGameTutorial(engine::Scene& scene) {
     auto* driveCanvas = RootNamed(scene, "DriveControlsCanvas");
     auto* controls = driveCanvas ? driveCanvas->GetComponentInChildren<MobileDriveButtons>(true) : nullptr;
     auto& canvas = scene.CreateObject("InGameTutorialCanvas");
@@ -235,8 +236,10 @@ void AddInGameTutorial(engine::Scene& scene) {
     Place(indicator, {560, -180}, {200, 200});
     indicator.SetActive(false);
     tutorial.engineStartIndicator = &indicator;
+    return tutorial;
 }
 
+namespace {
 void BuildMapScene(engine::Scene& scene, const std::string& mapName, bool cityAmbience) {
     const MapTemplate map("Maps/" + mapName);
     map.model().Build(scene);

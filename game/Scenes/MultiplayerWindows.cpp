@@ -5,7 +5,6 @@
 #include "Scenes/SceneWidgets.h"
 #include "UI/Windows/EnterRoomPasswordPopup.h"
 #include "UI/Windows/LobbyRoomBehaviour.h"
-#include "UI/Windows/MainScreen.h"
 #include "UI/Windows/MultiplayerModeScreen.h"
 #include "UI/Windows/PopupManager.h"
 #include "UI/Windows/ScreenManager.h"
@@ -182,17 +181,12 @@ EnterRoomPasswordPopup& BuildEnterRoomPasswordPopup(GameObject& parent) {
 }
 }  // namespace
 
-void MultiplayerWindows::AddToMainMenu(GameObject& screenRoot, GameObject& popupRoot, MainScreen& mainScreen,
-                                       ScreenManager& screens, PopupManager& popups) {
+void MultiplayerWindows::AddToMainMenu(GameObject& screenRoot, GameObject& popupRoot, ScreenManager& screens,
+                                       PopupManager& popups) {
     MultiplayerModeScreen& screen = BuildMultiplayerModeScreen(screenRoot);
     screens.screens.push_back(&screen);
     EnterRoomPasswordPopup& popup = BuildEnterRoomPasswordPopup(popupRoot);
     // Under the popups made before it (the sign-in popup stays on top).
     popup.gameObject().transform().SetSiblingIndex(0);
     popups.popups.push_back(&popup);
-    ui::Button& open = MakeButton(*mainScreen.content, "MultiplayerButton", {500, 200}, {420, 200});
-    LocalizedLabel(open.gameObject(), "Text", "multiplayer", {0, 0}, {400, 100}, 44);
-    Bind(open, "MultiplayerButton", [self = engine::Ref<MultiplayerModeScreen>(&screen)] {
-        if (self) self->Open();
-    });
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
-class MainScreen;
 class PopupManager;
 class ScreenManager;
 
@@ -12,9 +11,9 @@ namespace MultiplayerWindows {
 inline constexpr const char* kLobbyRoomTemplate = "MultiplayerModeScreen/LobbyRoom";
 
 // Lists the screen with the menu's screens and the popup with its popups, drawn under the popups
-// already made under `popupRoot`; until the mode selection screen offers multiplayer, the main
-// screen's "MultiplayerButton" opens the screen.
-void AddToMainMenu(engine::GameObject& screenRoot, engine::GameObject& popupRoot, MainScreen& mainScreen,
-                   ScreenManager& screens, PopupManager& popups);
+// already made under `popupRoot`. The mode selection screen's "MultiplayerModeButton" opens the
+// screen, once its region search is done.
+void AddToMainMenu(engine::GameObject& screenRoot, engine::GameObject& popupRoot, ScreenManager& screens,
+                   PopupManager& popups);
 
 }  // namespace MultiplayerWindows

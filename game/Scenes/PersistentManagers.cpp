@@ -3,6 +3,7 @@
 #include "Core/SceneLoader.h"
 #include "Native/ADSManager.h"
 #include "Native/LocalNotificationManager.h"
+#include "Native/PluginCenter.h"
 #include "Network/GameNetworkManager.h"
 #include "Network/NetworkEventListener.h"
 #include "Scenes/DailySystemsWindows.h"
@@ -12,6 +13,9 @@
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
+#include "Utilities/MainThreadDispatcher.h"
+#include "WebServer/WebServerCommunication.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,7 +26,15 @@ namespace {
 namespace ui = engine::ui;
 using SceneWidgets::Label;
 
-void AddSceneLoader(engine::Scene& scene) {
+template <typename T>
+T& Persistent(engine::Scene& scene, const char* name) {
+    auto& component = scene.CreateObject(name).AddComponent<T>();
+    component.isDontDestroyOnLoad = true;
+    return component;
+}
+}  // namespace
+
+SceneLoader& AddSceneLoader(engine::Scene& scene) {
     auto& root = scene.CreateObject("SceneLoader");
     auto& loader = root.AddComponent<SceneLoader>();
     loader.isDontDestroyOnLoad = true;
@@ -45,15 +57,8 @@ void AddSceneLoader(engine::Scene& scene) {
     loader.racetrackSprite = ui::MakeSprite("LoadingRaceTrack", {1920, 1080});
     loader.loadingCanvas = &canvasObject;
     canvasObject.SetActive(false);
+    return loader;
 }
-
-template <typename T>
-T& Persistent(engine::Scene& scene, const char* name) {
-    auto& component = scene.CreateObject(name).AddComponent<T>();
-    component.isDontDestroyOnLoad = true;
-    return component;
-}
-}  // namespace
 
 void AddPersistentManagers(engine::Scene& scene) {
     AddSceneLoader(scene);
@@ -68,4 +73,12 @@ void AddPersistentManagers(engine::Scene& scene) {
     Persistent<GameNetworkManager>(scene, "GameNetworkManager");
     DailySystemsWindows::AddDailyMissionsManager(scene);
     LevelUpPanel::AddUserLevelSystem(scene);
+}
+
+void AddSplashManagers(engine::Scene& scene) {
+    Persistent<MainThreadDispatcher>(scene, "MainThreadDispatcher");
+    Persistent<PluginCenter>(scene, "PluginCenter");
+    Persistent<SaveSystem>(scene, "SaveSystem");
+    Persistent<WebServerCommunication>(scene, "WebServerCommunication");
+    AddPersistentManagers(scene);
 }

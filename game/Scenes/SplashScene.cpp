@@ -1,26 +1,13 @@
 #include "Core/SplashScreenManager.h"
-#include "Native/PluginCenter.h"
 #include "Scenes/PersistentManagers.h"
 #include "Scenes/SceneBuilders.h"
-#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
-#include "Utilities/MainThreadDispatcher.h"
-#include "WebServer/WebServerCommunication.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 void BuildSplashScene(engine::Scene& scene) {
-    // The dispatcher must exist before the first background task of the splash completes.
-    auto& dispatcher = scene.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
-    dispatcher.isDontDestroyOnLoad = true;
-    auto& analytics = scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
-    analytics.isDontDestroyOnLoad = true;
-    auto& saveSystem = scene.CreateObject("SaveSystem").AddComponent<SaveSystem>();
-    saveSystem.isDontDestroyOnLoad = true;
-    auto& webServer = scene.CreateObject("WebServerCommunication").AddComponent<WebServerCommunication>();
-    webServer.isDontDestroyOnLoad = true;
-    AddPersistentManagers(scene);
+    AddSplashManagers(scene);
 
     // The splash art: the logo and the loading mark start transparent and fade in.
     auto& canvas = scene.CreateObject("SplashCanvas");

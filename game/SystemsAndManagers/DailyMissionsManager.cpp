@@ -7,6 +7,7 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
+#include "Game/RandomIndex.h"
 #include "Native/AnalyticsEvents.h"
 #include "Native/PluginCenter.h"
 #include "SystemsAndManagers/RemoteData.h"
@@ -55,11 +56,6 @@ std::string DailyMissionsManager::UrlDate() {
     std::string host = engine::Settings::GetString("dailyMissionsDateHost");
     if (host.empty()) host = engine::Settings::GetString("webServerBaseUrl");
     return host + std::string(protocol::web::pages::DateTime);
-}
-
-std::mt19937& DailyMissionsManager::Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
 }
 
 void DailyMissionsManager::CheckInternetAndDate() {
@@ -150,13 +146,13 @@ void DailyMissionsManager::LoadMissions(DateTime dateNow) {
             break;
         }
         const Mission& entry =
-            *candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(Random())];
+            *candidates[static_cast<size_t>(RandomIndex(static_cast<int>(candidates.size())))];
         auto mission = std::make_shared<ActiveMission>();
         mission->mission = std::make_shared<Mission>(entry);
         mission->targetValue =
             entry.xValues.empty()
                 ? 1
-                : entry.xValues[std::uniform_int_distribution<size_t>(0, entry.xValues.size() - 1)(Random())];
+                : entry.xValues[static_cast<size_t>(RandomIndex(static_cast<int>(entry.xValues.size())))];
         mission->creationDate = dateNow;
         todays.push_back(mission);
         loaded.push_back(mission);

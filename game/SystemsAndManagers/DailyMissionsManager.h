@@ -2,7 +2,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -184,7 +183,6 @@ public:
 
 private:
     void StartDateRequest();
-    static std::mt19937& Random();
 };
 
 template <>

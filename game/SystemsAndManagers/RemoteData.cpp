@@ -221,8 +221,9 @@ void from_json(const Json& j, RemoteData::DailyRewardDay& row) {
 
 RemoteData::RemoteData() {
     // The tables (prices, rewards, unlocks) are authored data; the single values keep their
-    // initialisers. A missing or broken file leaves the tables empty, logged.
-    std::optional<Json> tables = engine::Resources::LoadJson(kDefaultsResource);
+    // initialisers. A missing or broken file leaves the tables empty, logged. The file is read once
+    // and kept by the resource cache.
+    std::shared_ptr<Json> tables = engine::Resources::Load<Json>(kDefaultsResource);
     if (!tables) {
         engine::Log::Error(std::string("RemoteData: the defaults ") + kDefaultsResource + " are missing");
         return;

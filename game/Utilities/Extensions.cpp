@@ -2,10 +2,9 @@
 
 #include <climits>
 #include <ctime>
-#include <mutex>
-#include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 
 namespace Extensions {
@@ -223,13 +222,8 @@ void Quit() {
 namespace detail {
 
 float DrawPercentage() {
-    static std::mutex mutex;
-    static std::mt19937 generator{std::random_device{}()};
-    std::lock_guard lock(mutex);
     // Both ends included, as the engine's ranged random numbers are.
-    double unit = static_cast<double>(generator() - generator.min()) /
-                  static_cast<double>(generator.max() - generator.min());
-    return static_cast<float>(0.0001 + unit * (100.0 - 0.0001));
+    return engine::Random::Range(0.0001f, 100.0f);
 }
 
 std::string ParseTrimmed(const std::string& value) {

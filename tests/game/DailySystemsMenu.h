@@ -1,43 +1,38 @@
 #pragma once
-// The main menu as the daily missions and rewards see it: the windows, the top bar, the managers,
-// a save record, a date server and a device three hours east of UTC.
+// The main menu as the daily missions and rewards see it: the splash's managers and the main-menu
+// scene as the game builds them, a save record, a date server and a device three hours east of UTC.
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
-#include "Native/ADSManager.h"
-#include "Native/PluginCenter.h"
-#include "Scenes/DailySystemsWindows.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/PersistentManagers.h"
 #include "SystemsAndManagers/DailyMissionsManager.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/MainMenuTutorialManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
-#include "SystemsAndManagers/WindowTemplates.h"
+#include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/DailyMissionsScreen.h"
 #include "UI/Windows/DailyRewardsScreen.h"
+#include "UI/Windows/MainMenuPopupRules.h"
 #include "UI/Windows/MainScreen.h"
-#include "UI/Windows/PopupManager.h"
 #include "UI/Windows/RamadanPopup.h"
 #include "UI/Windows/ScreenManager.h"
+#include "UI/Windows/Tremjo2Popup.h"
 #include "engine/core/Engine.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/services/AdMediation.h"
 #include "engine/testing/TestWorld.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/SystemsAndManagers/DateServer.h"
-#include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
 struct DailySystemsMenu {
     using RewardDay = RemoteData::DailyRewardDay;
@@ -50,7 +45,7 @@ struct DailySystemsMenu {
         bool loggedIn = true;
         bool tutorialCompleted = true;
         bool season = false;
-        // The main menu holds the seasonal popup.
+        // False: the menu loses its seasonal popup once built.
         bool ramadanPopup = true;
         std::map<int, RewardDay> days{};
         // The missions drawn from; the authored pool when none.
@@ -58,8 +53,9 @@ struct DailySystemsMenu {
         bool missionsOnline = true;
         // Every request fails with this status when it is not 200.
         int replyStatus = 200;
-        // A main-menu tutorial running (the test may end it through `tutorial`).
-        bool tutorialRunning = false;
+        // False: the menu loses its tutorial once built (a record whose tutorial is not completed
+        // otherwise starts it; the test may end it through `tutorial`).
+        bool tutorial = true;
         bool adAgent = true;
         // The device's clock; the system's when none.
         std::optional<engine::DeviceClock::UtcTime> deviceNow{};
@@ -68,7 +64,7 @@ struct DailySystemsMenu {
     engine::testing::TestWorld world;
     DateServer server;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> record;
-    SaveSystemWithRecord* save = nullptr;
+    SaveSystem* save = nullptr;
     DailyMissionsManager* missions = nullptr;
     ScreenManager* screens = nullptr;
     MainScreen* mainScreen = nullptr;
@@ -86,7 +82,7 @@ struct DailySystemsMenu {
         engine::Settings::Set("dailyRewardsDateHost", server.Host());
         Initializer::Initialized = true;
         SceneDeterminer::SetSceneType(SceneType::MainMenu);
-        RegisterGameTemplates();
+        RegisterGameScenes();
         if (o.deviceNow) engine::DeviceClock::SetUtcNow(*o.deviceNow);
         if (!o.adAgent) engine::services::AdMediation::SetAgent(nullptr);
         if (o.replyStatus == 200)
@@ -94,50 +90,49 @@ struct DailySystemsMenu {
         else
             server.AnswerBody("", o.replyStatus);
 
-        record = std::make_shared<SaveSystemDataArchitecture::PlayerData>();
+        {
+            engine::DeferAwake wakeOnceWired;
+            AddSplashManagers(world.scene());
+        }
+        // As after the splash loaded an empty data folder; signed in as a guest when asked, so that
+        // the record is saved.
+        save = SaveSystem::Instance();
+        save->LoadLoginInfo();
+        save->LoadDataFromLocal();
+        if (o.loggedIn) save->loginInfo->GuestLogin();
+        record = SaveSystem::PlayerData();
         auto daily = record->DailySystemsData();
         daily->SetOldPlayDateForRewards(o.storedDate);
         daily->SetPlayedDayCountForRewards(o.counter);
         daily->SetCollectedTodaysReward(o.claimed);
         record->TutorialData()->SetTutorialCompleted(o.tutorialCompleted);
-        {
-            engine::DeferAwake defer;
-            auto& scene = world.scene();
-            scene.CreateObject("PluginCenter").AddComponent<PluginCenter>();
-            auto& config = scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
-            config.remoteData.SetRamadanEventActive(o.season);
-            for (auto& [day, row] : o.days) config.remoteData.DailyRewards().Set(day, row);
-            save = &scene.CreateObject("SaveSystem").AddComponent<SaveSystemWithRecord>();
-            scene.CreateObject("CurrencyTransaction").AddComponent<CurrencyTransaction>();
-            scene.CreateObject("ADSManager").AddComponent<ADSManager>();
-            language = &scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
-            if (o.tutorialRunning) {
-                tutorial =
-                    &scene.CreateObject("MainMenuTutorialManager").AddComponent<MainMenuTutorialManager>();
-                tutorial->isTutorialActive = true;
-            }
-            missions = &DailySystemsWindows::AddDailyMissionsManager(scene);
-            if (o.pool) missions->missions = *o.pool;
-
-            auto& canvas = scene.CreateObject("Canvas");
-            canvas.AddComponent<engine::ui::Canvas>();
-            mainScreen = &DailySystemsWindows::BuildMainScreen(canvas);
-            missionsScreen = &DailySystemsWindows::BuildDailyMissionsScreen(canvas);
-            rewards = &DailySystemsWindows::BuildDailyRewardsScreen(canvas);
-            if (o.ramadanPopup) ramadan = &DailySystemsWindows::BuildRamadanPopup(canvas);
-            panel = &DailySystemsWindows::BuildMainMenuTopPanel(canvas);
-            auto& back = canvas.CreateChild("BackButton");
-            engine::ui::RectTransform::Of(back).SetSizeDelta({100, 100});
-            back.AddComponent<engine::ui::Image>();
-            auto& managers = scene.CreateObject("Managers");
-            screens = &managers.AddComponent<ScreenManager>();
-            screens->screens = {mainScreen, missionsScreen, rewards};
-            screens->backButton = &back.AddComponent<engine::ui::Button>();
-            auto& popups = managers.AddComponent<PopupManager>();
-            if (ramadan) popups.popups = {ramadan};
-        }
-        save->StartWith(record, o.loggedIn);
+        auto& config = *RemoteConfigManager::Instance();
+        config.remoteData.SetRamadanEventActive(o.season);
+        for (auto& [day, row] : o.days) config.remoteData.DailyRewards().Set(day, row);
+        missions = DailyMissionsManager::Instance();
+        if (o.pool) missions->missions = *o.pool;
+        language = LanguageManager::Instance();
         language->LoadSystem();
+
+        // A returning player: the sequel's one-time popup has had its showing.
+        MainMenuPopupRules::Mark(Tremjo2Popup::PreferencesKey);
+
+        world.LoadScene(GameScenes::MainMenu);
+        screens = ScreenManager::Instance();
+        mainScreen = MainScreen::Instance();
+        missionsScreen = DailyMissionsScreen::Instance();
+        rewards = DailyRewardsScreen::Instance();
+        panel = MainMenuTopPanel::Instance();
+        ramadan = RamadanPopup::Instance();
+        tutorial = MainMenuTutorialManager::Instance();
+        if (!o.ramadanPopup) {
+            engine::DestroyImmediate(&ramadan->gameObject());
+            ramadan = nullptr;
+        }
+        if (!o.tutorial) {
+            engine::DestroyImmediate(&tutorial->gameObject());
+            tutorial = nullptr;
+        }
         world.Step();
         if (o.missionsOnline) missions->CheckInternetAndDate();
         Arrive();

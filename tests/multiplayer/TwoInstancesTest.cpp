@@ -2,14 +2,18 @@
 // own data folder, driven by clicks and typing from the command line. The first creates a room,
 // the second joins it from the lobby's list; each sees the other's car spawned hidden and then
 // dressed from its published data, a chat line and the join notice cross over, and when the second
-// quits the first hears that it left.
+// quits the first hears that it left. Multiplayer opens at level 3 by default; the games fetch a
+// remote configuration, served here, that opens it to new players.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rooms/ChildProgram.h"
@@ -22,6 +26,36 @@ using Program = rooms::testing::ChildProgram;
 // Generous: a loaded machine runs the games' frames slowly.
 constexpr auto kTimeout = std::chrono::seconds(90);
 constexpr const char* kAppId = "two-instances-test";
+
+// The remote configuration as the game fetches it: one JSON object of key/value pairs, a record's
+// value its JSON text. It opens multiplayer from level 1.
+class RemoteConfigServer {
+public:
+    RemoteConfigServer() {
+        server_.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
+            ++requests;
+            response.set_content(
+                R"({"UnlockMultiplayer":"{\"AchieveMethod\":\"ByReachLevel\",\"NecessaryLevel\":1,\"NecessaryPrice\":null}"})",
+                "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop before the accept loop runs would be missed.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~RemoteConfigServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+
+    std::atomic<int> requests{0};
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 // Waits until every program's log holds its text, reading the others too so that no pipe fills.
 bool WaitFor(std::vector<std::pair<Program*, std::string>> wanted, std::vector<Program*> others = {}) {
@@ -50,7 +84,8 @@ protected:
         return {"CURBSIDE_REALTIME_REGIONS={\"eu\":\"127.0.0.1:" + std::to_string(port) + "\"}",
                 std::string("CURBSIDE_REALTIME_APP_ID=") + kAppId,
                 // No web server: both play offline.
-                "CURBSIDE_WEB_SERVER_BASE_URL=http://127.0.0.1:9/DUNVEX", "CURBSIDE_REMOTE_CONFIG_URL="};
+                "CURBSIDE_WEB_SERVER_BASE_URL=http://127.0.0.1:9/DUNVEX",
+                "CURBSIDE_REMOTE_CONFIG_URL=" + config.Url()};
     }
     std::vector<std::string> Game(const std::string& name, const std::vector<std::string>& clicks) const {
         std::vector<std::string> args{"--headless", "--data-dir", (folder / name).string()};
@@ -83,11 +118,11 @@ protected:
         for (auto& game : games) game->Stop();
     }
 
-    // From the menu to the room's map, through the first drive's questions.
+    // From the menu through the mode choice to the room's map, through the first drive's questions.
     static std::vector<std::string> IntoTheRoom(std::vector<std::string> lobby) {
         // The sequel's popup greets a player once the menu's tutorial is over.
-        std::vector<std::string> clicks{"Canvas/Popups/Tremjo2Popup/Content/Panel/CloseButton",
-                                        "MultiplayerButton"};
+        std::vector<std::string> clicks{"Canvas/Popups/Tremjo2Popup/Content/Panel/CloseButton", "DriveButton",
+                                        "MultiplayerModeButton"};
         clicks.insert(clicks.end(), lobby.begin(), lobby.end());
         for (const char* click : {"ArrowsButton", "InGameTutorialCanvas/ControlsPanel/ContinueButton",
                                   "NormalButton", "InGameTutorialCanvas/GasPedalPanel/ContinueButton"})
@@ -95,6 +130,7 @@ protected:
         return clicks;
     }
 
+    RemoteConfigServer config;
     fs::path folder;
     std::uint16_t port = 0;
 };
@@ -107,6 +143,7 @@ TEST_F(TwoInstances, CreateAndJoinOneRoomSeeEachOthersCarsChatAndLeave) {
 
     NewPlayersWithACar({"a", "b"});
     if (HasFatalFailure()) return;
+    EXPECT_EQ(config.requests, 2) << "each game fetches the remote configuration once";
 
     Program ann(CURBSIDE_GAME_PROGRAM,
                 Game("a", IntoTheRoom({"SelectModeCreateRoomButton", "CreateRoomButton"})), Environment());

@@ -1,5 +1,6 @@
 #include "UI/MainMenu/FadeAnimation.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 

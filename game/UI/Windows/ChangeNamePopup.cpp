@@ -1,7 +1,5 @@
 #include "UI/Windows/ChangeNamePopup.h"
 
-#include <mutex>
-#include <random>
 
 #include "Core/CurrencyTransaction.h"
 #include "MainMenu/MainMenuManager.h"
@@ -11,6 +9,7 @@
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "UI/MainMenu/MenuHelpers.h"
+#include "engine/core/Random.h"
 
 namespace {
 bool Allowed(char c) {
@@ -58,11 +57,7 @@ bool ChangeNamePopup::IsValidLength(const std::string& username) {
 }
 
 std::string ChangeNamePopup::GenerateUsername() {
-    static std::mutex mutex;
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> number(1001, 99999);
-    std::lock_guard lock(mutex);
-    return "Player" + std::to_string(number(generator));
+    return "Player" + std::to_string(engine::Random::Range(1001, 100000));
 }
 
 void ChangeNamePopup::OnShow(const WindowData&) {

@@ -7,12 +7,14 @@
 
 #include "Core/CurrencyTransaction.h"
 #include "Native/PluginCenter.h"
+#include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 using engine::services::AnalyticsLog;
@@ -41,22 +43,9 @@ struct Wallet : ::testing::Test {
         managers.AddComponent<LanguageManager>();
         {
             engine::DeferAwake wiring;
-            auto& root = world.scene().CreateObject("CurrencyTransaction");
-            transaction = &root.AddComponent<CurrencyTransaction>();
-            auto& window = world.scene().CreateObject("PurchaseRequestPopup");
-            transaction->purchaseRequestPopup = &window;
-            transaction->purchaseRequestPopupCurrencyImage =
-                &window.CreateChild("Icon").AddComponent<engine::ui::Image>();
-            transaction->purchaseRequestPopupCurrencyText =
-                &window.CreateChild("Amount").AddComponent<engine::ui::Text>();
-            transaction->purchaseRequestPopupContentText =
-                &window.CreateChild("Content").AddComponent<engine::ui::Text>();
-            transaction->purchaseRequestPopupYesButton =
-                &window.CreateChild("Yes").AddComponent<engine::ui::Button>();
-            transaction->purchaseRequestPopupNoButton =
-                &window.CreateChild("No").AddComponent<engine::ui::Button>();
-            transaction->cashCurrencyIcon = engine::ui::MakeSprite("CashIcon");
-            transaction->goldCurrencyIcon = engine::ui::MakeSprite("GoldIcon");
+            auto& canvas = world.scene().CreateObject("Canvas");
+            canvas.AddComponent<engine::ui::Canvas>();
+            transaction = &AddCurrencyTransaction(canvas);
         }
         world.Step();
         engine::TaskPool::WaitIdle();  // the analytics backend has started

@@ -2,6 +2,7 @@
 
 #include "Core/SceneDeterminer.h"
 #include "Core/SceneLoader.h"
+#include "Scenes/PersistentManagers.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "engine/testing/TestWorld.h"
@@ -16,21 +17,7 @@ struct Loader : ::testing::Test {
 
     void SetUp() override {
         engine::SceneManager::Register("Home", 0, [this](engine::Scene& scene) {
-            auto& root = scene.CreateObject("SceneLoader");
-            loader = &root.AddComponent<SceneLoader>();
-            loader->isDontDestroyOnLoad = true;
-            auto& canvas = root.CreateChild("LoadingCanvas");
-            canvas.AddComponent<engine::ui::Canvas>();
-            canvas.SetActive(false);
-            loader->loadingCanvas = &canvas;
-            loader->loadingText = &canvas.CreateChild("Percent").AddComponent<engine::ui::Text>();
-            loader->mapNameText = &canvas.CreateChild("MapName").AddComponent<engine::ui::Text>();
-            loader->gameModeText = &canvas.CreateChild("GameMode").AddComponent<engine::ui::Text>();
-            loader->backgroundImage = &canvas.CreateChild("Background").AddComponent<engine::ui::Image>();
-            loader->varnholtLogo = &canvas.CreateChild("Logo").AddComponent<engine::ui::Image>();
-            loader->citySprite = engine::ui::MakeSprite("City");
-            loader->mountainSprite = engine::ui::MakeSprite("Mountain");
-            loader->racetrackSprite = engine::ui::MakeSprite("RaceTrack");
+            loader = &AddSceneLoader(scene);
             auto& lm = scene.CreateObject("LanguageManager");
             language = &lm.AddComponent<LanguageManager>();
             language->isDontDestroyOnLoad = true;
@@ -52,7 +39,7 @@ TEST_F(Loader, ShowsTheMapArtAndNamesAndPassesThroughTheLoadingScene) {
     modes->ChooseMode(GameModeManager::GameMode::DRIFT);
     loader->ChangeScene("Map");
     EXPECT_TRUE(loader->loadingCanvas->activeSelf());
-    EXPECT_EQ(loader->backgroundImage->sprite()->name, "Mountain");
+    EXPECT_EQ(loader->backgroundImage->sprite(), loader->mountainSprite);
     EXPECT_EQ(loader->varnholtLogo->color(), engine::Color(1, 1, 1, 1));
     EXPECT_EQ(loader->mapNameText->text(),
               language->GetValue("map") + ": <color=#FFD700>" + "MOUNTAIN" + "</color>");

@@ -121,11 +121,14 @@ TEST(DailyRewardsCalendar, WithoutTheDateNothingMovesAndTheTopBarButtonStaysOff)
 
 TEST(DailyRewardsCalendar, TheTopBarButtonWaitsForTheTutorialAndTheScreenForTheMainScreen) {
     {
-        DailySystemsMenu menu({.storedDate = "2024-04-20", .counter = 9, .tutorialCompleted = false});
+        // A record with the tutorial not completed and no tutorial in the menu to run it.
+        DailySystemsMenu menu(
+            {.storedDate = "2024-04-20", .counter = 9, .tutorialCompleted = false, .tutorial = false});
         EXPECT_FALSE(menu.panel->dailyRewardsButton->interactable());
         EXPECT_TRUE(menu.rewards->isOpen);
     }
-    DailySystemsMenu busy({.storedDate = "2024-04-20", .counter = 9, .tutorialRunning = true});
+    // A new player's menu runs the tutorial.
+    DailySystemsMenu busy({.storedDate = "2024-04-20", .counter = 9, .tutorialCompleted = false});
     EXPECT_FALSE(busy.rewards->isOpen);
     busy.tutorial->isTutorialActive = false;
     busy.Settle();

@@ -6,6 +6,7 @@
 #include "Native/MultiplayerAdManager.h"
 #include "Native/PluginCenter.h"
 #include "Native/TriggerInterstitialButton.h"
+#include "Scenes/SceneBuilders.h"
 #include "Scenes/SceneWidgets.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
@@ -120,15 +121,8 @@ struct Countdown {
 
     explicit Countdown(float period, Mode mode = Mode::MULTIPLAYER) : game(mode) {
         game.remote->SetMultiplayerAdsTime(period);
-        auto& canvas = game.world.scene().CreateObject("AdsCanvas");
-        canvas.AddComponent<engine::ui::Canvas>();
-        auto& textObject = canvas.CreateChild("InformationText");
-        text = &textObject.AddComponent<engine::ui::Text>();
-        textObject.SetActive(false);
-        manager =
-            &game.world.scene().CreateObject("MultiplayerAdManager").AddComponent<MultiplayerAdManager>();
-        manager->screenShowTime = 10;
-        manager->InformationText = text;
+        manager = &AddMultiplayerAdManager(game.world.scene());
+        text = manager->InformationText.get();
         game.world.Step();
     }
     bool Shown() const { return text->gameObject().activeSelf(); }

@@ -371,7 +371,10 @@ TEST_F(RoomPlay, TheLobbyScreenListsOrdersAndJoinsALockedRoomWithItsPassword) {
     dan.client.JoinRoom("Bravo");
     ASSERT_TRUE(world.RunUntil([&] { return dan.client.inRoom(); }, 5));
 
-    ASSERT_TRUE(Click("MultiplayerButton"));
+    // Ann has reached the level that opens multiplayer in the mode choice.
+    SaveSystem::PlayerData()->SetUserLevel(3);
+    ASSERT_TRUE(Click("DriveButton"));
+    ASSERT_TRUE(Click("MultiplayerModeButton"));
     MultiplayerModeScreen* screen = MultiplayerModeScreen::Instance();
     ASSERT_TRUE(Click("SelectModeJoinRoomButton"));
     ASSERT_TRUE(world.RunUntil([&] { return screen->joinRoomRoomsData.size() == 2; }, 10));

@@ -2,6 +2,7 @@
 
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Scenes/SoundObjects.h"
 #include "Sound/BackgroundMusic.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "UI/Windows/ScreenManager.h"
@@ -10,10 +11,12 @@
 #include "engine/testing/TestWorld.h"
 #include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
-using engine::audio::AudioClip;
 using engine::audio::AudioSource;
 
 namespace {
+// The menu music's volume as the scenes author it.
+constexpr float kVolume = 0.6f;
+
 struct Music : ::testing::Test {
     engine::testing::TestWorld world;
     SettingsScreen* settings = nullptr;
@@ -33,28 +36,24 @@ struct Music : ::testing::Test {
     // What the settings screen does when the player flips the music switch.
     void SwitchMusic(bool on) { settings->ChangeMusicOn(on); }
 
-    // The music object as the scene authors it: a looping clip at volume 0.8.
+    // The music object as the scenes author it: the looping menu clip at kVolume.
     void Build(SceneType scene) {
         SceneDeterminer::SetSceneType(scene);
         engine::DeferAwake wiring;
-        auto& go = world.scene().CreateObject("BackgroundMusic");
-        source = &go.AddComponent<AudioSource>();
-        source->SetClip(AudioClip::Create("MenuLoop", 60));
-        source->SetLoop(true);
-        source->SetPlayOnAwake(false);
-        source->SetVolume(0.8f);
-        music = &go.AddComponent<BackgroundMusic>();
-        music->audioSource = source;
+        AddMenuMusic(world.scene());
+        auto& go = *engine::GameObject::Find("BackgroundMusic");
+        source = go.GetComponent<AudioSource>();
+        music = go.GetComponent<BackgroundMusic>();
     }
 };
 }  // namespace
 
 TEST_F(Music, WakingSilencesTheSourceAndRemembersItsVolume) {
     Build(SceneType::Splash);
-    EXPECT_FLOAT_EQ(music->maxVolume, 0.8f);
+    EXPECT_FLOAT_EQ(music->maxVolume, kVolume);
     EXPECT_EQ(source->volume(), 0.0f);
     music->AdjustMaxVolume();
-    EXPECT_FLOAT_EQ(music->maxVolume, 0.8f);
+    EXPECT_FLOAT_EQ(music->maxVolume, kVolume);
 }
 
 TEST_F(Music, TheMainMenuFadesTheLoopInOnRealTimeAlsoWhilePaused) {
@@ -64,9 +63,9 @@ TEST_F(Music, TheMainMenuFadesTheLoopInOnRealTimeAlsoWhilePaused) {
     EXPECT_TRUE(music->subscribed);
     EXPECT_TRUE(source->isPlaying());
     world.RunFor(0.25f);
-    EXPECT_NEAR(source->volume(), 0.4f, 0.03f);
+    EXPECT_NEAR(source->volume(), kVolume / 2, 0.03f);
     world.RunFor(0.3f);
-    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(source->volume(), kVolume);
     EXPECT_FALSE(music->tween.IsActive());
 }
 
@@ -113,7 +112,7 @@ TEST_F(Music, AFadeInDuringAFadeOutKeepsTheMusicAndStillCompletesTheFadeOut) {
     EXPECT_EQ(completed, 1);
     world.RunFor(0.6f);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(source->volume(), kVolume);
     EXPECT_EQ(completed, 1);
 }
 
@@ -143,7 +142,7 @@ TEST_F(Music, TurningTheMusicOffFadesItOutAndOnAgainFadesItInFromSilence) {
     world.RunFor(0.6f);
     SwitchMusic(false);
     world.RunFor(0.25f);
-    EXPECT_NEAR(source->volume(), 0.4f, 0.03f);
+    EXPECT_NEAR(source->volume(), kVolume / 2, 0.03f);
     EXPECT_TRUE(source->isPlaying());
     world.RunFor(0.3f);
     EXPECT_FALSE(source->isPlaying());
@@ -153,7 +152,7 @@ TEST_F(Music, TurningTheMusicOffFadesItOutAndOnAgainFadesItInFromSilence) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->time(), 0.0f);
     world.RunFor(0.55f);
-    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(source->volume(), kVolume);
 }
 
 TEST_F(Music, SwitchingOnDuringTheFadeOutKeepsTheLoopPlayingAndRisesAgain) {
@@ -167,7 +166,7 @@ TEST_F(Music, SwitchingOnDuringTheFadeOutKeepsTheLoopPlayingAndRisesAgain) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_GT(source->time(), position);
     world.RunFor(0.3f);
-    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(source->volume(), kVolume);
 }
 
 TEST_F(Music, AMenuWithTheMusicOffStaysSilent) {
@@ -209,12 +208,8 @@ TEST(MusicAndSettings, TheSettingsScreensMusicSwitchFadesTheMenuMusicOut) {
         engine::DeferAwake wiring;
         auto& settings = world.scene().CreateObject("SettingsScreen").AddComponent<SettingsScreen>();
         world.scene().CreateObject("WindowManagers").AddComponent<ScreenManager>().screens = {&settings};
-        auto& go = world.scene().CreateObject("BackgroundMusic");
-        source = &go.AddComponent<AudioSource>();
-        source->SetClip(AudioClip::Create("MenuLoop", 60));
-        source->SetLoop(true);
-        source->SetVolume(0.8f);
-        go.AddComponent<BackgroundMusic>().audioSource = source;
+        AddMenuMusic(world.scene());
+        source = engine::GameObject::Find("BackgroundMusic")->GetComponent<AudioSource>();
     }
     world.RunFor(2.0f);
     ASSERT_TRUE(source->isPlaying());

@@ -2,9 +2,11 @@
 
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
+#include "Scenes/SoundObjects.h"
 #include "Sound/InGameBackgroundMusic.h"
 #include "UI/Windows/ScreenManager.h"
 #include "UI/Windows/SettingsScreen.h"
+#include "engine/kits/CityAmbientMixer.h"
 #include "engine/testing/TestWorld.h"
 #include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
@@ -21,11 +23,10 @@ TEST(InGameBackgroundMusic, TheCityAmbienceFollowsTheMusicSwitch) {
         engine::DeferAwake wiring;
         settings = &world.scene().CreateObject("SettingsScreen").AddComponent<SettingsScreen>();
         world.scene().CreateObject("WindowManagers").AddComponent<ScreenManager>().screens = {settings};
-        auto& ambienceObject = world.scene().CreateObject("CityAmbience");
-        mixer = &ambienceObject.AddComponent<engine::kits::CityAmbientMixer>();
-        mixer->layers = {{engine::audio::AudioClip::Create("Traffic", 4.0f), 0.5f}};
-        music = &world.scene().CreateObject("InGameBackgroundMusic").AddComponent<InGameBackgroundMusic>();
-        music->cityAmbientMixer = mixer;
+        AddCityAmbience(world.scene());
+        auto& ambience = *engine::GameObject::Find("CityAmbience");
+        mixer = ambience.GetComponent<engine::kits::CityAmbientMixer>();
+        music = ambience.GetComponent<InGameBackgroundMusic>();
     }
     world.Step();
     EXPECT_TRUE(music->subscribed);

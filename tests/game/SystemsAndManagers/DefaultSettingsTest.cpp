@@ -3,6 +3,7 @@
 #include "Car/CarDatabase.h"
 #include "Core/CurrencyTransaction.h"
 #include "Core/Initializer.h"
+#include "Scenes/DailySystemsWindows.h"
 #include "SystemsAndManagers/DebugSettings.h"
 #include "SystemsAndManagers/DefaultSettings.h"
 #include "SystemsAndManagers/RemoteConfigManager.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/SystemsAndManagers/SaveSystem/ChangeFlag.h"
 
@@ -58,9 +60,9 @@ struct FirstRun : ::testing::Test {
     }
     // The main menu's top bar with its level label, showing level 0 until something redraws it.
     engine::ui::Text& AddTopPanelLevelLabel() {
-        auto& bar = world.scene().CreateObject("MainMenuTopPanel");
-        auto& panel = bar.AddComponent<MainMenuTopPanel>();
-        panel.levelText = &bar.CreateChild("Level").AddComponent<engine::ui::Text>();
+        auto& canvas = world.scene().CreateObject("Canvas");
+        canvas.AddComponent<engine::ui::Canvas>();
+        auto& panel = DailySystemsWindows::BuildMainMenuTopPanel(canvas);
         panel.levelText->SetText("0");
         return *panel.levelText;
     }

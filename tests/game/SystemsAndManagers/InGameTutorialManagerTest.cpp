@@ -3,6 +3,7 @@
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
 #include "Native/PluginCenter.h"
+#include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/InGameTutorialManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
@@ -54,47 +55,15 @@ struct FirstDrive {
             screen = &canvas.CreateChild("SettingsScreen").AddComponent<SettingsScreen>();
             screens.screens.push_back(screen);
 
-            auto& mainCanvas = scene.CreateObject("MainCanvas");
+            // The driving interface the tutorial holds back.
+            auto& mainCanvas = scene.CreateObject("DriveControlsCanvas");
             controls = &mainCanvas.AddComponent<MobileDriveButtons>();
             controls->normalGasPedalButton = &mainCanvas.CreateChild("Gas").AddComponent<ui::Button>();
             controls->gradualGasPedalSlider =
                 &mainCanvas.CreateChild("GradualGas").AddComponent<ui::Slider>();
 
-            auto& root = scene.CreateObject("InGameTutorial");
-            tutorial = &root.AddComponent<InGameTutorialManager>();
+            tutorial = &AddInGameTutorial(scene);
             tutorial->selectedButtonColor = kSelected;
-            tutorial->mainCanvas = &mainCanvas;
-            tutorial->normalGasPedalButton = controls->normalGasPedalButton;
-            tutorial->gradualGasPedalSlider = controls->gradualGasPedalSlider;
-            tutorial->background = &root.CreateChild("Background");
-            tutorial->engineStartIndicator = &root.CreateChild("EngineStartIndicator");
-            tutorial->engineStartIndicator->SetActive(false);
-
-            auto& controlsPanel = root.CreateChild("ControlsPanel");
-            tutorial->controlsPanel = &controlsPanel;
-            auto button = [](engine::GameObject& parent, const char* name) {
-                auto& object = parent.CreateChild(name);
-                object.AddComponent<ui::Image>();
-                object.CreateChild("Label").AddComponent<ui::Text>();
-                return &object.AddComponent<ui::Button>();
-            };
-            auto icon = [](engine::GameObject& parent, const char* name) {
-                return &parent.CreateChild(name).AddComponent<ui::Image>();
-            };
-            tutorial->steeringWheelButton = button(controlsPanel, "SteeringWheel");
-            tutorial->steeringWheelIcon = icon(controlsPanel, "SteeringWheelIcon");
-            tutorial->arrowsButton = button(controlsPanel, "Arrows");
-            tutorial->arrowIcon = icon(controlsPanel, "ArrowsIcon");
-            tutorial->gyroButton = button(controlsPanel, "Gyro");
-            tutorial->gyroIcon = icon(controlsPanel, "GyroIcon");
-            controlsPanel.SetActive(false);
-
-            auto& gasPanel = root.CreateChild("GasPedalPanel");
-            tutorial->gasPedalPanel = &gasPanel;
-            tutorial->gradualButton = button(gasPanel, "Gradual");
-            tutorial->normalButton = button(gasPanel, "Normal");
-            gasPanel.SetActive(false);
-            tutorial->background->SetActive(false);
         }
         screen->onChangeControls.Add(subscriber, [this](Control) { ++controlEvents; });
         screen->onChangeGasPedalType.Add(subscriber, [this](GasPedal) { ++gasPedalEvents; });

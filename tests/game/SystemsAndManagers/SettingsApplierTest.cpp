@@ -7,6 +7,7 @@
 #include "Core/SceneDeterminer.h"
 #include "Game/SetTrafficSpawnerParent.h"
 #include "Game/TrafficManager.h"
+#include "Scenes/SettingsWindows.h"
 #include "SystemsAndManagers/GameModeManager.h"
 #include "SystemsAndManagers/InGameManager.h"
 #include "SystemsAndManagers/SettingsApplier.h"
@@ -83,18 +84,8 @@ struct SettingsScene {
 
             auto& canvas = scene.CreateObject("Canvas");
             auto& screens = canvas.AddComponent<ScreenManager>();
-            auto& screenObject = canvas.CreateChild("SettingsScreen");
-            screen = &screenObject.AddComponent<SettingsScreen>();
+            screen = &SettingsWindows::BuildSettingsScreen(canvas, o.type == SceneType::Game);
             screens.screens.push_back(screen);
-            auto toggle = [&](const char* name) {
-                return &screenObject.CreateChild(name).AddComponent<engine::ui::Toggle>();
-            };
-            screen->driftToggle = toggle("Drift");
-            screen->ABSToggle = toggle("ABS");
-            screen->ESPToggle = toggle("ESP");
-            screen->TCSToggle = toggle("TCS");
-            screen->steeringHelperToggle = toggle("SteeringHelper");
-            screen->trafficToggle = toggle("Traffic");
 
             if (o.type == SceneType::Game) {
                 hub = &scene.CreateObject("InGameManager").AddComponent<InGameManager>();

@@ -5,6 +5,8 @@
 #include "Core/SceneDeterminer.h"
 #include "Native/ADSManager.h"
 #include "Native/PluginCenter.h"
+#include "Scenes/DailySystemsWindows.h"
+#include "Scenes/LevelUpPanel.h"
 #include "SystemsAndManagers/DialogSystem.h"
 #include "SystemsAndManagers/LanguageManager.h"
 #include "SystemsAndManagers/SaveSystem/LoginInfo.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/SystemsAndManagers/PlayerRecordFixture.h"
 
@@ -25,7 +28,8 @@ using Rank = UserLevelSystem::Rank;
 namespace ui = engine::ui;
 
 namespace {
-// A scene with the level system and its panel, and a player at level 1 as after the first run.
+// A scene with the level system and its panel as the splash makes them, and a player at level 1 as
+// after the first run.
 struct LevelScene {
     engine::testing::TestWorld world;
     std::shared_ptr<SaveSystemDataArchitecture::PlayerData> data;
@@ -55,30 +59,8 @@ struct LevelScene {
             scene.CreateObject("LanguageManager").AddComponent<LanguageManager>();
             scene.CreateObject("ADSManager").AddComponent<ADSManager>();
 
-            auto& root = scene.CreateObject("UserLevelSystem");
-            levels = &root.AddComponent<UserLevelSystem>();
-            panel = &root.CreateChild("Canvas").CreateChild("LevelUpMenu");
-            panel->AddComponent<ui::CanvasGroup>();
-            levels->levelUpMenu = panel;
-            levels->levelUpText = &panel->CreateChild("LevelUpText").AddComponent<ui::Text>();
-            levels->rankUpText = &panel->CreateChild("RankUpText").AddComponent<ui::Text>();
-            levels->levelUpIcon = &panel->CreateChild("Icon");
-            levels->levelUp_LevelText = &panel->CreateChild("LevelText").AddComponent<ui::Text>();
-            auto tile = [&](const char* name) {
-                auto& object = panel->CreateChild(name);
-                object.AddComponent<ui::CanvasGroup>();
-                object.CreateChild("Amount").AddComponent<ui::Text>();
-                return &object;
-            };
-            levels->goldReward = tile("GoldReward");
-            levels->cashReward = tile("CashReward");
-            levels->collectReward = &panel->CreateChild("Collect").AddComponent<ui::Button>();
-            levels->doubleReward = &panel->CreateChild("Double").AddComponent<ui::Button>();
-            levels->unlockedElementsGO = &panel->CreateChild("UnlockedElements");
-            levels->unlockedElementsText =
-                &levels->unlockedElementsGO->CreateChild("Text").AddComponent<ui::Text>();
-            levels->unlockedElementsGO->SetActive(false);
-            panel->SetActive(false);
+            levels = &LevelUpPanel::AddUserLevelSystem(scene);
+            panel = levels->levelUpMenu.get();
         }
         if (auto* save = SaveSystem::Instance()) {
             save->loginInfo = std::make_shared<LoginInfo>();
@@ -319,12 +301,9 @@ TEST(UserLevelSystem, AGainInTheMainMenuRefreshesTheTopBar) {
     LevelScene::Options o;
     o.type = SceneType::MainMenu;
     LevelScene s(o);
-    auto& bar = s.world.scene().CreateObject("MainMenuTopPanel");
-    auto& panel = bar.AddComponent<MainMenuTopPanel>();
-    panel.levelText = &bar.CreateChild("Level").AddComponent<ui::Text>();
-    panel.levelProgressBar = &bar.CreateChild("Progress").AddComponent<ui::Image>();
-    panel.levelProgressText = &bar.CreateChild("Percent").AddComponent<ui::Text>();
-    panel.rankText = &bar.CreateChild("Rank").AddComponent<ui::Text>();
+    auto& canvas = s.world.scene().CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    auto& panel = DailySystemsWindows::BuildMainMenuTopPanel(canvas);
 
     s.levels->GainExp(50);
     EXPECT_EQ(panel.levelText->text(), "1");

@@ -11,8 +11,10 @@
 #include "UI/Windows/FreeRewardsScreen.h"
 #include "UI/Windows/MainScreen.h"
 #include "UI/Windows/ModeSelectionScreen.h"
+#include "UI/Windows/MultiplayerModeScreen.h"
 #include "UI/Windows/ParkingLevelsScreen.h"
 #include "UI/Windows/RamadanPopup.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Prefs.h"
@@ -117,11 +119,33 @@ TEST(MainMenuScreens, TheMultiplayerButtonOpensTheLobbyByNameWithoutASearchForAS
     EXPECT_EQ(ModeEvents("MULTIPLAYER"), 1);
     EXPECT_FALSE(DialogSystem::Instance()->LoadingArea &&
                  DialogSystem::Instance()->LoadingArea->activeSelf());
-    // The lobby's screen is looked up by its name; a menu without it stays where it is.
-    bool listed = false;
+    // The lobby's screen is looked up by its name.
+    bool open = false;
     for (const auto& screen : ScreenManager::Instance()->screens)
-        if (screen && screen->id == ModeSelectionScreen::MultiplayerModeScreenName) listed = screen->isOpen;
-    EXPECT_TRUE(listed || ModeSelectionScreen::Instance()->isOpen);
+        if (screen && screen->id == ModeSelectionScreen::MultiplayerModeScreenName) open = screen->isOpen;
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(ModeSelectionScreen::Instance()->isOpen);
+}
+
+// Multiplayer is reached only through the mode choice, from the level the game data names (3).
+TEST(MainMenuScreens, MultiplayerOpensInTheModeChoiceAtLevelThree) {
+    MenuWorld game;
+    ASSERT_TRUE(game.booted);
+    EXPECT_EQ(engine::GameObject::Find("MultiplayerButton"), nullptr) << "no way around the mode choice";
+    engine::Prefs::DeleteKey("MultiplayerModeButtonunlocked");
+    MenuWorld::Data()->SetUserLevel(2);
+    game.Reload();
+    const std::string multiplayer = std::string(kScreens) + kModes + "MultiplayerModeButton";
+    ASSERT_TRUE(game.ClickOn("MainScreen/Content/DriveButton"));
+    EXPECT_EQ(game.Text(multiplayer + "/LockedButton/LockedByReachLevel/NecessaryLevelText"),
+              MenuWorld::Localized("unlockedAtLevelX", {"3"}));
+    EXPECT_FALSE(game.Click(multiplayer));
+    ASSERT_TRUE(game.ClickAndWait("Canvas/BackButton"));
+
+    MenuWorld::Data()->SetUserLevel(3);
+    ASSERT_TRUE(game.ClickOn("MainScreen/Content/DriveButton"));
+    ASSERT_TRUE(game.ClickOn(std::string(kModes) + "MultiplayerModeButton"));
+    EXPECT_TRUE(MultiplayerModeScreen::Instance()->isOpen);
 }
 
 TEST(MainMenuScreens, TheMultiplayerButtonOfflineSendsTheModeAndOnlyNotifies) {

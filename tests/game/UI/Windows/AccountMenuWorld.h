@@ -18,7 +18,6 @@
 
 #include "Core/Initializer.h"
 #include "Core/SceneDeterminer.h"
-#include "Native/PluginCenter.h"
 #include "Scenes/GameScenes.h"
 #include "Scenes/PersistentManagers.h"
 #include "SystemsAndManagers/DialogSystem.h"
@@ -28,8 +27,6 @@
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "UI/Windows/CloudSyncPopup.h"
 #include "Utilities/EncryptionAndDecryption.h"
-#include "Utilities/MainThreadDispatcher.h"
-#include "WebServer/WebServerCommunication.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TaskPool.h"
@@ -92,12 +89,9 @@ struct AccountMenuWorld {
     void Start() {
         {
             engine::DeferAwake wakeOnceWired;
-            MakePersistent<MainThreadDispatcher>("MainThreadDispatcher");
-            MakePersistent<PluginCenter>("PluginCenter");
-            save = &MakePersistent<SaveSystem>("SaveSystem");
-            MakePersistent<WebServerCommunication>("WebServerCommunication");
-            AddPersistentManagers(world.scene());
+            AddSplashManagers(world.scene());
         }
+        save = SaveSystem::Instance();
         world.Step();
         save->LoadLoginInfo();
         if (save->loginInfo->loginMethod != LoginInfo::LoginMethod::None) save->LoadDataFromLocal();
@@ -219,14 +213,6 @@ struct AccountMenuWorld {
         std::string plain;
         if (!EncryptionAndDecryption::TryDecrypt(text.str(), plain)) return "";
         return plain;
-    }
-
-private:
-    template <typename T>
-    T& MakePersistent(const char* name) {
-        auto& component = world.scene().CreateObject(name).AddComponent<T>();
-        component.isDontDestroyOnLoad = true;
-        return component;
     }
 };
 

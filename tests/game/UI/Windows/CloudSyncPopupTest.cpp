@@ -4,8 +4,10 @@
 #include <regex>
 #include <string>
 
+#include "Native/PluginCenter.h"
 #include "UI/MainMenu/MainMenuTopPanel.h"
 #include "UI/Windows/CloudSyncPopup.h"
+#include "WebServer/WebServerCommunication.h"
 #include "engine/services/LocalSignInService.h"
 #include "engine/services/SignInService.h"
 #include "game/UI/Windows/AccountMenuWorld.h"
