@@ -13,6 +13,10 @@
 // - BM_AudioTick: the sound step over n playing sources.
 // - BM_SoundHistory / BM_AnalyticsHistory: n sounds started or analytics records written; the
 //   counter "kept" is what stays in memory (bounded).
+//
+// BM_FacilityLookup: one lookup of the runtime's newest facility, as every static facade makes
+// (Time::deltaTime(), a component's step reaching its facility); the counter "facilities" is how
+// many the runtime holds. BM_FacilityLookupByWalk: the same by a walk of every facility.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -182,6 +186,35 @@ void BM_AnalyticsHistory(benchmark::State& state) {
     state.counters["kept"] = static_cast<double>(services::AnalyticsLog::Records().size());
 }
 BENCHMARK(BM_AnalyticsHistory)->Arg(5000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+struct NewestFacility : Facility {
+    int value = 1;
+};
+
+void BM_FacilityLookup(benchmark::State& state) {
+    testing::TestWorld world;
+    Runtime::Current().Add<NewestFacility>();
+    long sum = 0;
+    for (auto _ : state) {
+        sum += Runtime::Current().Get<NewestFacility>().value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["facilities"] = static_cast<double>(Runtime::Current().facilityCount());
+}
+BENCHMARK(BM_FacilityLookup);
+
+// The same facility found by a walk that compares every facility's type by name, as lookups were
+// made before the table.
+void BM_FacilityLookupByWalk(benchmark::State& state) {
+    testing::TestWorld world;
+    Runtime::Current().Add<NewestFacility>();
+    long sum = 0;
+    for (auto _ : state) {
+        sum += static_cast<NewestFacility*>(Runtime::Current().FindByName(typeid(NewestFacility)))->value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FacilityLookupByWalk);
 
 }  // namespace
 

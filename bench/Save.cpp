@@ -97,13 +97,17 @@ BENCHMARK(BM_SaveMainThreadShare)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The part of the main thread's share that grows with the record: the copy of its values.
+// The part of the main thread's share that grows with the record: the copy of its values, into
+// the memory of the last copy as a save takes it. Counters: the values and the kilobytes of text.
 void BM_RecordCopy(benchmark::State& state) {
     MaximalSave save;
+    SaveRecordJson::Tape tape;
     for (auto _ : state) {
-        auto tape = SaveRecordJson::Tape::Of(*SaveSystem::PlayerData());
+        tape = SaveRecordJson::Tape::Of(*SaveSystem::PlayerData(), std::move(tape));
         benchmark::DoNotOptimize(&tape);
     }
+    state.counters["values"] = static_cast<double>(tape.values());
+    state.counters["textKB"] = static_cast<double>(tape.textBytes()) / 1024;
 }
 BENCHMARK(BM_RecordCopy)->Unit(benchmark::kMillisecond);
 

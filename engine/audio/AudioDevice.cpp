@@ -66,8 +66,18 @@ void AudioDevice::Tick() {
     NullDevice& device = D();
     // Sources that register meanwhile wait for the next tick; those that leave are skipped.
     const size_t n = device.sources.size();
-    for (size_t i = 0; i < n; ++i)
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        // The sources lie all over memory, among their objects: what a tick reads of the ones a few
+        // places ahead is fetched while this one advances, so that a tick costs the same per source
+        // however many there are.
+        if (i + kAhead < n)
+            if (AudioSource* ahead = device.sources[i + kAhead]) {
+                __builtin_prefetch(&ahead->pitch_);
+                __builtin_prefetch(&ahead->oneShots_);
+            }
         if (AudioSource* source = device.sources[i]) source->Advance(dt, frame);
+    }
     if (device.emptySlots > 0) {
         std::erase(device.sources, nullptr);
         for (size_t i = 0; i < device.sources.size(); ++i) device.sources[i]->deviceIndex_ = i;

@@ -19,6 +19,8 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
 
 GameObject::~GameObject() {
     for (auto& c : components_) World::Unregister(c.get());
+    // Newest first: the transform, which the others may still read as they go, goes last.
+    while (!components_.empty()) components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -41,6 +41,7 @@ Runtime::Runtime(const Options& options) : options_(options), mainThread_(std::t
         SceneManager::AddTo(*this);
     } catch (...) {
         facilities_.clear();
+        Index();
         current = nullptr;
         throw;
     }
@@ -62,11 +63,24 @@ Runtime::~Runtime() {
     while (!facilities_.empty()) {
         auto entry = std::move(facilities_.back());
         facilities_.pop_back();
+        Index();
         entry.facility.reset();
     }
     // Values made while the facilities went away.
     DropLocals();
     current = nullptr;
+}
+
+void Runtime::Index() {
+    size_t size = 1;
+    while (size < 4 * facilities_.size()) size *= 2;
+    std::vector<Slot> slots(size);
+    for (const auto& entry : facilities_) {
+        size_t i = SlotOf(entry.type) & (size - 1);
+        while (slots[i].type) i = (i + 1) & (size - 1);
+        slots[i] = {entry.type, entry.facility.get()};
+    }
+    slots_ = std::move(slots);
 }
 
 Runtime& Runtime::Current() {

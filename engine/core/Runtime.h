@@ -5,6 +5,7 @@
 // facades the game calls (Time::deltaTime(), SceneManager::LoadScene, ...) forward to the current
 // runtime. One runtime exists at a time: main() makes it, and so does every TestWorld.
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,16 +74,31 @@ public:
         auto owned = std::make_unique<F>(std::forward<Args>(args)...);
         F& added = *owned;
         facilities_.push_back({&typeid(F), std::move(owned)});
+        Index();
         return added;
     }
-    // The facility of type F; none when the runtime lacks it.
+    // The facility of type F; none when the runtime lacks it. Found in constant time by the address
+    // of F's type_info; a type the table does not know by that address is looked for by name.
     template <typename F>
     F* Find() const {
+        const std::type_info* type = &typeid(F);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = SlotOf(type) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.type == type) return static_cast<F*>(slot.facility);
+            if (!slot.type) break;
+        }
+        return static_cast<F*>(FindByName(*type));
+    }
+    // The same by a walk of every facility comparing types by name: what a lookup of a type missing
+    // from the table costs.
+    Facility* FindByName(const std::type_info& type) const {
         for (const auto& entry : facilities_)
-            if (entry.type == &typeid(F) || *entry.type == typeid(F))
-                return static_cast<F*>(entry.facility.get());
+            if (entry.type == &type || *entry.type == type) return entry.facility.get();
         return nullptr;
     }
+    // How many facilities the runtime holds.
+    size_t facilityCount() const { return facilities_.size(); }
     // The facility of type F; throws RuntimeError when the runtime lacks it.
     template <typename F>
     F& Get() const {
@@ -116,6 +132,17 @@ private:
         const std::type_info* type;
         std::unique_ptr<Facility> facility;
     };
+    // The facilities by the address of their type_info, open addressing, at most a quarter full.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Facility* facility = nullptr;
+    };
+    static size_t SlotOf(const std::type_info* type) {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >>
+                                   40);
+    }
+    // Rebuilds the table from the facilities.
+    void Index();
     struct Step {
         LoopPhase phase;
         std::string name;
@@ -134,6 +161,7 @@ private:
     Options options_;
     std::thread::id mainThread_;
     std::vector<Entry> facilities_;
+    std::vector<Slot> slots_ = std::vector<Slot>(1);
     std::vector<Step> steps_;
     std::mutex localsMutex_;
     std::map<const void*, std::unique_ptr<LocalBase>> locals_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -21,8 +22,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         if (countedAsDying_) --parent_->dyingChildren_;
     }
+    CountWatchesInAncestors(-1);
     parent_ = parent;
-    ++changes_;
+    CountWatchesInAncestors(+1);
+    NoteChange();
     if (parent_) parent_->children_.push_back(this);
     // A child lives in its parent's scene, so that it goes when that scene unloads.
     if (parent_ && &parent_->gameObject().scene() != &gameObject().scene())
@@ -35,7 +38,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
-        ++changes_;
+        NoteChange();
     }
     bool nowActive = gameObject().activeInHierarchy();
     if (wasActive && !nowActive) World::OnBecameInactive(gameObject());
@@ -110,7 +113,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++changes_;
+    NoteChange();
 }
 
 Quaternion Transform::rotation() const {
@@ -119,7 +122,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world;
-    ++changes_;
+    NoteChange();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -150,12 +153,67 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
         SetRotation(q * rotation());
     else
         localRotation_ = (localRotation_ * q).normalized();
-    ++changes_;
+    NoteChange();
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
     Vector3 d = worldTarget - position();
     if (d.sqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+// ---- Watching -----------------------------------------------------------------------------------
+
+Transform::~Transform() {
+    if (queued_ && Runtime::Exists()) World::ForgetMoved(*this);
+}
+
+void Transform::CountWatchesInAncestors(std::int64_t sign) const {
+    if (watchedBelow_ == 0) return;
+    for (Transform* a = parent_; a; a = a->parent_)
+        a->watchedBelow_ = static_cast<std::uint32_t>(a->watchedBelow_ + sign * watchedBelow_);
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    for (Transform* a = this; a; a = a->parent_) ++a->watchedBelow_;
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    for (Transform* a = this; a; a = a->parent_) --a->watchedBelow_;
+}
+
+void Transform::QueueMove() {
+    queued_ = true;
+    queueIndex_ = World::QueueMoved(*this);
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> changed = World::TakeQueuedMoves();
+    // Only the outermost changed transforms are walked: below them, every watched transform counts.
+    std::vector<Transform*> tops;
+    for (Transform* t : changed) {
+        if (!t) continue;
+        bool below = false;
+        for (const Transform* a = t->parent_; a && !below; a = a->parent_) below = a->queued_;
+        if (!below) tops.push_back(t);
+    }
+    for (Transform* t : changed)
+        if (t) t->queued_ = false;
+    std::vector<Transform*> moved;
+    std::vector<Transform*> stack;
+    for (Transform* top : tops) {
+        stack.push_back(top);
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (t->watchers_ != 0) moved.push_back(t);
+            for (Transform* child : t->children_)
+                if (child->watchedBelow_ != 0) stack.push_back(child);
+        }
+    }
+    return moved;
 }
 
 }  // namespace engine

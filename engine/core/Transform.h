@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,17 +34,17 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 v) {
         localPosition_ = v;
-        ++changes_;
+        NoteChange();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
-        ++changes_;
+        NoteChange();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 v) {
         localScale_ = v;
-        ++changes_;
+        NoteChange();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -77,7 +78,21 @@ public:
     // and scene. With its ancestors' counts it tells whether its world pose may have moved.
     std::uint64_t changeCount() const { return changes_; }
     // Counts a change made to the object that the counts should show.
-    void NoteChange() { ++changes_; }
+    void NoteChange() {
+        ++changes_;
+        if (watchedBelow_ != 0 && !queued_) QueueMove();
+    }
+
+    // A facility that keeps something in step with a transform's world pose (the physics' static
+    // colliders) watches it instead of comparing its pose every step: TakeMoved gives every watched
+    // transform that may have moved since the last call, because it or an ancestor changed. Each
+    // Watch is undone by an Unwatch.
+    void Watch();
+    void Unwatch();
+    bool watched() const { return watchers_ != 0; }
+    static std::vector<Transform*> TakeMoved();
+
+    ~Transform() override;
 
 private:
     friend class GameObject;
@@ -92,6 +107,15 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t changes_ = 0;
+    // Watches on this transform, and on it and its descendants.
+    std::uint32_t watchers_ = 0;
+    std::uint32_t watchedBelow_ = 0;
+    // In the list of changed transforms that TakeMoved reads, at queueIndex_.
+    bool queued_ = false;
+    std::size_t queueIndex_ = 0;
+    void QueueMove();
+    // Adds to (or takes from) the counts of the ancestors the watches below this transform.
+    void CountWatchesInAncestors(std::int64_t sign) const;
 };
 
 }  // namespace engine

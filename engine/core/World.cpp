@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -29,6 +30,8 @@ struct WorldState : Facility {
     // destroyed ones are empty until compacted.
     std::vector<Component*> callbackLists[3];
     size_t emptyCallbackSlots = 0;
+    // Changed transforms with something watched at or below them, for Transform::TakeMoved.
+    std::vector<Transform*> moved;
 };
 WorldState& S() {
     return Runtime::Current().Get<WorldState>();
@@ -116,6 +119,21 @@ void World::Compact() {
         }
         s.emptyCallbackSlots = 0;
     }
+}
+
+std::size_t World::QueueMoved(Transform& t) {
+    auto& moved = S().moved;
+    moved.push_back(&t);
+    return moved.size() - 1;
+}
+
+void World::ForgetMoved(Transform& t) {
+    auto& moved = S().moved;
+    if (t.queueIndex_ < moved.size() && moved[t.queueIndex_] == &t) moved[t.queueIndex_] = nullptr;
+}
+
+std::vector<Transform*> World::TakeQueuedMoves() {
+    return std::exchange(S().moved, {});
 }
 
 bool World::awakeDeferred() {
@@ -274,6 +292,7 @@ void World::DestroyObjectNow(GameObject& go) {
             s.erase(std::remove(s.begin(), s.end(), &root->transform()), s.end());
             if (root->transform().countedAsDying_) --p->dyingChildren_;
             root->transform().countedAsDying_ = false;
+            root->transform().CountWatchesInAncestors(-1);
             root->transform().parent_ = nullptr;
         }
     }

@@ -80,6 +80,11 @@ public:
     // Takes a subtree's objects out of their scenes' object lists, in the subtree's order.
     static std::vector<std::unique_ptr<GameObject>> TakeOut(const std::vector<GameObject*>& subtree);
     static bool awakeDeferred();
+    // The transforms changed while something below them is watched (see Transform::Watch): queued at
+    // their first change, taken all at once; a transform destroyed meanwhile leaves an empty slot.
+    static std::size_t QueueMoved(Transform& t);
+    static void ForgetMoved(Transform& t);
+    static std::vector<Transform*> TakeQueuedMoves();
     static void DeferredAwake(Component* c);
 
     static void AddTo(Runtime& runtime);

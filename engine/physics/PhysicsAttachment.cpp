@@ -63,9 +63,23 @@ void PhysicsWorld::Attach(Collider& c) {
     }
 }
 
-void PhysicsWorld::Unsee(const ColliderState& s) {
-    if (s.world == this && s.worldIndex >= 0 && static_cast<size_t>(s.worldIndex) < colliders_.size())
-        colliders_[static_cast<size_t>(s.worldIndex)].seen = kUnseen;
+void PhysicsWorld::Unsee(ColliderState& s) {
+    if (s.world != this || s.worldIndex < 0 || static_cast<size_t>(s.worldIndex) >= colliders_.size()) return;
+    Member& m = colliders_[static_cast<size_t>(s.worldIndex)];
+    if (m.asleep) {
+        m.asleep = false;
+        m.transform->Unwatch();
+    }
+    if (s.awakeIndex < 0) {
+        s.awakeIndex = static_cast<int>(awake_.size());
+        awake_.push_back(m.collider);
+    }
+}
+
+void PhysicsWorld::Sleep(Member& m) {
+    if (m.asleep) return;
+    m.asleep = true;
+    m.transform->Watch();
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -102,15 +116,15 @@ void PhysicsWorld::BuildStaticObject(Collider& c) {
     info.m_startWorldTransform = ShapeTransform(s, Vector3::one());
     info.m_friction = kFriction;
     info.m_restitution = 0;
-    auto object = std::make_unique<btRigidBody>(info);
+    auto* object = new (staticBodies_->Take()) btRigidBody(info);
+    s.object = ObjectPtr(object, ObjectDeleter{staticBodies_});
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     s.info = {ObjectInfo::Kind::Static, &c, nullptr};
     object->setUserPointer(&s.info);
-    world_->addRigidBody(object.get(), kGroup, kMask);
+    world_->addRigidBody(object, kGroup, kMask);
     object->forceActivationState(ISLAND_SLEEPING);
-    s.object = std::move(object);
 }
 
 void PhysicsWorld::BuildTriggerObject(Collider& c) {
@@ -124,7 +138,7 @@ void PhysicsWorld::BuildTriggerObject(Collider& c) {
     object->setWorldTransform(ObjectTransform(*s.body) * ShapeTransform(s, St(*s.body).lastWritten.scale));
     world_->addCollisionObject(object.get(), kGroup, kMask);
     object->forceActivationState(DISABLE_DEACTIVATION);
-    s.object = std::move(object);
+    s.object = ObjectPtr(object.release());
 }
 
 void PhysicsWorld::PlaceTriggers(Rigidbody& rb) {

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,8 +56,6 @@ struct Pose {
 Pose ComposePose(const Transform& t, const Transform* stop = nullptr);
 // Identifies the chain of transforms from t to its root: it changes when t or an ancestor is reparented.
 std::uintptr_t ChainOf(const Transform& t);
-// The sum of the change counts of a transform and its ancestors: it grows with any change to them.
-std::uint64_t ChangesOf(const Transform& t);
 
 inline btTransform ToBt(Vector3 position, Quaternion rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
@@ -80,6 +79,48 @@ struct ShapeBuild {
     bool concave = false;
 };
 
+// Room for the static rigid bodies of one world, side by side in chunks: Bullet walks every object
+// of a world each step, and reads them faster the closer together they lie.
+class BodyPool {
+public:
+    void* Take() {
+        if (!free_.empty()) {
+            void* slot = free_.back();
+            free_.pop_back();
+            return slot;
+        }
+        if (chunks_.empty() || used_ == kPerChunk) {
+            chunks_.push_back(std::make_unique<Slot[]>(kPerChunk));
+            used_ = 0;
+        }
+        return chunks_.back()[used_++].bytes;
+    }
+    void Give(void* slot) { free_.push_back(slot); }
+
+private:
+    static constexpr std::size_t kPerChunk = 256;
+    struct alignas(16) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<void*> free_;
+    std::size_t used_ = 0;
+};
+
+// Deletes a collider's Bullet object, giving a pooled one's room back to its pool.
+struct ObjectDeleter {
+    std::shared_ptr<BodyPool> pool;
+    void operator()(btCollisionObject* object) const {
+        if (!pool) {
+            delete object;
+            return;
+        }
+        object->~btCollisionObject();
+        pool->Give(object);
+    }
+};
+using ObjectPtr = std::unique_ptr<btCollisionObject, ObjectDeleter>;
+
 struct ColliderState {
     // Read by every sync: kept together at the front.
     bool attached = false;
@@ -87,7 +128,7 @@ struct ColliderState {
     int layer = 0;
     Rigidbody* body = nullptr;  // attached body
     // Own Bullet object of a static collider or of a trigger attached to a body.
-    std::unique_ptr<btCollisionObject> object;
+    ObjectPtr object;
     std::uintptr_t chain = 0;
     Vector3 builtScale;
     // What the last sync saw: the world pose (static) or the pose in the body object's space (attached).
@@ -95,6 +136,7 @@ struct ColliderState {
 
     PhysicsWorld* world = nullptr;
     int worldIndex = -1;
+    int awakeIndex = -1;  // in the world's awake list, -1 when not in it
     int childIndex = -1;  // in the body's compound, -1 when not in it
     int pairCount = 0;
     bool warnedConcave = false;

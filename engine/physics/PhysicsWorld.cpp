@@ -100,12 +100,6 @@ Pose ComposePose(const Transform& t, const Transform* stop) {
     return p;
 }
 
-std::uint64_t ChangesOf(const Transform& t) {
-    std::uint64_t n = 0;
-    for (const Transform* a = &t; a; a = a->parent()) n += a->changeCount();
-    return n;
-}
-
 std::uintptr_t ChainOf(const Transform& t) {
     std::uintptr_t h = 0;
     for (const Transform* a = &t; a; a = a->parent())
@@ -128,7 +122,8 @@ bool CollidersMayTouch(const Collider& a, const Collider& b) {
 
 // ---- Worlds -------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(int sceneHandle) : sceneHandle_(sceneHandle) {
+PhysicsWorld::PhysicsWorld(int sceneHandle)
+    : sceneHandle_(sceneHandle), staticBodies_(std::make_shared<BodyPool>()) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(NearCallback);
@@ -153,6 +148,7 @@ PhysicsWorld::~PhysicsWorld() {
         s.attached = false;
         s.world = nullptr;
         s.worldIndex = -1;
+        s.awakeIndex = -1;
         s.pairCount = 0;
     }
     for (Rigidbody* rb : bodies_) {
@@ -232,6 +228,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.world = this;
     s.worldIndex = static_cast<int>(colliders_.size());
     colliders_.push_back({&c, &s, &c.transform(), &c.gameObject()});
+    Unsee(s);
     Attach(c);
     RebuildPendingBodies();
 }
@@ -244,6 +241,14 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool raiseExits) {
     EndPairsOf(c, events);
     Detach(c);
     auto index = static_cast<size_t>(s.worldIndex);
+    if (colliders_[index].asleep) colliders_[index].transform->Unwatch();
+    if (s.awakeIndex >= 0) {
+        auto at = static_cast<size_t>(s.awakeIndex);
+        awake_[at] = awake_.back();
+        St(*awake_[at]).awakeIndex = static_cast<int>(at);
+        awake_.pop_back();
+        s.awakeIndex = -1;
+    }
     colliders_[index] = colliders_.back();
     colliders_[index].state->worldIndex = static_cast<int>(index);
     colliders_.pop_back();
@@ -365,23 +370,15 @@ void PhysicsWorld::Sync() {
             for (Collider* c : bs.triggers) St(*c).builtScale = Vector3{};
         }
     }
-    const size_t count = colliders_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Transforms lie all over memory: fetch the ones a few places ahead while this one is read.
-        if (i + 8 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(colliders_[i + 8].transform);
-            __builtin_prefetch(ahead + 128);
-            __builtin_prefetch(ahead + 176);
-        }
-        Member& m = colliders_[i];
-        // A static collider whose transform and ancestors have not changed since the last sync found
-        // it in place is still in place: its layer and scene count as changes too.
-        std::uint64_t changes = kUnseen;
-        if (m.seen != kUnseen) {
-            changes = ChangesOf(*m.transform);
-            if (changes == m.seen) continue;
-        }
-        m.seen = kUnseen;
+    // Only the awake colliders: the sleeping static ones are in place while their transforms stay.
+    std::vector<Collider*> visiting;
+    visiting.swap(awake_);
+    for (Collider* c : visiting) St(*c).awakeIndex = -1;
+    for (Collider* visited : visiting) {
+        ColliderState& visitedState = St(*visited);
+        // Gone meanwhile, or already back in the awake list.
+        if (visitedState.world != this || visitedState.awakeIndex >= 0) continue;
+        Member& m = colliders_[static_cast<size_t>(visitedState.worldIndex)];
         Collider* c = m.collider;
         ColliderState& s = *m.state;
         if (m.object->scene().handle() != sceneHandle_) {
@@ -412,7 +409,10 @@ void PhysicsWorld::Sync() {
                 pendingRebuild_.push_back(s.body);
             }
         }
-        if (!s.body) m.seen = changes != kUnseen ? changes : ChangesOf(*m.transform);
+        if (!s.body)
+            Sleep(m);
+        else
+            Unsee(s);
         if (p == s.pose) continue;
         s.pose = p;
         if (!s.body) {
@@ -491,6 +491,11 @@ void PhysicsWorld::StepAll(float dt) {
 
 void PhysicsWorld::SyncAll() {
     WaitForQueries();
+    // Static colliders whose transforms may have moved wake up for this sync.
+    for (Transform* t : Transform::TakeMoved())
+        for (const auto& component : t->gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()))
+                if (PhysicsWorld* w = St(*c).world) w->Unsee(St(*c));
     // Syncing moves objects that changed scene to their new scene's world; what remains in the
     // world of an unloaded scene then goes with it.
     for (PhysicsWorld* w : All()) w->Sync();

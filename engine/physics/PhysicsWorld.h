@@ -28,6 +28,7 @@ class Rigidbody;
 class Scene;
 class Transform;
 namespace physics_detail {
+class BodyPool;
 struct ColliderState;
 struct ContactEvent;
 struct RayQuery;
@@ -62,18 +63,19 @@ private:
     friend class Physics;
     friend struct RaycastCommand;
     // A collider of this world, with what each sync reads of it.
-    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
     struct Member {
         Collider* collider;
         physics_detail::ColliderState* state;
-        const Transform* transform;
+        Transform* transform;
         const GameObject* object;
-        // The change counts of a static collider's transform and its ancestors when a sync last
-        // found it in place; kUnseen for the others, which every sync looks at.
-        std::uint64_t seen = kUnseen;
+        // A static collider the last sync found in place watches its transform and sleeps: syncs
+        // look at it again only once the transform or an ancestor changed (or its layer or scene).
+        bool asleep = false;
     };
     // The next sync looks at this collider whatever its transform did.
-    void Unsee(const physics_detail::ColliderState& s);
+    void Unsee(physics_detail::ColliderState& s);
+    // A static collider found in place: syncs pass it by until its transform changes.
+    void Sleep(Member& m);
     struct Pair {
         Collider* a;  // the lower instance id
         Collider* b;
@@ -127,6 +129,8 @@ private:
     static void TrackQuery(const JobHandle& handle);
 
     int sceneHandle_;
+    // Where the static colliders' rigid bodies live; shared with their deleters.
+    std::shared_ptr<physics_detail::BodyPool> staticBodies_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -134,6 +138,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Member> colliders_;
+    // The colliders the next sync looks at: those on bodies, and the static ones not asleep.
+    std::vector<Collider*> awake_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> pendingRebuild_;
     std::map<PairKey, Pair> pairs_;

@@ -84,10 +84,10 @@ namespace {
 
 // A JSON string as the JSON writer writes it with every character outside ASCII escaped; the
 // writer itself serves texts that hold such characters.
-void AppendString(const std::string& text, std::string& out) {
+void AppendString(std::string_view text, std::string& out) {
     for (unsigned char c : text)
         if (c >= 0x80) {
-            out += engine::Json(text).dump(-1, ' ', true);
+            out += engine::Json(std::string(text)).dump(-1, ' ', true);
             return;
         }
     static constexpr char kHex[] = "0123456789abcdef";
@@ -212,6 +212,14 @@ std::string JsonValueConverterForSaveValues::ToText(const engine::Json& json, in
     std::string out;
     WriteText(json, indent, 0, out);
     return out;
+}
+
+void JsonValueConverterForSaveValues::AppendText(const engine::Json& json, std::string& out) const {
+    WriteText(json, -1, 0, out);
+}
+
+void JsonValueConverterForSaveValues::AppendQuoted(std::string_view text, std::string& out) {
+    AppendString(text, out);
 }
 
 engine::Json JsonValueConverterForSaveValues::WriteJson(const std::optional<float>& value) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // \uXXXX and every float written as a float of a record is ("1E-05", "2.0"). Compact when
     // indent is negative, else indented by that many blanks.
     std::string ToText(const engine::Json& json, int indent = -1) const;
+    // The same, compact, appended to `out`; and a text as ToText writes a JSON string of it.
+    void AppendText(const engine::Json& json, std::string& out) const;
+    static void AppendQuoted(std::string_view text, std::string& out);
     // The JSON number text of a finite float: the fewest significant digits (at most 9) that read
     // back to the same value; an exponent below 0.0001 and where the whole places outnumber both 7
     // and those digits ("1E+10"); ".0" after a whole value without exponent ("2.0").

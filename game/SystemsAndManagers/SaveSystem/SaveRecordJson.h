@@ -113,6 +113,14 @@ public:
             Cursor at;
             return Build(at, converter);
         }
+        // The compact text Converter::ToText gives of that JSON, written without building it.
+        std::string ToText(const Converter& converter) const {
+            std::string out;
+            out.reserve(text_.size() + tokens_.size() * 16);
+            Cursor at;
+            Write(at, converter, out);
+            return out;
+        }
 
     private:
         enum class Kind : std::uint32_t { Object, Array, Null, Int, Int64, Bool, Float, Text, Other };
@@ -254,6 +262,46 @@ public:
                     return others_[at.other++];
             }
             return nullptr;
+        }
+
+        void Write(Cursor& at, const Converter& converter, std::string& out) const {
+            const Token& t = tokens_[at.token++];
+            switch (t.kind) {
+                case Kind::Object:
+                case Kind::Array: {
+                    const bool object = t.kind == Kind::Object;
+                    if (t.a == 0) {
+                        out += object ? "{}" : "[]";
+                        return;
+                    }
+                    out += object ? '{' : '[';
+                    for (std::uint32_t i = 0; i < t.a; ++i) {
+                        if (i > 0) out += ',';
+                        if (object) {
+                            Converter::AppendQuoted(tokens_[at.token].key, out);
+                            out += ':';
+                        }
+                        Write(at, converter, out);
+                    }
+                    out += object ? '}' : ']';
+                    return;
+                }
+                case Kind::Text: {
+                    const size_t from = at.text;
+                    at.text += t.a;
+                    Converter::AppendQuoted(std::string_view(text_).substr(from, t.a), out);
+                    return;
+                }
+                case Kind::Other:
+                    converter.AppendText(others_[at.other++], out);
+                    return;
+                default: {
+                    // Scalars: the very values Build gives, written by the converter's writer.
+                    Cursor scalar{at.token - 1, 0, 0};
+                    converter.AppendText(Build(scalar, converter), out);
+                    return;
+                }
+            }
         }
 
         std::vector<Token> tokens_;

@@ -398,9 +398,11 @@ void SaveSystem::AsyncLoadData(std::string encryptedData, std::function<void()> 
 // ---- Saving
 
 struct SaveSystem::SpareTape {
+    // Room for the copies of two saves under way at once (one writing, the next one taken).
+    static constexpr size_t kKept = 2;
     std::mutex mutex;
-    SaveRecordJson::Tape tape;
-    // The size of the last copy, for a new one made while the spare is in use.
+    std::vector<SaveRecordJson::Tape> tapes;
+    // The size of the last copy, for a new one made while every spare is in use.
     size_t values = 0;
     size_t textBytes = 0;
 };
@@ -417,7 +419,7 @@ struct SaveSystem::RecordCopy {
     ~RecordCopy() {
         if (!spare) return;
         std::lock_guard lock(spare->mutex);
-        spare->tape = std::move(tape);
+        if (spare->tapes.size() < SpareTape::kKept) spare->tapes.push_back(std::move(tape));
     }
 
     const engine::Json& Json() const {
@@ -443,8 +445,10 @@ std::shared_ptr<const SaveSystem::RecordCopy> SaveSystem::CopyRecord() {
     SaveRecordJson::Tape reuse;
     {
         std::lock_guard lock(spareTape_->mutex);
-        reuse = std::move(spareTape_->tape);
-        spareTape_->tape = {};
+        if (!spareTape_->tapes.empty()) {
+            reuse = std::move(spareTape_->tapes.back());
+            spareTape_->tapes.pop_back();
+        }
         reuse.Reserve(spareTape_->values + spareTape_->values / 8,
                       spareTape_->textBytes + spareTape_->textBytes / 8);
     }
@@ -478,7 +482,7 @@ void SaveSystem::WriteSnapshot(const Snapshot& snapshot) {
     std::exception_ptr loginRefused;
     if (snapshot.record) {
         JsonValueConverterForSaveValues converter;
-        record = EncipherFor(dataPath, converter.ToText(snapshot.record->Json()));
+        record = EncipherFor(dataPath, snapshot.record->tape.ToText(converter));
     }
     if (snapshot.loginText) {
         try {
@@ -723,14 +727,21 @@ void SaveSystem::Upload::Finish(bool success, std::optional<WebServerError> erro
 }
 
 engine::Routine SaveSystem::Uploading(Upload upload, std::shared_ptr<const RecordCopy> record) {
-    // Packing, on a worker under the save lock: what differs from the last pack.
+    // Packing, on a worker: what differs from the last confirmed copy. The packer is copied under the
+    // save lock, the copy packs outside it, and the packer takes the result under the lock again.
     auto toSend = std::make_shared<std::vector<SaveSystemPacketForWeb::Packet>>();
     engine::TaskPtr packing =
         engine::TaskPool::Run([packer = upload.packer, record, account = upload.account, toSend] {
             const engine::Json& recordJson = record->Json();
+            SaveSystemPacketForWeb packed;
+            {
+                std::lock_guard lock(lockObject());
+                packed = packer->Detached();
+            }
+            packed.Pack(recordJson, account);
+            *toSend = *packed.packets;
             std::lock_guard lock(lockObject());
-            packer->Pack(recordJson, account);
-            *toSend = *packer->packets;
+            packer->TakePack(packed);
         });
     // Awaited as a named wait: this compiler mishandles temporaries with captures in a co_await.
     engine::WaitUntil packed{[packing] { return packing->isCompleted(); }};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <type_traits>
 
 #include "SystemsAndManagers/SaveSystem/PlayerData.h"
 #include "SystemsAndManagers/SaveSystem/SaveRecordJson.h"
@@ -79,6 +80,30 @@ SaveSystemPacketForWeb& SaveSystemPacketForWeb::Pack(const engine::Json& playerD
     packets->clear();
     for (const auto& field : *fieldsToSync) packets->push_back({field, textOf(field)});
     return *this;
+}
+
+SaveSystemPacketForWeb SaveSystemPacketForWeb::Detached() const {
+    auto own = [](const auto& list) {
+        using List = typename std::decay_t<decltype(list)>::element_type;
+        return list ? std::make_shared<List>(*list) : nullptr;
+    };
+    SaveSystemPacketForWeb copy;
+    copy.allFields = own(allFields);
+    copy.fieldsToSync = own(fieldsToSync);
+    copy.lastSyncedPackets = own(lastSyncedPackets);
+    copy.packets = own(packets);
+    copy.account_ = account_;
+    return copy;
+}
+
+void SaveSystemPacketForWeb::TakePack(const SaveSystemPacketForWeb& packed) {
+    allFields = packed.allFields;
+    fieldsToSync = packed.fieldsToSync;
+    packets = packed.packets;
+    if (packed.account_ != account_) {
+        if (lastSyncedPackets) lastSyncedPackets->clear();
+        account_ = packed.account_;
+    }
 }
 
 void SaveSystemPacketForWeb::MarkAsSynced(const std::string& account, const std::vector<Packet>& sent) {

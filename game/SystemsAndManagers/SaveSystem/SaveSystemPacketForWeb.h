@@ -14,7 +14,7 @@ class PlayerData;
 
 // Turns the player record into the fields to upload: one packet (name and text) per top-level field
 // whose text differs from the one the server last confirmed for the same account. Not thread-safe:
-// the save system uses it only under its save lock.
+// the save system reads and changes it only under its save lock, and packs a detached copy.
 class SaveSystemPacketForWeb {
 public:
     // One field in text form: its name and its value text.
@@ -49,6 +49,12 @@ public:
     // field and goes to the end of the copy, in the given order. Packets for an account the copy no
     // longer belongs to are ignored.
     void MarkAsSynced(const std::string& account, const std::vector<Packet>& sent);
+    // A copy that shares no list with this one: it packs outside the lock that guards this one.
+    SaveSystemPacketForWeb Detached() const;
+    // Takes what a detached copy packed: its packets, and its account with an empty confirmed copy
+    // when it packed for another account, as packing here would have.
+    void TakePack(const SaveSystemPacketForWeb& packed);
+
     // The account the confirmed copy belongs to.
     const std::string& account() const { return account_; }
 

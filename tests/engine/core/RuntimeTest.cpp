@@ -141,3 +141,40 @@ TEST(Runtime, OneRunsAtATimeAndTheFacadesNeedOne) {
     // A worker's action posted once the run is over is dropped, not run.
     MainThread::Post([] { ADD_FAILURE() << "ran without a runtime"; });
 }
+
+namespace {
+struct Older : Facility {
+    int id = 1;
+};
+struct Later : Facility {};
+struct Missing : Facility {};
+// Looks for the others as the runtime takes it apart.
+struct Looker : Facility {
+    std::shared_ptr<std::vector<std::string>> seen;
+    ~Looker() override {
+        Runtime& runtime = Runtime::Current();
+        seen->push_back(std::string("older ") + (runtime.Find<Older>() ? "there" : "gone"));
+        seen->push_back(std::string("later ") + (runtime.Find<Later>() ? "there" : "gone"));
+    }
+};
+}  // namespace
+
+TEST(Runtime, FacilitiesAreFoundByTypeAndLeaveNewestFirst) {
+    auto seen = std::make_shared<std::vector<std::string>>();
+    {
+        engine::testing::TestWorld world;
+        Runtime& runtime = Runtime::Current();
+        Older& older = runtime.Add<Older>();
+        runtime.Add<Looker>().seen = seen;
+        Later& later = runtime.Add<Later>();
+        EXPECT_EQ(&runtime.Get<Older>(), &older);
+        EXPECT_EQ(runtime.Find<Later>(), &later);
+        EXPECT_EQ(runtime.Find<Missing>(), nullptr);
+        EXPECT_THROW(runtime.Get<Missing>(), RuntimeError);
+        EXPECT_THROW(runtime.Add<Older>(), RuntimeError);
+        // The engine's own facilities are still found among the added ones.
+        EXPECT_NO_THROW(Time::deltaTime());
+        EXPECT_EQ(Physics::gravity().y, -9.81f);
+    }
+    EXPECT_EQ(*seen, (std::vector<std::string>{"older there", "later gone"}));
+}

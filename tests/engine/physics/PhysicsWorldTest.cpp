@@ -138,24 +138,28 @@ TEST_F(Worlds, TheBulletWorldCarriesARaycastVehicle) {
     EXPECT_LT(y, 1.0f);
 }
 
+namespace {
+// The name of the collider a ray cast forward from `from` meets within 10 m, or "" for none.
+std::string HitAhead(Vector3 from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, Vector3::forward(), hit, 10) ? hit.collider->name() : std::string();
+}
+}  // namespace
+
 TEST_F(Worlds, AStaticColliderThatStaysPutIsSkippedAndOneThatMovesIsFollowed) {
     Scene& scene = world.scene();
     auto& sign = scene.CreateObject("Sign");
     auto& board = sign.CreateChild("Board");
     board.transform().SetLocalPosition({0, 1, 0});
     board.AddComponent<BoxCollider>();
-    auto hitsAt = [](Vector3 from) {
-        RaycastHit hit;
-        return Physics::Raycast(from, Vector3::forward(), hit, 10) ? hit.collider->name() : std::string();
-    };
     Physics::SyncTransforms();
-    EXPECT_EQ(hitsAt({0, 1, -5}), "Board");
+    EXPECT_EQ(HitAhead({0, 1, -5}), "Board");
     Physics::SyncTransforms();  // nothing moved
-    EXPECT_EQ(hitsAt({0, 1, -5}), "Board");
+    EXPECT_EQ(HitAhead({0, 1, -5}), "Board");
     sign.transform().SetPosition({30, 0, 0});  // the parent moves the collider with it
     Physics::SyncTransforms();
-    EXPECT_EQ(hitsAt({0, 1, -5}), "");
-    EXPECT_EQ(hitsAt({30, 1, -5}), "Board");
+    EXPECT_EQ(HitAhead({0, 1, -5}), "");
+    EXPECT_EQ(HitAhead({30, 1, -5}), "Board");
     board.transform().SetLocalScale({1, 1, 8});  // grows ahead of the ray's start
     Physics::SyncTransforms();
     RaycastHit hit;
@@ -163,5 +167,39 @@ TEST_F(Worlds, AStaticColliderThatStaysPutIsSkippedAndOneThatMovesIsFollowed) {
     EXPECT_NEAR(hit.point.z, -4.0f, 1e-3f);
     board.SetLayer(2);  // the ignore-raycast layer: rays pass
     Physics::SyncTransforms();
-    EXPECT_EQ(hitsAt({30, 1, -5}), "");
+    EXPECT_EQ(HitAhead({30, 1, -5}), "");
+}
+
+TEST_F(Worlds, AStaticColliderFollowsTheAncestorsItHasNowAndForgetsTheOnesItLeft) {
+    Scene& scene = world.scene();
+    auto& oldParent = scene.CreateObject("OldParent");
+    auto& grandparent = scene.CreateObject("Grandparent");
+    auto& newParent = grandparent.CreateChild("NewParent");
+    auto& board = oldParent.CreateChild("Board");
+    board.AddComponent<BoxCollider>();
+    Physics::SyncTransforms();
+    ASSERT_EQ(HitAhead({0, 0, -5}), "Board");
+
+    board.transform().SetParent(&newParent.transform(), false);
+    Physics::SyncTransforms();
+    oldParent.transform().SetPosition({50, 0, 0});  // no longer its parent
+    grandparent.transform().SetPosition({20, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_EQ(HitAhead({0, 0, -5}), "");
+    EXPECT_EQ(HitAhead({50, 0, -5}), "");
+    EXPECT_EQ(HitAhead({20, 0, -5}), "Board");
+
+    // The parent moved away and then the branch moved whole under another object.
+    newParent.transform().SetLocalPosition({0, 10, 0});
+    newParent.transform().SetParent(&oldParent.transform(), false);
+    grandparent.transform().SetPosition({-40, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_EQ(HitAhead({50, 10, -5}), "Board");
+
+    // A changed object destroyed before the next sync is forgotten with its collider.
+    oldParent.transform().SetPosition({0, 0, 0});
+    DestroyImmediate(&oldParent);
+    Physics::SyncTransforms();
+    EXPECT_EQ(HitAhead({0, 10, -5}), "");
+    EXPECT_EQ(PhysicsWorld::Find(scene)->colliderCount(), 0);
 }
