@@ -5,10 +5,7 @@
 #include <string>
 
 #include "MainMenu/GarageManager.h"
-#include "SystemsAndManagers/SaveSystem/TutorialData.h"
 #include "UI/Windows/GarageScreen.h"
-#include "UI/Windows/MainMenuPopupRules.h"
-#include "UI/Windows/Tremjo2Popup.h"
 #include "WindowBoot.h"
 #include "WindowGame.h"
 #include "engine/render/Camera.h"
@@ -33,18 +30,7 @@ TEST(GarageWindow, EachGarageDrawsItsOwnFloorWhileItIsShown) {
     ASSERT_NE(game.display, nullptr);
     auto frame = [&] { game.Frame(false); };
     ASSERT_TRUE(window_boot::ToMainMenu(frame));
-    SaveSystem::Instance()->loginInfo->GuestLogin();
-    ResetForLoginClassContainer::OnReset();
-    auto data = SaveSystem::PlayerData();
-    data->SetUserLevel(10);
-    data->TutorialData()->SetTutorialCompleted(true);
-    SaveSystemExtensions::UnlockCar(data->Cars(), "Golf");
-    SaveSystemExtensions::SetSelectedCar(data->Cars(), "Golf");
-    MainMenuPopupRules::Mark(Tremjo2Popup::PreferencesKey);
-    game.world.LoadScene(GameScenes::MainMenu);
-    game.Frames(30);
-    GarageScreen::Instance()->Open();
-    game.Frames(70);
+    window_boot::ToGarage(game.world, frame);
 
     auto floor = [&](const char* name) { return game.PixelAt(*game.Screenshot(name), FloorPoint()); };
     const engine::Color32 own = floor("garage-own");

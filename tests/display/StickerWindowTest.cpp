@@ -7,11 +7,8 @@
 #include "Car/CarBehaviour.h"
 #include "Car/CarCustomizationApplier.h"
 #include "MainMenu/GarageManager.h"
-#include "SystemsAndManagers/SaveSystem/TutorialData.h"
 #include "UI/MainMenu/TuningMenuDecalPaint.h"
 #include "UI/Windows/GarageScreen.h"
-#include "UI/Windows/MainMenuPopupRules.h"
-#include "UI/Windows/Tremjo2Popup.h"
 #include "WindowBoot.h"
 #include "WindowGame.h"
 #include "engine/render/Mesh.h"
@@ -58,20 +55,8 @@ TEST(StickerWindow, TheMouseChoosesASticker_PressesItOntoTheCarAndDragsItOverThe
     ASSERT_NE(game.display, nullptr);
     auto frame = [&] { game.Frame(false); };
     ASSERT_TRUE(window_boot::ToMainMenu(frame));
-    // A guest with the Golf and a level that opens the sticker editor, back in the main menu.
-    SaveSystem::Instance()->loginInfo->GuestLogin();
-    ResetForLoginClassContainer::OnReset();
-    auto data = SaveSystem::PlayerData();
-    data->SetCash(100000);
-    data->SetUserLevel(10);
-    data->TutorialData()->SetTutorialCompleted(true);
-    SaveSystemExtensions::UnlockCar(data->Cars(), "Golf");
-    SaveSystemExtensions::SetSelectedCar(data->Cars(), "Golf");
-    MainMenuPopupRules::Mark(Tremjo2Popup::PreferencesKey);
-    game.world.LoadScene(GameScenes::MainMenu);
-    game.Frames(30);
-    GarageScreen::Instance()->Open();
-    game.Frames(70);
+    // A guest with the Golf, money and a level that opens the sticker editor, in the garage.
+    window_boot::ToGarage(game.world, frame, [](auto& data) { data.SetCash(100000); });
     GarageScreen::Instance()->OnClickAnyChangeGarageButton(GarageType::Tuning);
     game.Frames(70);
     GarageScreen::Instance()->OnClickAnyChangeTuningMenuButton(GarageScreen::TuningMenuType::DecalPaint);

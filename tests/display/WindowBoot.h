@@ -1,6 +1,7 @@
 #pragma once
 // The way into the game a player takes, frame by frame through the caller's frame function: from
-// the start-up scene to the main menu, and on as a guest driving the Golf in a free drive.
+// the start-up scene to the main menu, on as a guest driving the Golf in a free drive, or into the
+// garage.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,12 @@
 #include "SystemsAndManagers/SaveSystem/ResetForLoginClassContainer.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystem.h"
 #include "SystemsAndManagers/SaveSystem/SaveSystemExtensions.h"
+#include "SystemsAndManagers/SaveSystem/TutorialData.h"
+#include "UI/Windows/GarageScreen.h"
+#include "UI/Windows/MainMenuPopupRules.h"
+#include "UI/Windows/Tremjo2Popup.h"
 #include "engine/core/Engine.h"
+#include "engine/testing/TestWorld.h"
 
 namespace window_boot {
 
@@ -56,6 +62,25 @@ inline bool ToFreeDrive(const std::function<void()>& frame) {
             return InGameManager::Instance() && InGameManager::Instance()->localVehicleBehaviour;
     }
     return false;
+}
+
+// From the main menu: a level-10 guest who owns and drives the Golf, past the first run's tutorial
+// and popups, in the garage of a menu loaded again. The record is set up by `arrange` first.
+inline void ToGarage(engine::testing::TestWorld& world, const std::function<void()>& frame,
+                     const std::function<void(SaveSystemDataArchitecture::PlayerData&)>& arrange = {}) {
+    SaveSystem::Instance()->loginInfo->GuestLogin();
+    ResetForLoginClassContainer::OnReset();
+    auto data = SaveSystem::PlayerData();
+    if (arrange) arrange(*data);
+    data->SetUserLevel(10);
+    data->TutorialData()->SetTutorialCompleted(true);
+    SaveSystemExtensions::UnlockCar(data->Cars(), "Golf");
+    SaveSystemExtensions::SetSelectedCar(data->Cars(), "Golf");
+    MainMenuPopupRules::Mark(Tremjo2Popup::PreferencesKey);
+    world.LoadScene(GameScenes::MainMenu);
+    for (int i = 0; i < 30; ++i) frame();
+    GarageScreen::Instance()->Open();
+    for (int i = 0; i < 70; ++i) frame();
 }
 
 }  // namespace window_boot

@@ -1,6 +1,5 @@
 #include "UI/Windows/ChangeNamePopup.h"
 
-
 #include "Core/CurrencyTransaction.h"
 #include "MainMenu/MainMenuManager.h"
 #include "Native/PluginCenter.h"
