@@ -10,10 +10,10 @@ namespace engine::ui {
 std::optional<Rect> RectMask2D::ClipOf(const GameObject& object) {
     std::optional<Rect> clip;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        // Asked for every drawn graphic each frame: one mask per element, found without a list.
         const GameObject& holder = t->gameObject();
-        bool masked = false;
-        for (auto* mask : holder.GetComponents<RectMask2D>()) masked = masked || mask->enabled();
-        const auto* area = masked ? holder.GetComponent<RectTransform>() : nullptr;
+        const auto* mask = holder.GetComponent<RectMask2D>();
+        const auto* area = mask && mask->enabled() ? holder.GetComponent<RectTransform>() : nullptr;
         if (!area) continue;
         const Rect r = area->rect();
         if (!clip) {
