@@ -4,7 +4,10 @@
 // do nothing each frame, but for a handful that update. Goal: under 20 us of loop overhead.
 //
 // The rest show how a cost grows: each runs at a size and at twice that size, and the time should
-// at most double with it (linear or better).
+// at most double with it (linear or better). The counter "per_item" is the time per object, routine
+// or source; it may still rise with the size where every step is linear, as the objects outgrow the
+// processor's caches, and a shared machine moves it from run to run: read the medians of several
+// repetitions (--benchmark_repetitions=7) of both sizes from one run.
 // - BM_StopRoutinesOfDeactivated / BM_StopRoutinesOfDestroyed: n components that each run a routine,
 //   among n more that run one elsewhere, switched off or destroyed under one parent.
 // - BM_DestroySubtree / BM_MoveSubtreeToPersistentScene: a subtree of n objects in a scene of 2n.
@@ -19,6 +22,7 @@
 // many the runtime holds. BM_FacilityLookupByWalk: the same by a walk of every facility.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,9 +73,17 @@ GameObject& Waiters(Scene& scene, int n) {
     return parent;
 }
 
+// Reports the time per item of a run of `items`.
+void PerItem(benchmark::State& state, std::int64_t items) {
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Times `act` on what `build` made in a fresh world; making and taking down the world are left out.
 template <typename Build, typename Act>
 void OnAFreshWorld(benchmark::State& state, Build build, Act act) {
+    PerItem(state, state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -164,6 +176,7 @@ void BM_AudioTick(benchmark::State& state) {
         source.Play();
     }
     world.Step();
+    PerItem(state, state.range(0));
     for (auto _ : state) audio::AudioDevice::Tick();
 }
 BENCHMARK(BM_AudioTick)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // A behaviour attached to a game object; the lifecycle callbacks are its virtuals.
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -81,6 +82,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
@@ -93,6 +95,9 @@ private:
     unsigned callbacks_ = kEveryCallback;
     // Places in the frame loop's lists of FixedUpdate, Update and LateUpdate.
     size_t callbackIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
+    // The routines started on this component, so that stopping them looks at those only; those
+    // that ended are dropped when the list has doubled, or when they are stopped.
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 
 namespace detail {

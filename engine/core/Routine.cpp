@@ -1,7 +1,6 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -24,9 +23,6 @@ using StateList = std::vector<std::shared_ptr<detail::RoutineState>>;
 
 struct RoutineList : Facility {
     std::vector<Entry> entries;
-    // The routines started on each owner, so that stopping an owner's routines looks at those only.
-    // Routines that ended are dropped when the owner's list has doubled, or with the owner.
-    std::unordered_map<const Component*, StateList> byOwner;
 };
 
 RoutineList& List() {
@@ -88,8 +84,7 @@ void Compact() {
               all.end());
 }
 
-void AddToOwner(const Component* owner, const std::shared_ptr<detail::RoutineState>& state) {
-    StateList& list = List().byOwner[owner];
+void KeepOnOwner(StateList& list, const std::shared_ptr<detail::RoutineState>& state) {
     const size_t n = list.size();
     if (n >= 8 && (n & (n - 1)) == 0)
         std::erase_if(list, [](const std::shared_ptr<detail::RoutineState>& s) { return s->done; });
@@ -173,7 +168,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     }
     if (Resume(e)) {
         Entries().push_back(e);
-        AddToOwner(owner, state);
+        KeepOnOwner(owner->routines_, state);
     }
     return RoutineHandle(state);
 }
@@ -189,17 +184,15 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    auto& byOwner = List().byOwner;
-    auto it = byOwner.find(owner);
-    if (it == byOwner.end()) return;
-    StateList states = std::move(it->second);
-    byOwner.erase(it);
+    if (!owner || owner->routines_.empty()) return;
+    StateList states = std::move(owner->routines_);
+    owner->routines_.clear();
     for (auto& state : states) {
         if (state->done) continue;
         if (state->running) {
             state->stopRequested = true;
             // Still the owner's until its step returns.
-            AddToOwner(owner, state);
+            KeepOnOwner(owner->routines_, state);
         } else {
             Finish(Entry{nullptr, nullptr, state});
         }
@@ -235,8 +228,8 @@ void RoutineScheduler::Clear() {
             handle.destroy();
             e.state->done = true;
         }
+    // The owners' lists keep only ended routines now; they go with their owners.
     Entries().clear();
-    List().byOwner.clear();
 }
 
 size_t RoutineScheduler::Count() {

@@ -200,8 +200,9 @@ void World::OnBecameActive(GameObject& go) {
 void World::OnBecameInactive(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
+    std::vector<Ref<Component>> comps;
     for (GameObject* o : subtree) {
-        std::vector<Ref<Component>> comps;
+        comps.clear();
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& r : comps)
             if (Component* c = r.get()) Deactivate(*c);
@@ -241,7 +242,7 @@ void World::MarkDestroyedAndNotify(GameObject& o) {
     for (auto& c : o.components_) {
         c->markedForDestroy_ = true;
         RoutineScheduler::StopAll(c.get());
-        if (c->awakened_ && !dynamic_cast<Transform*>(c.get())) {
+        if (c->awakened_ && c.get() != o.transform_ && !dynamic_cast<Transform*>(c.get())) {
             Component* raw = c.get();
             SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
         }
