@@ -98,7 +98,7 @@ BENCHMARK(BM_SaveMainThreadShare)
     ->Unit(benchmark::kMillisecond);
 
 // The part of the main thread's share that grows with the record: the copy of its values, into
-// the memory of the last copy as a save takes it. Counters: the values and the kilobytes of text.
+// the memory of the last copy as a save takes it. Counters: its tokens and the kilobytes of text.
 void BM_RecordCopy(benchmark::State& state) {
     MaximalSave save;
     SaveRecordJson::Tape tape;
@@ -106,7 +106,7 @@ void BM_RecordCopy(benchmark::State& state) {
         tape = SaveRecordJson::Tape::Of(*SaveSystem::PlayerData(), std::move(tape));
         benchmark::DoNotOptimize(&tape);
     }
-    state.counters["values"] = static_cast<double>(tape.values());
+    state.counters["tokens"] = static_cast<double>(tape.tokens());
     state.counters["textKB"] = static_cast<double>(tape.textBytes()) / 1024;
 }
 BENCHMARK(BM_RecordCopy)->Unit(benchmark::kMillisecond);

@@ -91,9 +91,10 @@ public:
         VisitField(v, "Id", id_);
         VisitField(v, "IsActive", isActive_);
         v.Member(
-            "WheelColor", [this] { return WheelColor(); }, [this](auto x) { SetWheelColor(std::move(x)); });
+            "WheelColor", [this]() -> const auto& { return WheelColor(); },
+            [this](auto x) { SetWheelColor(std::move(x)); });
         v.Member(
-            "SpoilerColor", [this] { return SpoilerColor(); },
+            "SpoilerColor", [this]() -> const auto& { return SpoilerColor(); },
             [this](auto x) { SetSpoilerColor(std::move(x)); });
         VisitField(v, "Wheels", wheels_);
         VisitField(v, "Spoilers", spoilers_);
@@ -107,13 +108,13 @@ public:
         VisitField(v, "TurboStage", turboStage_);
         VisitField(v, "ExhaustStage", exhaustStage_);
         v.Member(
-            "BodyMaterialData", [this] { return BodyMaterialData(); },
+            "BodyMaterialData", [this]() -> const auto& { return BodyMaterialData(); },
             [this](auto x) { SetBodyMaterialData(std::move(x)); });
         v.Member(
-            "GlassMaterialData", [this] { return GlassMaterialData(); },
+            "GlassMaterialData", [this]() -> const auto& { return GlassMaterialData(); },
             [this](auto x) { SetGlassMaterialData(std::move(x)); });
         v.Member(
-            "NeonMaterialData", [this] { return NeonMaterialData(); },
+            "NeonMaterialData", [this]() -> const auto& { return NeonMaterialData(); },
             [this](auto x) { SetNeonMaterialData(std::move(x)); });
         VisitField(v, "FCamber", fCamber_);
         VisitField(v, "RCamber", rCamber_);

@@ -31,7 +31,8 @@ public:
         VisitField(v, "Metallic", metallic_);
         VisitField(v, "Smoothness", smoothness_);
         v.Member(
-            "MainColor", [this] { return MainColor(); }, [this](auto x) { SetMainColor(std::move(x)); });
+            "MainColor", [this]() -> const auto& { return MainColor(); },
+            [this](auto x) { SetMainColor(std::move(x)); });
     }
 
 private:

@@ -45,13 +45,15 @@ public:
     void VisitMembers(V& v) {
         VisitField(v, "Id", id_);
         v.Member(
-            "Position", [this] { return Position(); }, [this](auto x) { SetPosition(std::move(x)); });
+            "Position", [this]() -> const auto& { return Position(); },
+            [this](auto x) { SetPosition(std::move(x)); });
         v.Member(
-            "Rotation", [this] { return Rotation(); }, [this](auto x) { SetRotation(std::move(x)); });
+            "Rotation", [this]() -> const auto& { return Rotation(); },
+            [this](auto x) { SetRotation(std::move(x)); });
         v.Member(
-            "Scale", [this] { return Scale(); }, [this](auto x) { SetScale(std::move(x)); });
+            "Scale", [this]() -> const auto& { return Scale(); }, [this](auto x) { SetScale(std::move(x)); });
         v.Member(
-            "Color", [this] { return Color(); }, [this](auto x) { SetColor(std::move(x)); });
+            "Color", [this]() -> const auto& { return Color(); }, [this](auto x) { SetColor(std::move(x)); });
         VisitField(v, "IsText", isText_);
         VisitField(v, "Text", text_);
         VisitField(v, "FontId", fontId_);

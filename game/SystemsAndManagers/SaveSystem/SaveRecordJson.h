@@ -1,6 +1,9 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -44,6 +47,24 @@ struct Counter {
         ++count;
     }
 };
+}  // namespace save_record_json_detail
+
+namespace save_record_json_detail {
+// A record of plain float channels (SavedFloats): it lists one float member a channel, named and
+// ordered as Channels() gives them.
+template <typename T>
+concept FloatChannels = requires(const T& t) {
+    { T::kChannelCount } -> std::convertible_to<std::size_t>;
+    t.ChannelValues();
+    T::Channels()[0].name;
+};
+template <FloatChannels T>
+inline constexpr auto kChannelNames = [] {
+    std::array<const char*, T::kChannelCount> names{};
+    const auto channels = T::Channels();
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = channels[i].name;
+    return names;
+}();
 }  // namespace save_record_json_detail
 
 // A saved record: a class that lists its JSON members through VisitMembers.
@@ -94,8 +115,9 @@ public:
         template <SaveRecord R>
         static Tape Of(R& record, Tape reuse = {}) {
             Tape tape = std::move(reuse);
-            tape.tokens_.clear();
+            tape.count_ = 0;
             tape.text_.clear();
+            tape.floats_.clear();
             tape.others_.clear();
             tape.key_ = nullptr;
             tape.TakeRecord(record);
@@ -103,10 +125,23 @@ public:
         }
         // Makes room for a record of about this many values and bytes of text.
         void Reserve(size_t values, size_t textBytes) {
-            tokens_.reserve(values);
+            if (values > capacity_) Grow(values);
             text_.reserve(textBytes);
         }
-        size_t values() const { return tokens_.size(); }
+        Tape() = default;
+        Tape(Tape&& other) noexcept { *this = std::move(other); }
+        Tape& operator=(Tape&& other) noexcept {
+            tokens_ = std::move(other.tokens_);
+            count_ = std::exchange(other.count_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+            text_ = std::move(other.text_);
+            floats_ = std::move(other.floats_);
+            others_ = std::move(other.others_);
+            key_ = std::exchange(other.key_, nullptr);
+            return *this;
+        }
+        // The tokens taken: one a value, object or list, two a record of float channels.
+        size_t tokens() const { return count_; }
         size_t textBytes() const { return text_.size(); }
         // The JSON that WriteRecord gave when the tape was taken.
         engine::Json ToJson(const Converter& converter) const {
@@ -116,15 +151,17 @@ public:
         // The compact text Converter::ToText gives of that JSON, written without building it.
         std::string ToText(const Converter& converter) const {
             std::string out;
-            out.reserve(text_.size() + tokens_.size() * 16);
+            out.reserve(text_.size() + count_ * 16);
             Cursor at;
             Write(at, converter, out);
             return out;
         }
 
     private:
-        enum class Kind : std::uint32_t { Object, Array, Null, Int, Int64, Bool, Float, Text, Other };
+        enum class Kind : std::uint32_t { Object, Array, Null, Int, Int64, Bool, Float, Text, Other, Floats };
         // Texts and other values follow one another in their own lists, in the order of the tokens.
+        // A record of float channels is two tokens: {key, Floats, channel count}, then {the channels'
+        // names (a static list), Floats, 0}; its values follow one another in their own list.
         struct Token {
             const char* key;  // the member's name inside an object, else null
             Kind kind;
@@ -134,12 +171,26 @@ public:
             size_t token = 0;
             size_t text = 0;
             size_t other = 0;
+            size_t floats = 0;
         };
+
+        // Appends a token. The storage grows by hand so that this stays a few inlined stores.
+        void Push(const char* key, Kind kind, std::uint32_t a) {
+            if (count_ == capacity_) [[unlikely]]
+                Grow(capacity_ * 2 + 64);
+            tokens_[count_++] = Token{key, kind, a};
+        }
+        void Grow(size_t capacity) {
+            auto grown = std::make_unique_for_overwrite<Token[]>(capacity);
+            std::copy(tokens_.get(), tokens_.get() + count_, grown.get());
+            tokens_ = std::move(grown);
+            capacity_ = capacity;
+        }
 
         template <SaveRecord R>
         void TakeRecord(R& record) {
-            const size_t at = tokens_.size();
-            tokens_.push_back({std::exchange(key_, nullptr), Kind::Object, 0});
+            const size_t at = count_;
+            Push(std::exchange(key_, nullptr), Kind::Object, 0);
             TapeWriter writer{*this};
             record.VisitMembers(writer);
             tokens_[at].a = writer.count;
@@ -160,18 +211,18 @@ public:
             using namespace save_record_json_detail;
             const char* key = std::exchange(key_, nullptr);
             if constexpr (std::is_same_v<T, int>) {
-                tokens_.push_back({key, Kind::Int, static_cast<std::uint32_t>(value)});
+                Push(key, Kind::Int, static_cast<std::uint32_t>(value));
             } else if constexpr (std::is_same_v<T, bool>) {
-                tokens_.push_back({key, Kind::Bool, value ? 1u : 0u});
+                Push(key, Kind::Bool, value ? 1u : 0u);
             } else if constexpr (std::is_same_v<T, float>) {
-                tokens_.push_back({key, Kind::Float, std::bit_cast<std::uint32_t>(value)});
+                Push(key, Kind::Float, std::bit_cast<std::uint32_t>(value));
             } else if constexpr (std::is_same_v<T, std::string>) {
                 PushText(key, value);
             } else if constexpr (std::is_same_v<T, std::optional<int>> ||
                                  std::is_same_v<T, std::optional<float>> ||
                                  std::is_same_v<T, std::optional<std::string>>) {
                 if (!value) {
-                    tokens_.push_back({key, Kind::Null, 0});
+                    Push(key, Kind::Null, 0);
                 } else {
                     key_ = key;
                     Take(*value);
@@ -187,14 +238,18 @@ public:
                 }
                 const auto number = static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
                 if (number >= INT32_MIN && number <= INT32_MAX)
-                    tokens_.push_back(
-                        {key, Kind::Int64, static_cast<std::uint32_t>(static_cast<std::int32_t>(number))});
+                    Push(key, Kind::Int64, static_cast<std::uint32_t>(static_cast<std::int32_t>(number)));
                 else
                     PushOther(key, engine::Json(number));
             } else if constexpr (SharedPtr<T>::value) {
                 using E = typename SharedPtr<T>::element;
                 if (!value) {
-                    tokens_.push_back({key, Kind::Null, 0});
+                    Push(key, Kind::Null, 0);
+                } else if constexpr (FloatChannels<E>) {
+                    const auto values = value->ChannelValues();
+                    Push(key, Kind::Floats, static_cast<std::uint32_t>(values.size()));
+                    Push(reinterpret_cast<const char*>(kChannelNames<E>.data()), Kind::Floats, 0);
+                    floats_.insert(floats_.end(), values.begin(), values.end());
                 } else if constexpr (SaveRecord<E>) {
                     key_ = key;
                     TakeRecord(*value);
@@ -203,8 +258,21 @@ public:
                     Take(*value);
                 }
             } else if constexpr (Vector<T>::value) {
-                tokens_.push_back({key, Kind::Array, static_cast<std::uint32_t>(value.size())});
-                for (const auto& item : value) Take(item);
+                const size_t n = value.size();
+                Push(key, Kind::Array, static_cast<std::uint32_t>(n));
+                for (size_t i = 0; i < n; ++i) {
+                    // A list's records lie all over memory: the ones a few places ahead are fetched
+                    // while this one is taken.
+                    if constexpr (SharedPtr<typename Vector<T>::element>::value) {
+                        using E = typename SharedPtr<typename Vector<T>::element>::element;
+                        constexpr size_t kAhead = 4;
+                        if (i + kAhead < n)
+                            if (const E* ahead = value[i + kAhead].get())
+                                for (size_t at = 0; at < sizeof(E); at += 64)
+                                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+                    }
+                    Take(value[i]);
+                }
             } else {
                 static_assert(!SaveRecord<T>,
                               "write a record through WriteRecord, which may create its members");
@@ -216,11 +284,11 @@ public:
                 PushOther(key, engine::Json(std::string(text)));
                 return;
             }
-            tokens_.push_back({key, Kind::Text, static_cast<std::uint32_t>(text.size())});
+            Push(key, Kind::Text, static_cast<std::uint32_t>(text.size()));
             text_.append(text);
         }
         void PushOther(const char* key, engine::Json json) {
-            tokens_.push_back({key, Kind::Other, 0});
+            Push(key, Kind::Other, 0);
             others_.push_back(std::move(json));
         }
 
@@ -260,6 +328,14 @@ public:
                 }
                 case Kind::Other:
                     return others_[at.other++];
+                case Kind::Floats: {
+                    const char* const* names = ChannelNamesAt(at.token++);
+                    engine::Json out = engine::Json::object();
+                    out.get_ref<engine::Json::object_t&>().reserve(t.a);
+                    for (std::uint32_t i = 0; i < t.a; ++i)
+                        out[names[i]] = converter.WriteJson(floats_[at.floats++]);
+                    return out;
+                }
             }
             return nullptr;
         }
@@ -295,6 +371,18 @@ public:
                 case Kind::Other:
                     converter.AppendText(others_[at.other++], out);
                     return;
+                case Kind::Floats: {
+                    const char* const* names = ChannelNamesAt(at.token++);
+                    out += '{';
+                    for (std::uint32_t i = 0; i < t.a; ++i) {
+                        if (i > 0) out += ',';
+                        Converter::AppendQuoted(names[i], out);
+                        out += ':';
+                        converter.AppendText(converter.WriteJson(floats_[at.floats++]), out);
+                    }
+                    out += '}';
+                    return;
+                }
                 default: {
                     // Scalars: the very values Build gives, written by the converter's writer.
                     Cursor scalar{at.token - 1, 0, 0};
@@ -304,8 +392,15 @@ public:
             }
         }
 
-        std::vector<Token> tokens_;
+        const char* const* ChannelNamesAt(size_t token) const {
+            return reinterpret_cast<const char* const*>(tokens_[token].key);
+        }
+
+        std::unique_ptr<Token[]> tokens_;
+        size_t count_ = 0;
+        size_t capacity_ = 0;
         std::string text_;
+        std::vector<float> floats_;
         std::vector<engine::Json> others_;
         const char* key_ = nullptr;
     };

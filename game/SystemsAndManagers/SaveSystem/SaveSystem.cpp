@@ -403,7 +403,7 @@ struct SaveSystem::SpareTape {
     std::mutex mutex;
     std::vector<SaveRecordJson::Tape> tapes;
     // The size of the last copy, for a new one made while every spare is in use.
-    size_t values = 0;
+    size_t tokens = 0;
     size_t textBytes = 0;
 };
 
@@ -449,12 +449,12 @@ std::shared_ptr<const SaveSystem::RecordCopy> SaveSystem::CopyRecord() {
             reuse = std::move(spareTape_->tapes.back());
             spareTape_->tapes.pop_back();
         }
-        reuse.Reserve(spareTape_->values + spareTape_->values / 8,
+        reuse.Reserve(spareTape_->tokens + spareTape_->tokens / 8,
                       spareTape_->textBytes + spareTape_->textBytes / 8);
     }
     copy->tape = SaveRecordJson::Tape::Of(*record, std::move(reuse));
     std::lock_guard lock(spareTape_->mutex);
-    spareTape_->values = copy->tape.values();
+    spareTape_->tokens = copy->tape.tokens();
     spareTape_->textBytes = copy->tape.textBytes();
     return copy;
 }

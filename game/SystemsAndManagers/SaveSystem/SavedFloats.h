@@ -54,6 +54,11 @@ public:
         return static_cast<int>(hash);
     }
 
+    // The channels' values in file order: what VisitMembers lists, without the visit (the save's
+    // copy of a record takes them so, so a derived class does not list members of its own).
+    static constexpr std::size_t kChannelCount = N;
+    std::array<float, N> ChannelValues() const { return Values(); }
+
     template <typename V>
     void VisitMembers(V& v) {
         for (const Channel& channel : Derived::Channels()) {

@@ -32,7 +32,7 @@ public:
 
     static constexpr const char* kKind = "SerializableColor";
     static constexpr const char* kNoun = "colour";
-    static std::array<Channel, 4> Channels() {
+    static constexpr std::array<Channel, 4> Channels() {
         return {{{"r", &SerializableColor::r},
                  {"g", &SerializableColor::g},
                  {"b", &SerializableColor::b},

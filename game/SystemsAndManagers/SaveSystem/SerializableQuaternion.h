@@ -29,7 +29,7 @@ public:
 
     static constexpr const char* kKind = "SerializableQuaternion";
     static constexpr const char* kNoun = "rotation";
-    static std::array<Channel, 4> Channels() {
+    static constexpr std::array<Channel, 4> Channels() {
         return {{{"x", &SerializableQuaternion::x},
                  {"y", &SerializableQuaternion::y},
                  {"z", &SerializableQuaternion::z},

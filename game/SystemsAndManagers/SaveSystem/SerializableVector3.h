@@ -27,7 +27,7 @@ public:
 
     static constexpr const char* kKind = "SerializableVector3";
     static constexpr const char* kNoun = "vector";
-    static std::array<Channel, 3> Channels() {
+    static constexpr std::array<Channel, 3> Channels() {
         return {
             {{"x", &SerializableVector3::x}, {"y", &SerializableVector3::y}, {"z", &SerializableVector3::z}}};
     }
