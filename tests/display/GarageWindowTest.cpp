@@ -1,5 +1,5 @@
 // The garages in a real window: each garage's floor is drawn while it is shown, the store's and
-// tuning's from their own scenes beside the main menu.
+// tuning's from their own scenes beside the main menu, and the mouse turns the camera round the car.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,4 +44,28 @@ TEST(GarageWindow, EachGarageDrawsItsOwnFloorWhileItIsShown) {
     EXPECT_GT(tuning.r, tuning.b + 10) << "tuning's floor is brown";
     EXPECT_LE(std::abs(own.r - own.b), 8) << "the player's own floor is grey";
     EXPECT_GT(own.r, 20) << "a floor, not the empty background";
+}
+
+TEST(GarageWindow, DraggingTheMouseAcrossTheCarTurnsTheCameraRoundIt) {
+    WindowGame game;
+    ASSERT_TRUE(game.xvfb.running()) << "Xvfb did not start (scripts/setup installs it)";
+    ASSERT_NE(game.display, nullptr);
+    auto frame = [&] { game.Frame(false); };
+    ASSERT_TRUE(window_boot::ToMainMenu(frame));
+    window_boot::ToGarage(game.world, frame);
+    const engine::Transform& camera = engine::Camera::main()->transform();
+    const Vector3 before = camera.position();
+
+    const Vector2 from{960, 540};  // the middle of the screen, over the car
+    game.Mouse(SDL_MOUSEMOTION, from);
+    game.Mouse(SDL_MOUSEBUTTONDOWN, from);
+    game.Frames(2);
+    for (int i = 1; i <= 10; ++i) {
+        game.Mouse(SDL_MOUSEMOTION, from + Vector2{30.0f * static_cast<float>(i), 0});
+        game.Frames(1);
+    }
+    game.Mouse(SDL_MOUSEBUTTONUP, from + Vector2{300, 0});
+    game.Frames(30);
+    EXPECT_GT((camera.position() - before).magnitude(), 0.5f) << "the camera went round the car";
+    EXPECT_NEAR(camera.position().y, before.y, 0.2f) << "a level drag keeps the camera's height";
 }
