@@ -69,7 +69,7 @@ void main() {
 }
 )";
 constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 position;
+layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 tint;
 uniform vec2 viewport;
@@ -78,7 +78,7 @@ out vec4 colour;
 void main() {
     texCoord = uv;
     colour = tint;
-    gl_Position = vec4(position / viewport * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(position.xy / viewport * 2.0 - 1.0, position.z, 1.0);
 }
 )";
 constexpr const char* kUiFragment = R"(#version 330 core
@@ -202,13 +202,13 @@ GlRenderer::GlRenderer()
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(4 * sizeof(float)));
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     const unsigned char whitePixel[4] = {255, 255, 255, 255};
@@ -420,8 +420,8 @@ void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
         v0 = v0 + (cy0 - y0) * dv;
         x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
     }
-    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
-        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    const UiVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a},
+        d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
     quads_.insert(quads_.end(), {a, b, d, a, d, e});
 }
 
@@ -463,8 +463,17 @@ void GlRenderer::DrawInterface(int width, int height) {
                      GL_UNSIGNED_BYTE, atlas_.pixels().data());
         atlasRevision_ = atlas_.revision();
     }
-    // The world's texts lie under the interface.
-    for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
+    // The world's texts lie under the interface, and behind what stands before them in the scene:
+    // tested against the scene's depth, which they leave as it is.
+    if (!worldTexts.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
+        Flush();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
     for (ui::Graphic* g : graphics) {
         const std::optional<ui::Rect> clip = ui::RectMask2D::ClipOf(g->gameObject());
         clipping_ = clip.has_value();
@@ -541,13 +550,20 @@ void GlRenderer::DrawText(const ui::Text& text, float scale) {
 }
 
 namespace {
-// A point's place on the framebuffer in pixels, or false behind the camera.
-bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y) {
+// A point's place on the framebuffer in pixels and its depth, or false behind the camera.
+bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y,
+             float& depth) {
     const auto c = viewProjection.Apply(p);
     if (c[3] <= 0.05f) return false;
     x = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(width);
     y = (c[1] / c[3] * 0.5f + 0.5f) * static_cast<float>(height);
+    depth = c[2] / c[3];
     return true;
+}
+
+bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y) {
+    float depth = 0;
+    return Project(viewProjection, p, width, height, x, y, depth);
 }
 }  // namespace
 
@@ -573,10 +589,11 @@ std::vector<GlRenderer::WorldText> GlRenderer::VisibleWorldTexts(int width, int 
     return out;
 }
 
-void GlRenderer::QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
-                             Color c) {
-    const UiVertex a{x[0], y[0], u0, v0, c.r, c.g, c.b, c.a}, b{x[1], y[1], u1, v0, c.r, c.g, c.b, c.a},
-        d{x[2], y[2], u1, v1, c.r, c.g, c.b, c.a}, e{x[3], y[3], u0, v1, c.r, c.g, c.b, c.a};
+void GlRenderer::QuadCorners(const float (&x)[4], const float (&y)[4], const float (&z)[4], float u0,
+                             float v0, float u1, float v1, Color c) {
+    const UiVertex a{x[0], y[0], z[0], u0, v0, c.r, c.g, c.b, c.a},
+        b{x[1], y[1], z[1], u1, v0, c.r, c.g, c.b, c.a}, d{x[2], y[2], z[2], u1, v1, c.r, c.g, c.b, c.a},
+        e{x[3], y[3], z[3], u0, v1, c.r, c.g, c.b, c.a};
     quads_.insert(quads_.end(), {a, b, d, a, d, e});
 }
 
@@ -623,12 +640,12 @@ void GlRenderer::DrawWorldText(const WorldText& w, int width, int height) {
                 const Vector3 corners[4] = {
                     t.position() + right * gx0 + up * gy0, t.position() + right * gx1 + up * gy0,
                     t.position() + right * gx1 + up * gy1, t.position() + right * gx0 + up * gy1};
-                float xs[4], ys[4];
+                float xs[4], ys[4], zs[4];
                 bool seen = true;
                 for (int k = 0; k < 4; ++k)
-                    seen = seen && Project(viewProjection, corners[k], width, height, xs[k], ys[k]);
+                    seen = seen && Project(viewProjection, corners[k], width, height, xs[k], ys[k], zs[k]);
                 if (seen)
-                    QuadCorners(xs, ys, static_cast<float>(g->x) * inv,
+                    QuadCorners(xs, ys, zs, static_cast<float>(g->x) * inv,
                                 static_cast<float>(g->y + g->height) * inv,
                                 static_cast<float>(g->x + g->width) * inv, static_cast<float>(g->y) * inv,
                                 text.color());

@@ -48,8 +48,10 @@ public:
 private:
     struct GpuMesh;
     struct GpuTexture;
+    // A corner in framebuffer pixels with its depth (-1 near .. 1 far; the interface's is 0 and
+    // drawn without the depth test).
     struct UiVertex {
-        float x, y, u, v, r, g, b, a;
+        float x, y, z, u, v, r, g, b, a;
     };
 
     void DrawScene(int width, int height);
@@ -63,8 +65,8 @@ private:
     };
     std::vector<WorldText> VisibleWorldTexts(int width, int height);
     void DrawWorldText(const WorldText& text, int width, int height);
-    void QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
-                     Color c);
+    void QuadCorners(const float (&x)[4], const float (&y)[4], const float (&z)[4], float u0, float v0,
+                     float u1, float v1, Color c);
     const std::string& FaceOf(const ui::Text& text) const;
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
     // Draws the quads gathered so far with the bound texture.

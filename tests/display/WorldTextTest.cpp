@@ -1,7 +1,12 @@
-// A text standing in the world is drawn where the camera sees it, facing it, and not from behind.
+// A text standing in the world is drawn where the camera sees it, facing it, not from behind and not
+// through what stands between.
 #include <gtest/gtest.h>
 
 #include "WindowGame.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 
 namespace {
@@ -35,6 +40,26 @@ TEST(WorldText, IsDrawnInFrontOfTheCameraAndNotBehindIt) {
     sign.transform().SetPosition({0, 0, -12});
     game.Frames(3, true);
     EXPECT_LT(WhiteAroundTheCentre(*game.Screenshot("world-text-behind")), 10);
+
+    // A dark wall between the camera and the text hides it.
+    sign.transform().SetPosition({0, 0, 12});
+    auto& wall = game.world.scene().CreateObject("Wall");
+    wall.transform().SetPosition({0, 0, 6});
+    auto mesh = std::make_shared<engine::Mesh>("Wall");
+    mesh->SetVertices({{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    wall.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
+    auto material = std::make_shared<engine::Material>("Wall");
+    material->SetColor(engine::Material::kColor, {0.1f, 0.1f, 0.1f, 1});
+    wall.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    game.Frames(3, true);
+    EXPECT_LT(WhiteAroundTheCentre(*game.Screenshot("world-text-walled")), 10);
+    // Before the wall it shows again.
+    sign.transform().SetPosition({0, 0, 4});
+    game.Frames(3, true);
+    EXPECT_GT(WhiteAroundTheCentre(*game.Screenshot("world-text-before-wall")), 150);
 }
 
 }  // namespace
