@@ -22,16 +22,22 @@ Vector2 FloorPoint() {
     const Vector3 p = camera.WorldToScreenPoint(towards.normalized() * 3.4f);
     return {p.x, p.y};
 }
+
+// A guest with the Golf in the player's own garage.
+class GarageWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.xvfb.running()) << "Xvfb did not start (scripts/setup installs it)";
+        ASSERT_NE(game.display, nullptr);
+        auto frame = [&] { game.Frame(false); };
+        ASSERT_TRUE(window_boot::ToMainMenu(frame));
+        window_boot::ToGarage(game.world, frame);
+    }
+    WindowGame game;
+};
 }  // namespace
 
-TEST(GarageWindow, EachGarageDrawsItsOwnFloorWhileItIsShown) {
-    WindowGame game;
-    ASSERT_TRUE(game.xvfb.running()) << "Xvfb did not start (scripts/setup installs it)";
-    ASSERT_NE(game.display, nullptr);
-    auto frame = [&] { game.Frame(false); };
-    ASSERT_TRUE(window_boot::ToMainMenu(frame));
-    window_boot::ToGarage(game.world, frame);
-
+TEST_F(GarageWindow, EachGarageDrawsItsOwnFloorWhileItIsShown) {
     auto floor = [&](const char* name) { return game.PixelAt(*game.Screenshot(name), FloorPoint()); };
     const engine::Color32 own = floor("garage-own");
     GarageScreen::Instance()->OnClickAnyChangeGarageButton(GarageType::CarStore);
@@ -46,25 +52,10 @@ TEST(GarageWindow, EachGarageDrawsItsOwnFloorWhileItIsShown) {
     EXPECT_GT(own.r, 20) << "a floor, not the empty background";
 }
 
-TEST(GarageWindow, DraggingTheMouseAcrossTheCarTurnsTheCameraRoundIt) {
-    WindowGame game;
-    ASSERT_TRUE(game.xvfb.running()) << "Xvfb did not start (scripts/setup installs it)";
-    ASSERT_NE(game.display, nullptr);
-    auto frame = [&] { game.Frame(false); };
-    ASSERT_TRUE(window_boot::ToMainMenu(frame));
-    window_boot::ToGarage(game.world, frame);
+TEST_F(GarageWindow, DraggingTheMouseAcrossTheCarTurnsTheCameraRoundIt) {
     const engine::Transform& camera = engine::Camera::main()->transform();
     const Vector3 before = camera.position();
-
-    const Vector2 from{960, 540};  // the middle of the screen, over the car
-    game.Mouse(SDL_MOUSEMOTION, from);
-    game.Mouse(SDL_MOUSEBUTTONDOWN, from);
-    game.Frames(2);
-    for (int i = 1; i <= 10; ++i) {
-        game.Mouse(SDL_MOUSEMOTION, from + Vector2{30.0f * static_cast<float>(i), 0});
-        game.Frames(1);
-    }
-    game.Mouse(SDL_MOUSEBUTTONUP, from + Vector2{300, 0});
+    game.Drag({960, 540}, {30, 0}, 10);  // from the middle of the screen, over the car
     game.Frames(30);
     EXPECT_GT((camera.position() - before).magnitude(), 0.5f) << "the camera went round the car";
     EXPECT_NEAR(camera.position().y, before.y, 0.2f) << "a level drag keeps the camera's height";

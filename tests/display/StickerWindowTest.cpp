@@ -82,14 +82,7 @@ TEST(StickerWindow, TheMouseChoosesASticker_PressesItOntoTheCarAndDragsItOverThe
     // The move handle dragged 120 pixels to the left, frame by frame.
     auto& gizmo = *editor->customTransformGizmo;
     const Vector2 from = OnScreen(gizmo.moveHandleTransform->position());
-    game.Mouse(SDL_MOUSEMOTION, from);
-    game.Mouse(SDL_MOUSEBUTTONDOWN, from);
-    game.Frames(2);
-    for (int i = 1; i <= 6; ++i) {
-        game.Mouse(SDL_MOUSEMOTION, from + Vector2{-20.0f * static_cast<float>(i), 0});
-        game.Frames(1);
-    }
-    game.Mouse(SDL_MOUSEBUTTONUP, from + Vector2{-120, 0});
+    game.Drag(from, {-20, 0}, 6);
     game.Frames(3);
     const Vector3 moved = editor->currentEditingPaintDecal->transform().position();
     EXPECT_GT((moved - placed).magnitude(), 0.1f);

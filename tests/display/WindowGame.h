@@ -92,6 +92,17 @@ struct WindowGame {
         }
         SDL_PushEvent(&e);
     }
+    // The mouse pressed at `from`, moved by `step` in each of `moves` frames, and let go there.
+    void Drag(engine::Vector2 from, engine::Vector2 step, int moves) {
+        Mouse(SDL_MOUSEMOTION, from);
+        Mouse(SDL_MOUSEBUTTONDOWN, from);
+        Frames(2);
+        for (int i = 1; i <= moves; ++i) {
+            Mouse(SDL_MOUSEMOTION, from + step * static_cast<float>(i));
+            Frames(1);
+        }
+        Mouse(SDL_MOUSEBUTTONUP, from + step * static_cast<float>(moves));
+    }
     // A player's mouse: moves to the point, presses and lets go.
     void Click(engine::Vector2 ui) {
         Mouse(SDL_MOUSEMOTION, ui);
