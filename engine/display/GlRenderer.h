@@ -19,9 +19,11 @@ class Mesh;
 class TextMesh;
 class Texture;
 class Texture2D;
+class Transform;
 }  // namespace engine
 
 namespace engine::ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -65,6 +67,16 @@ private:
     };
     std::vector<WorldText> VisibleWorldTexts(int width, int height);
     void DrawWorldText(const WorldText& text, int width, int height);
+    // An interface element on a canvas in the world, laid out at `scale` framebuffer pixels per unit
+    // of its canvas (as seen from the camera, in steps that keep the glyph sizes few).
+    struct WorldGraphic {
+        ui::Graphic* graphic;
+        const Transform* canvas;
+        float scale;
+    };
+    std::vector<WorldGraphic> PlaceWorldGraphics(const std::vector<ui::Graphic*>& graphics, int width,
+                                                 int height) const;
+    void DrawGraphic(ui::Graphic& graphic, float scale);
     void QuadCorners(const float (&x)[4], const float (&y)[4], const float (&z)[4], float u0, float v0,
                      float u1, float v1, Color c);
     const std::string& FaceOf(const ui::Text& text) const;
@@ -85,6 +97,10 @@ private:
     GlyphAtlas atlas_;
     std::string defaultFont_;
     std::vector<UiVertex> quads_;
+    // The canvas in the world the element being drawn stands on (its quads are projected from it,
+    // `worldScale_` layout pixels to one of its units); none for the screen's interface.
+    const Transform* worldCanvas_ = nullptr;
+    float worldScale_ = 1;
     // The screen area the interface element being drawn is clipped to (its masks), in pixels.
     bool clipping_ = false;
     float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
