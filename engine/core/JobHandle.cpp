@@ -5,7 +5,7 @@
 namespace engine {
 
 void JobHandle::Complete() const {
-    if (state_) state_->Wait();
+    if (state_) state_->Complete();
 }
 
 bool JobHandle::IsCompleted() const {
@@ -14,6 +14,8 @@ bool JobHandle::IsCompleted() const {
 
 JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b) {
     auto state = std::make_shared<jobs_detail::JobState>(2);
+    for (const JobHandle* h : {&a, &b})
+        if (h->state_) state->dependencies.push_back(h->state_);
     auto finish = [state] { state->FinishOne(); };
     for (const JobHandle* h : {&a, &b}) {
         if (h->state_)

@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ParsedContent.h"
 #include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 
@@ -10,6 +11,7 @@ struct ResourceCache : Facility {
     std::mutex mutex;  // the assets
     std::mutex rootMutex;
     std::filesystem::path rootOverride;
+    std::shared_ptr<ParsedContent> parsed;  // the content folder's files only
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
 };
 
@@ -19,7 +21,9 @@ ResourceCache& R() {
 }  // namespace
 
 void Resources::AddTo(Runtime& runtime) {
-    runtime.Add<ResourceCache>().rootOverride = runtime.options().resources;
+    auto& cache = runtime.Add<ResourceCache>();
+    cache.rootOverride = runtime.options().resources;
+    cache.parsed = runtime.options().parsedContent;
 }
 
 std::mutex& Resources::Mutex() {
@@ -67,16 +71,25 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
     return best;
 }
 
-std::optional<Json> Resources::LoadJson(const std::string& path) {
+std::shared_ptr<const Json> Resources::LoadJson(const std::string& path) {
     auto file = Locate(path);
-    if (!file) return std::nullopt;
+    if (!file) return nullptr;
+    ParsedContent* store = nullptr;
+    {
+        std::lock_guard lock(R().rootMutex);
+        if (R().rootOverride.empty()) store = R().parsed.get();
+    }
+    if (store)
+        if (auto kept = store->Find(*file)) return kept;
     auto text = ReadFile(*file);
-    if (!text) return std::nullopt;
+    if (!text) return nullptr;
     try {
-        return Json::parse(*text);
+        auto tree = std::make_shared<const Json>(Json::parse(*text));
+        if (store) store->Keep(*file, tree);
+        return tree;
     } catch (const std::exception& e) {
         Log::Error("Resources.Load " + path + ": " + e.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 

@@ -41,7 +41,8 @@ public:
             return nullptr;
         }
     }
-    static std::optional<Json> LoadJson(const std::string& path);
+    // A JSON resource as a tree of its own; none when it is missing or does not parse.
+    static std::shared_ptr<const Json> LoadJson(const std::string& path);
     // A text asset (any file whose name without extension is the path's last part).
     static std::optional<std::string> LoadText(const std::string& path);
     static bool Exists(const std::string& path);

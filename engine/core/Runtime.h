@@ -37,6 +37,8 @@ public:
     explicit RuntimeError(const std::string& what) : std::logic_error(what) {}
 };
 
+class ParsedContent;
+
 class Runtime {
 public:
     struct Options {
@@ -49,6 +51,9 @@ public:
         std::filesystem::path resources;
         // Frames advance a manual clock (tests) in place of the real one.
         bool manualClock = false;
+        // A store of parsed content files shared with other runtimes (the test programs'); none:
+        // each read parses its file.
+        std::shared_ptr<ParsedContent> parsedContent;
     };
 
     // Builds the core's facilities; the thread that makes the runtime is its main thread.

@@ -55,7 +55,10 @@ void Task::Finish(Status status, std::string error) {
 }
 
 namespace {
-// The runtime's worker threads.
+thread_local bool tOnWorker = false;
+
+// The runtime's worker threads. A worker is woken only when one sleeps, and a waiter for the idle
+// pool only when one waits.
 class Pool : public Facility {
 public:
     Pool() {
@@ -65,16 +68,22 @@ public:
     ~Pool() override { Stop(); }
     void ShutDown() override { Stop(); }
 
+    int size() const { return static_cast<int>(workers_.size()); }
+
     void Push(std::function<void()> job) {
+        bool wake;
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
+            wake = sleeping_ > 0;
         }
-        cv_.notify_one();
+        if (wake) cv_.notify_one();
     }
     void WaitIdle() {
         std::unique_lock lock(mutex_);
+        ++idleWaiters_;
         idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+        --idleWaiters_;
     }
     void Stop() {
         {
@@ -89,22 +98,25 @@ public:
 
 private:
     void Work() {
+        tOnWorker = true;
+        std::unique_lock lock(mutex_);
         for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
+            if (jobs_.empty()) {
+                if (stopping_) return;
+                ++sleeping_;
                 cv_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-                ++busy_;
+                --sleeping_;
+                continue;
             }
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            ++busy_;
+            lock.unlock();
             job();
-            {
-                std::lock_guard lock(mutex_);
-                --busy_;
-            }
-            idle_.notify_all();
+            job = nullptr;
+            lock.lock();
+            --busy_;
+            if (idleWaiters_ > 0 && busy_ == 0 && jobs_.empty()) idle_.notify_all();
         }
     }
     std::mutex mutex_;
@@ -112,6 +124,8 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> workers_;
     int busy_ = 0;
+    int sleeping_ = 0;
+    int idleWaiters_ = 0;
     bool stopping_ = false;
 };
 
@@ -133,6 +147,18 @@ TaskPtr TaskPool::Run(std::function<void()> work) {
         }
     });
     return task;
+}
+
+void TaskPool::Post(std::function<void()> work) {
+    ThePool().Push(std::move(work));
+}
+
+int TaskPool::workerCount() {
+    return ThePool().size();
+}
+
+bool TaskPool::onWorker() {
+    return tOnWorker;
 }
 
 void TaskPool::WaitIdle() {

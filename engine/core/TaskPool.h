@@ -39,6 +39,11 @@ using TaskPtr = std::shared_ptr<Task>;
 class TaskPool {
 public:
     static TaskPtr Run(std::function<void()> work);
+    // Runs work on a worker with nothing to report back; work must not throw.
+    static void Post(std::function<void()> work);
+    static int workerCount();
+    // Whether the calling thread is one of the pool's workers.
+    static bool onWorker();
     // Waits for every queued and running task.
     static void WaitIdle();
 

@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -69,7 +70,7 @@ void main() {
 }
 )";
 constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 position;
+layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 tint;
 uniform vec2 viewport;
@@ -78,7 +79,7 @@ out vec4 colour;
 void main() {
     texCoord = uv;
     colour = tint;
-    gl_Position = vec4(position / viewport * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(position.xy / viewport * 2.0 - 1.0, position.z, 1.0);
 }
 )";
 constexpr const char* kUiFragment = R"(#version 330 core
@@ -202,13 +203,13 @@ GlRenderer::GlRenderer()
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(4 * sizeof(float)));
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     const unsigned char whitePixel[4] = {255, 255, 255, 255};
@@ -406,8 +407,41 @@ void GlRenderer::Flush() {
     quads_.clear();
 }
 
+namespace {
+// A point's place on the framebuffer in pixels and its depth, or false behind the camera.
+bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y,
+             float& depth) {
+    const auto c = viewProjection.Apply(p);
+    if (c[3] <= 0.05f) return false;
+    x = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(width);
+    y = (c[1] / c[3] * 0.5f + 0.5f) * static_cast<float>(height);
+    depth = c[2] / c[3];
+    return true;
+}
+
+bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y) {
+    float depth = 0;
+    return Project(viewProjection, p, width, height, x, y, depth);
+}
+}  // namespace
+
 void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       Color c) {
+    if (worldCanvas_) {
+        // From the canvas's units to where the camera sees them.
+        Matrix4 viewProjection;
+        viewProjection.m = viewProjection_;
+        const float k = 1.0f / worldScale_;
+        const Vector3 corners[4] = {
+            {x0 * k, y0 * k, 0}, {x1 * k, y0 * k, 0}, {x1 * k, y1 * k, 0}, {x0 * k, y1 * k, 0}};
+        float xs[4], ys[4], zs[4];
+        for (int i = 0; i < 4; ++i)
+            if (!Project(viewProjection, worldCanvas_->TransformPoint(corners[i]), viewportWidth_,
+                         viewportHeight_, xs[i], ys[i], zs[i]))
+                return;
+        QuadCorners(xs, ys, zs, u0, v0, u1, v1, c);
+        return;
+    }
     if (clipping_) {
         // Cut to the clip area, the picture's coordinates cut in proportion.
         const float cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
@@ -420,16 +454,18 @@ void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
         v0 = v0 + (cy0 - y0) * dv;
         x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
     }
-    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
-        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    const UiVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a},
+        d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
     quads_.insert(quads_.end(), {a, b, d, a, d, e});
 }
 
 void GlRenderer::DrawInterface(int width, int height) {
-    std::vector<ui::Graphic*> graphics;
+    std::vector<ui::Graphic*> graphics, standing;
     for (ui::Graphic* g : FindObjectsOfType<ui::Graphic>())
-        if (g->IsDrawn() && g->effectiveAlpha() > 0) graphics.push_back(g);
+        if (g->IsDrawn() && g->effectiveAlpha() > 0)
+            (ui::Canvas::WorldCanvasOf(g->gameObject()) ? standing : graphics).push_back(g);
     ui::GraphicRaycaster::SortByDrawOrder(graphics);
+    ui::GraphicRaycaster::SortByDrawOrder(standing);
 
     atlas_.BeginFrame();
     glDisable(GL_DEPTH_TEST);
@@ -448,14 +484,18 @@ void GlRenderer::DrawInterface(int width, int height) {
     const float scale = static_cast<float>(height) / std::max(Screen::height(), 1);
     // Every glyph of the frame first, so that the atlas goes to the GPU once.
     const std::vector<WorldText> worldTexts = VisibleWorldTexts(width, height);
+    const std::vector<WorldGraphic> worldGraphics = PlaceWorldGraphics(standing, width, height);
     for (const WorldText& w : worldTexts)
         for (char32_t ch : DecodeUtf8(w.text->text())) atlas_.Find(defaultFont_, w.size, ch);
-    for (ui::Graphic* g : graphics)
-        if (auto* text = dynamic_cast<ui::Text*>(g)) {
-            const int size = std::max(1, static_cast<int>(text->fontSize() * scale + 0.5f));
+    auto glyphsOf = [this](ui::Graphic& g, float at) {
+        if (auto* text = dynamic_cast<ui::Text*>(&g)) {
+            const int size = std::max(1, static_cast<int>(text->fontSize() * at + 0.5f));
             const std::string& face = FaceOf(*text);
             for (char32_t ch : DecodeUtf8(text->visibleText())) atlas_.Find(face, size, ch);
         }
+    };
+    for (const WorldGraphic& w : worldGraphics) glyphsOf(*w.graphic, w.scale);
+    for (ui::Graphic* g : graphics) glyphsOf(*g, scale);
     if (atlasRevision_ != atlas_.revision()) {
         glBindTexture(GL_TEXTURE_2D, atlasTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -463,8 +503,24 @@ void GlRenderer::DrawInterface(int width, int height) {
                      GL_UNSIGNED_BYTE, atlas_.pixels().data());
         atlasRevision_ = atlas_.revision();
     }
-    // The world's texts lie under the interface.
-    for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
+    // What stands in the world (its texts and the canvases there) lies under the interface, and
+    // behind what stands before it in the scene: tested against the scene's depth, which it leaves
+    // as it is.
+    if (!worldTexts.empty() || !worldGraphics.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        for (const WorldText& w : worldTexts) DrawWorldText(w, width, height);
+        for (const WorldGraphic& w : worldGraphics) {
+            worldCanvas_ = w.canvas;
+            worldScale_ = w.scale;
+            DrawGraphic(*w.graphic, w.scale);
+        }
+        worldCanvas_ = nullptr;
+        Flush();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
     for (ui::Graphic* g : graphics) {
         const std::optional<ui::Rect> clip = ui::RectMask2D::ClipOf(g->gameObject());
         clipping_ = clip.has_value();
@@ -473,17 +529,50 @@ void GlRenderer::DrawInterface(int width, int height) {
             clipX0_ = clip->xMin() * scale, clipY0_ = clip->yMin() * scale;
             clipX1_ = clip->xMax() * scale, clipY1_ = clip->yMax() * scale;
         }
-        if (auto* image = dynamic_cast<ui::Image*>(g))
-            DrawImage(*image, scale);
-        else if (auto* text = dynamic_cast<ui::Text*>(g))
-            DrawText(*text, scale);
-        else
-            continue;
-        ++drawnGraphics_;
+        DrawGraphic(*g, scale);
     }
     clipping_ = false;
     Flush();
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawGraphic(ui::Graphic& graphic, float scale) {
+    if (auto* image = dynamic_cast<ui::Image*>(&graphic))
+        DrawImage(*image, scale);
+    else if (auto* text = dynamic_cast<ui::Text*>(&graphic))
+        DrawText(*text, scale);
+    else
+        return;
+    ++drawnGraphics_;
+}
+
+std::vector<GlRenderer::WorldGraphic> GlRenderer::PlaceWorldGraphics(
+    const std::vector<ui::Graphic*>& graphics, int width, int height) const {
+    std::vector<WorldGraphic> out;
+    if (!hasCamera_) return out;
+    Matrix4 viewProjection;
+    viewProjection.m = viewProjection_;
+    for (ui::Graphic* g : graphics) {
+        const ui::Canvas* canvas = ui::Canvas::WorldCanvasOf(g->gameObject());
+        const Transform& t = canvas->transform();
+        // Pixels on the framebuffer per unit of the canvas, where it stands.
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!Project(viewProjection, t.position(), width, height, x0, y0) ||
+            !Project(viewProjection, t.TransformPoint({0, 1, 0}), width, height, x1, y1))
+            continue;
+        const float pixels = std::hypot(x1 - x0, y1 - y0);
+        // Texts take glyph sizes in steps of 8 pixels up to 96, as the world's texts do.
+        float scale = pixels;
+        if (auto* text = dynamic_cast<ui::Text*>(g); text && text->fontSize() > 0) {
+            const float glyph = text->fontSize() * pixels;
+            if (glyph < 3) continue;
+            const int size = std::clamp(static_cast<int>(glyph / 8 + 0.5f) * 8, 8, 96);
+            scale = static_cast<float>(size) / text->fontSize();
+        }
+        if (scale <= 0) continue;
+        out.push_back({g, &t, scale});
+    }
+    return out;
 }
 
 void GlRenderer::DrawImage(const ui::Image& image, float scale) {
@@ -540,17 +629,6 @@ void GlRenderer::DrawText(const ui::Text& text, float scale) {
     }
 }
 
-namespace {
-// A point's place on the framebuffer in pixels, or false behind the camera.
-bool Project(const Matrix4& viewProjection, Vector3 p, int width, int height, float& x, float& y) {
-    const auto c = viewProjection.Apply(p);
-    if (c[3] <= 0.05f) return false;
-    x = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(width);
-    y = (c[1] / c[3] * 0.5f + 0.5f) * static_cast<float>(height);
-    return true;
-}
-}  // namespace
-
 std::vector<GlRenderer::WorldText> GlRenderer::VisibleWorldTexts(int width, int height) {
     std::vector<WorldText> out;
     if (!hasCamera_) return out;
@@ -573,10 +651,11 @@ std::vector<GlRenderer::WorldText> GlRenderer::VisibleWorldTexts(int width, int 
     return out;
 }
 
-void GlRenderer::QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
-                             Color c) {
-    const UiVertex a{x[0], y[0], u0, v0, c.r, c.g, c.b, c.a}, b{x[1], y[1], u1, v0, c.r, c.g, c.b, c.a},
-        d{x[2], y[2], u1, v1, c.r, c.g, c.b, c.a}, e{x[3], y[3], u0, v1, c.r, c.g, c.b, c.a};
+void GlRenderer::QuadCorners(const float (&x)[4], const float (&y)[4], const float (&z)[4], float u0,
+                             float v0, float u1, float v1, Color c) {
+    const UiVertex a{x[0], y[0], z[0], u0, v0, c.r, c.g, c.b, c.a},
+        b{x[1], y[1], z[1], u1, v0, c.r, c.g, c.b, c.a}, d{x[2], y[2], z[2], u1, v1, c.r, c.g, c.b, c.a},
+        e{x[3], y[3], z[3], u0, v1, c.r, c.g, c.b, c.a};
     quads_.insert(quads_.end(), {a, b, d, a, d, e});
 }
 
@@ -623,12 +702,12 @@ void GlRenderer::DrawWorldText(const WorldText& w, int width, int height) {
                 const Vector3 corners[4] = {
                     t.position() + right * gx0 + up * gy0, t.position() + right * gx1 + up * gy0,
                     t.position() + right * gx1 + up * gy1, t.position() + right * gx0 + up * gy1};
-                float xs[4], ys[4];
+                float xs[4], ys[4], zs[4];
                 bool seen = true;
                 for (int k = 0; k < 4; ++k)
-                    seen = seen && Project(viewProjection, corners[k], width, height, xs[k], ys[k]);
+                    seen = seen && Project(viewProjection, corners[k], width, height, xs[k], ys[k], zs[k]);
                 if (seen)
-                    QuadCorners(xs, ys, static_cast<float>(g->x) * inv,
+                    QuadCorners(xs, ys, zs, static_cast<float>(g->x) * inv,
                                 static_cast<float>(g->y + g->height) * inv,
                                 static_cast<float>(g->x + g->width) * inv, static_cast<float>(g->y) * inv,
                                 text.color());

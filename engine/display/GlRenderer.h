@@ -19,9 +19,11 @@ class Mesh;
 class TextMesh;
 class Texture;
 class Texture2D;
+class Transform;
 }  // namespace engine
 
 namespace engine::ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -48,8 +50,10 @@ public:
 private:
     struct GpuMesh;
     struct GpuTexture;
+    // A corner in framebuffer pixels with its depth (-1 near .. 1 far; the interface's is 0 and
+    // drawn without the depth test).
     struct UiVertex {
-        float x, y, u, v, r, g, b, a;
+        float x, y, z, u, v, r, g, b, a;
     };
 
     void DrawScene(int width, int height);
@@ -63,8 +67,18 @@ private:
     };
     std::vector<WorldText> VisibleWorldTexts(int width, int height);
     void DrawWorldText(const WorldText& text, int width, int height);
-    void QuadCorners(const float (&x)[4], const float (&y)[4], float u0, float v0, float u1, float v1,
-                     Color c);
+    // An interface element on a canvas in the world, laid out at `scale` framebuffer pixels per unit
+    // of its canvas (as seen from the camera, in steps that keep the glyph sizes few).
+    struct WorldGraphic {
+        ui::Graphic* graphic;
+        const Transform* canvas;
+        float scale;
+    };
+    std::vector<WorldGraphic> PlaceWorldGraphics(const std::vector<ui::Graphic*>& graphics, int width,
+                                                 int height) const;
+    void DrawGraphic(ui::Graphic& graphic, float scale);
+    void QuadCorners(const float (&x)[4], const float (&y)[4], const float (&z)[4], float u0, float v0,
+                     float u1, float v1, Color c);
     const std::string& FaceOf(const ui::Text& text) const;
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
     // Draws the quads gathered so far with the bound texture.
@@ -83,6 +97,10 @@ private:
     GlyphAtlas atlas_;
     std::string defaultFont_;
     std::vector<UiVertex> quads_;
+    // The canvas in the world the element being drawn stands on (its quads are projected from it,
+    // `worldScale_` layout pixels to one of its units); none for the screen's interface.
+    const Transform* worldCanvas_ = nullptr;
+    float worldScale_ = 1;
     // The screen area the interface element being drawn is clipped to (its masks), in pixels.
     bool clipping_ = false;
     float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <random>
 
+#include "engine/core/ParsedContent.h"
+
 namespace engine::testing {
 namespace {
 std::filesystem::path MakeTempFolder() {
@@ -19,6 +21,11 @@ std::filesystem::path MakeTempFolder() {
 
 }  // namespace
 
+namespace {
+// The one thing a test program's worlds share: parsed content files, which nobody changes.
+const std::shared_ptr<ParsedContent> gParsedContent = std::make_shared<ParsedContent>();
+}  // namespace
+
 TestWorld::TestWorld() : TestWorld(Options{}) {}
 
 TestWorld::TestWorld(Options options) : dataPath_(MakeTempFolder()) {
@@ -27,6 +34,7 @@ TestWorld::TestWorld(Options options) : dataPath_(MakeTempFolder()) {
         run.dataPath = dataPath_;
         run.resources = options.resources;
         run.manualClock = true;
+        run.parsedContent = gParsedContent;
         runtime_ = std::make_unique<EngineRuntime>(run);
     } catch (...) {
         std::error_code ec;

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh engine for one test: its own runtime (so nothing of an earlier test is left) on a manual
-// clock, a temporary data folder removed afterwards, empty preferences, and frame stepping.
+// clock, a temporary data folder removed afterwards, empty preferences, and frame stepping. The
+// worlds of a test program read the content folder's JSON files through one store of parsed files
+// (read-only trees, see ParsedContent), so each is parsed once a program.
 #include <filesystem>
 #include <functional>
 #include <memory>

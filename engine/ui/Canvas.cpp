@@ -20,6 +20,13 @@ bool Canvas::isRootCanvas() const {
     return ParentCanvas(*this) == nullptr;
 }
 
+const Canvas* Canvas::WorldCanvasOf(const GameObject& object) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root && root->renderMode_ == RenderMode::WorldSpace ? root : nullptr;
+}
+
 int Canvas::effectiveSortingOrder() const {
     const Canvas* c = this;
     while (!c->overrideSorting_) {

@@ -6,6 +6,15 @@ namespace engine::ui {
 
 class Canvas : public Component {
 public:
+    // Over the screen, laid out on it; or standing in the world: laid out in its own rectangle
+    // (its size, round its pivot at the canvas's place), one unit of it one unit of the canvas
+    // object's scale, and drawn where the camera sees it. Touches reach only the screen's.
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    // The root canvas above or at the object when that one stands in the world; none otherwise.
+    static const Canvas* WorldCanvasOf(const GameObject& object);
+
     // Canvases with a higher order draw over those with a lower one; equal orders draw in hierarchy
     // order (scene order, then sibling order), later over earlier.
     int sortingOrder() const { return sortingOrder_; }
@@ -23,6 +32,7 @@ public:
     void Awake() override;
 
 private:
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
 };

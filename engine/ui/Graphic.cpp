@@ -28,7 +28,8 @@ bool Graphic::IsDrawn() const {
 }
 
 bool Graphic::IsRaycastable() const {
-    return raycastTarget_ && IsDrawn() && CanvasGroup::BlocksRaycasts(gameObject());
+    return raycastTarget_ && IsDrawn() && CanvasGroup::BlocksRaycasts(gameObject()) &&
+           !Canvas::WorldCanvasOf(gameObject());
 }
 
 float Graphic::effectiveAlpha() const {

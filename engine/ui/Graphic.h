@@ -21,7 +21,8 @@ public:
     Canvas* canvas() const;
     // Active, enabled and under canvases that are all enabled.
     bool IsDrawn() const;
-    // Drawn, a raycast target, and every canvas group above it blocks raycasts.
+    // Drawn, a raycast target, every canvas group above it blocks raycasts, and on the screen (not
+    // on a canvas in the world).
     bool IsRaycastable() const;
     // The alpha it is drawn with: its colour's alpha times the alpha of the groups above it.
     float effectiveAlpha() const;

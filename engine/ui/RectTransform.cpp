@@ -27,7 +27,12 @@ RectTransform* RectTransform::parentRect() const {
 Rect RectTransform::rect() const {
     const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     RectTransform* parent = parentRect();
-    if (!parent && gameObject().GetComponent<Canvas>()) return screen;
+    if (!parent)
+        if (const auto* canvas = gameObject().GetComponent<Canvas>()) {
+            if (canvas->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay) return screen;
+            // A canvas in the world: its own rectangle round its pivot.
+            return {-sizeDelta_.x * pivot_.x, -sizeDelta_.y * pivot_.y, sizeDelta_.x, sizeDelta_.y};
+        }
     const Rect p = parent ? parent->rect() : screen;
     const Vector2 areaMin{p.x + p.width * anchorMin_.x, p.y + p.height * anchorMin_.y};
     const Vector2 areaMax{p.x + p.width * anchorMax_.x, p.y + p.height * anchorMax_.y};

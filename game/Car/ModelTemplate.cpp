@@ -67,19 +67,21 @@ ModelTemplate::ModelTemplate(const std::string& resourcePath) : path_(resourcePa
     auto data = engine::Resources::LoadJson(resourcePath);
     if (!data || !data->is_object())
         throw std::runtime_error("ModelTemplate: no model data at " + resourcePath);
-    data_ = std::move(*data);
+    data_ = std::move(data);
     try {
-        for (const auto& m : data_.value("materials", engine::Json::array()))
-            materials_.push_back(ReadMaterial(m));
-        for (const auto& m : data_.value("meshes", engine::Json::array())) meshes_.push_back(ReadMesh(m));
-        if (!data_.contains("root")) throw std::runtime_error("no root object");
+        // Read in place: the meshes are most of the file.
+        if (auto it = data_->find("materials"); it != data_->end() && it->is_array())
+            for (const auto& m : *it) materials_.push_back(ReadMaterial(m));
+        if (auto it = data_->find("meshes"); it != data_->end() && it->is_array())
+            for (const auto& m : *it) meshes_.push_back(ReadMesh(m));
+        if (!data_->contains("root")) throw std::runtime_error("no root object");
     } catch (const std::exception& e) {
         throw std::runtime_error("ModelTemplate " + resourcePath + ": " + e.what());
     }
 }
 
 engine::GameObject& ModelTemplate::Build(engine::Scene& scene) const {
-    return Build(scene, data_.at("root"));
+    return Build(scene, data_->at("root"));
 }
 
 engine::GameObject& ModelTemplate::Build(engine::Scene& scene, const engine::Json& root) const {

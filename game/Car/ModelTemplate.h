@@ -26,7 +26,7 @@ public:
 
     const std::string& path() const { return path_; }
     // The whole data asset, for the parts of it that the game reads itself.
-    const engine::Json& data() const { return data_; }
+    const engine::Json& data() const { return *data_; }
     const std::vector<std::shared_ptr<engine::Material>>& materials() const { return materials_; }
     const std::vector<std::shared_ptr<engine::Mesh>>& meshes() const { return meshes_; }
 
@@ -40,7 +40,7 @@ private:
     void BuildObject(const engine::Json& node, engine::GameObject& object) const;
 
     std::string path_;
-    engine::Json data_;
+    std::shared_ptr<const engine::Json> data_;  // the model's file, shared with the resource store
     std::vector<std::shared_ptr<engine::Material>> materials_;
     std::vector<std::shared_ptr<engine::Mesh>> meshes_;
 };

@@ -8,10 +8,11 @@
 #include "Utilities/EventSystemSingleton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Pointer.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace {
 // The angle moved by whole turns into min..max when that is possible (both limits 0: into 0..360),
@@ -26,6 +27,9 @@ float IntoLimits(float angle, float min, float max) {
     const float below = shifted - 360.0f;
     return (min - below) < (shifted - max) ? below : shifted;
 }
+
+// The mouse's axes count a tenth of a unit per pixel moved.
+constexpr float kMouseAxisPerPixel = 0.1f;
 
 void SetInterfaceInput(bool on) {
     if (auto* events = EventSystemSingleton::Instance()) events->SetActive(on);
@@ -58,8 +62,11 @@ engine::Routine GarageOrbitCamera::StoreResetPose() {
 void GarageOrbitCamera::Update() {
     if (!eventSystem) eventSystem = engine::ui::EventSystem::current();
     uiBlocking = uiBlockingExternal || (eventSystem && eventSystem->currentSelectedGameObject());
-    auto* input = engine::ui::PointerInput::current();
-    doOrbit = input && input->GetMouseButton(orbitKey);
+    using engine::input::Pointer;
+    // A drag that starts on the interface (a button, a slider) is the interface's, not the orbit's.
+    if (Pointer::down())
+        pressOnInterface_ = !engine::ui::GraphicRaycaster::RaycastAll(Pointer::position()).empty();
+    doOrbit = orbitKey == 0 && Pointer::held() && !pressOnInterface_;
 }
 
 void GarageOrbitCamera::LateUpdate() {
@@ -77,20 +84,19 @@ void GarageOrbitCamera::LateUpdate() {
 void GarageOrbitCamera::OrbitStep(bool smoothed) {
     if (!target) return;
     usedTime = ignoreTimeScale ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
-    if (smoothed && !uiBlocking)
-        if (auto* input = engine::ui::PointerInput::current()) {
-            if (!useTouch) {
-                if (doOrbit) {
-                    if (!limitToXAxis) velocityX += determinicticSpeed * input->GetAxis("Mouse X") * 0.2f;
-                    if (!limitToYAxis) velocityY += determinicticSpeed * input->GetAxis("Mouse Y") * 0.2f;
-                }
-            } else if (input->touchCount() == 1) {
-                const auto& touch = input->touches.front();
-                const float share = usedTime / (touch.deltaTime + 0.001f);
-                if (!limitToXAxis) velocityX += determinicticSpeed * touch.deltaPosition.x * share * 0.01f;
-                if (!limitToYAxis) velocityY += determinicticSpeed * touch.deltaPosition.y * share * 0.01f;
-            }
+    if (smoothed && !uiBlocking && doOrbit) {
+        // The pointer's movement in this frame: the mouse's axes, or the finger's pixels over the
+        // frame's time.
+        const engine::Vector2 moved = engine::input::Pointer::delta();
+        if (!useTouch) {
+            if (!limitToXAxis) velocityX += determinicticSpeed * moved.x * kMouseAxisPerPixel * 0.2f;
+            if (!limitToYAxis) velocityY += determinicticSpeed * moved.y * kMouseAxisPerPixel * 0.2f;
+        } else if (engine::input::Pointer::touchCount() == 1) {
+            const float share = usedTime / (engine::Time::unscaledDeltaTime() + 0.001f);
+            if (!limitToXAxis) velocityX += determinicticSpeed * moved.x * share * 0.01f;
+            if (!limitToYAxis) velocityY += determinicticSpeed * moved.y * share * 0.01f;
         }
+    }
     rotationYAxis += velocityX;
     rotationXAxis -= velocityY;
     if (yMinLimit != 0 || yMaxLimit != 0)

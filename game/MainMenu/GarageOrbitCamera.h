@@ -10,9 +10,9 @@
 
 class GarageScreen;
 
-// The main menu's camera orbiting the shown car while the garage screen is open: dragging (touch or
-// mouse) gives it a spin that dies down, advanced in steps of the physics step's length; it can also
-// fly to face a transform.
+// The main menu's camera orbiting the shown car while the garage screen is open: dragging the
+// player's pointer (a finger or the mouse) from outside the interface gives it a spin that dies down,
+// advanced in steps of the physics step's length; it can also fly to face a transform.
 class GarageOrbitCamera : public SingletonComponent<GarageOrbitCamera> {
 public:
     enum class InputType : int { AUTOMATIC = 0, MOUSE = 1, TOUCH = 2 };
@@ -73,4 +73,6 @@ private:
     engine::Routine StoreResetPose();
 
     engine::tween::Tween flight_;
+    // The pointer went down on the interface: its drag does not orbit.
+    bool pressOnInterface_ = false;
 };

@@ -67,7 +67,7 @@ void RegisterTemplates() {
 
 std::vector<DailyMissionsManager::Mission> MissionPool() {
     std::vector<DailyMissionsManager::Mission> pool;
-    std::optional<engine::Json> rows = engine::Resources::LoadJson(kMissionPoolResource);
+    auto rows = engine::Resources::LoadJson(kMissionPoolResource);
     if (!rows || !rows->is_array()) {
         engine::Log::Error(std::string("[DailyMissionsManager] The mission pool ") + kMissionPoolResource +
                            " is missing or not a list");

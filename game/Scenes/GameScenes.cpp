@@ -5,6 +5,7 @@
 #include "Scenes/AccountWindows.h"
 #include "Scenes/DailySystemsWindows.h"
 #include "Scenes/GarageWindows.h"
+#include "Scenes/RoomWindows.h"
 #include "Scenes/SceneBuilders.h"
 #include "SystemsAndManagers/WindowTemplates.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +14,7 @@ void RegisterGameTemplates() {
     RegisterWindowTemplates();
     DailySystemsWindows::RegisterTemplates();
     AccountWindows::RegisterTemplates();
+    RoomWindows::RegisterTemplates();
     CarTemplates::EnsureRegistered();
     LevelTemplates::Register();
 }

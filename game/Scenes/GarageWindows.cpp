@@ -47,7 +47,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -545,10 +544,9 @@ void AddGarage(engine::Scene& scene, GameObject& canvas, const GarageButton& gar
     aligner.spoilerCameraPos = &spoilerPose.transform();
     aligner.wheelCameraPos = &wheelPose.transform();
 
-    // The interface's event system, with the pointers the orbit reads; the sticker flight switches it off.
+    // The interface's event system; the sticker flight switches it off.
     GameObject& events = scene.CreateObject("EventSystem");
     auto& system = events.AddComponent<ui::EventSystem>();
-    events.AddComponent<ui::PointerInput>();
     events.AddComponent<EventSystemSingleton>().eventSystem = &system;
 
     GameObject& fader = canvas.CreateChild("ScreenFader");

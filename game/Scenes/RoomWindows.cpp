@@ -10,6 +10,7 @@
 #include "Utilities/ContentSizeFitterForChild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -55,23 +56,17 @@ GameObject& BuildPlayerRow(engine::Scene& scene) {
     return root;
 }
 
+// The name card stands over the car on a canvas of its own in the world, a centimetre a unit.
 GameObject& BuildIdCard(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("IdCard");
+    root.AddComponent<ui::Canvas>().SetRenderMode(ui::Canvas::RenderMode::WorldSpace);
+    Place(root, {0, 0}, {420, 110});
+    root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
     auto& card = root.AddComponent<IdCardUIForMultiplayer>();
     card.playerNameText = &Label(root, "PlayerNameText", {0, 40}, {400, 50}, 36);
     card.levelText = &Label(root, "LevelText", {-150, -10}, {100, 40}, 28);
     card.rankText = &Label(root, "RankText", {60, -10}, {280, 40}, 28);
     return root;
-}
-
-void RegisterTemplates() {
-    auto once = [](const std::string& path, engine::TemplateFactory factory) {
-        if (!engine::Templates::Has(path)) engine::Templates::Register(path, std::move(factory));
-    };
-    once(RoomWindows::kChatRowTemplate, BuildChatRow);
-    once(RoomWindows::kPlayerRowTemplate, BuildPlayerRow);
-    for (const char* card : PlayerNetwork::KnownIdCardNames)
-        once(std::string(PlayerNetwork::IdCardsFolder) + card, BuildIdCard);
 }
 
 MultiplayerInterface& BuildMultiplayerInterface(GameObject& canvas) {
@@ -129,8 +124,14 @@ MultiplayerInterface& BuildMultiplayerInterface(GameObject& canvas) {
 }
 }  // namespace
 
+void RoomWindows::RegisterTemplates() {
+    engine::Templates::Register(kChatRowTemplate, BuildChatRow);
+    engine::Templates::Register(kPlayerRowTemplate, BuildPlayerRow);
+    for (const char* card : PlayerNetwork::KnownIdCardNames)
+        engine::Templates::Register(std::string(PlayerNetwork::IdCardsFolder) + card, BuildIdCard);
+}
+
 void RoomWindows::AddToMapScene(engine::Scene& scene) {
-    RegisterTemplates();
     for (GameObject* root : scene.GetRootGameObjects())
         if (auto* manager = root->GetComponent<InGameInterfaceManager>()) {
             manager->interfaces.emplace_back(&BuildMultiplayerInterface(*root));

@@ -10,5 +10,7 @@ inline constexpr const char* kChatRowTemplate = "MultiplayerInterface/ChatMessag
 inline constexpr const char* kPlayerRowTemplate = "MultiplayerInterface/PlayerListItem";
 
 void AddToMapScene(engine::Scene& scene);
+// The rows' and the name card's templates (with every other template of the game, at start).
+void RegisterTemplates();
 
 }  // namespace RoomWindows

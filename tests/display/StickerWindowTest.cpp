@@ -19,23 +19,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// The mouse's left button going down or up, or the mouse moving, at an interface point.
-void Mouse(WindowGame& game, Uint32 type, Vector2 ui) {
-    const Vector2 w = game.ToWindow(ui);
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<int>(w.x);
-        e.motion.y = static_cast<int>(w.y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<int>(w.x);
-        e.button.y = static_cast<int>(w.y);
-    }
-    SDL_PushEvent(&e);
-}
-
 Vector2 OnScreen(Vector3 world) {
     const Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};
@@ -80,10 +63,10 @@ TEST(StickerWindow, TheMouseChoosesASticker_PressesItOntoTheCarAndDragsItOverThe
                      ->bodyMaterial.Renderer();
     const auto& mesh = body->GetComponent<engine::MeshFilter>()->sharedMesh();
     const Vector2 press = OnScreen(body->transform().TransformPoint(mesh->bounds().center));
-    Mouse(game, SDL_MOUSEMOTION, press);
-    Mouse(game, SDL_MOUSEBUTTONDOWN, press);
+    game.Mouse(SDL_MOUSEMOTION, press);
+    game.Mouse(SDL_MOUSEBUTTONDOWN, press);
     game.Frames(2);
-    Mouse(game, SDL_MOUSEBUTTONUP, press);
+    game.Mouse(SDL_MOUSEBUTTONUP, press);
     game.Frames(3);
     ASSERT_TRUE(editor->currentEditingPaintDecal);
     const Vector3 placed = editor->currentEditingPaintDecal->transform().position();
@@ -99,14 +82,7 @@ TEST(StickerWindow, TheMouseChoosesASticker_PressesItOntoTheCarAndDragsItOverThe
     // The move handle dragged 120 pixels to the left, frame by frame.
     auto& gizmo = *editor->customTransformGizmo;
     const Vector2 from = OnScreen(gizmo.moveHandleTransform->position());
-    Mouse(game, SDL_MOUSEMOTION, from);
-    Mouse(game, SDL_MOUSEBUTTONDOWN, from);
-    game.Frames(2);
-    for (int i = 1; i <= 6; ++i) {
-        Mouse(game, SDL_MOUSEMOTION, from + Vector2{-20.0f * static_cast<float>(i), 0});
-        game.Frames(1);
-    }
-    Mouse(game, SDL_MOUSEBUTTONUP, from + Vector2{-120, 0});
+    game.Drag(from, {-20, 0}, 6);
     game.Frames(3);
     const Vector3 moved = editor->currentEditingPaintDecal->transform().position();
     EXPECT_GT((moved - placed).magnitude(), 0.1f);

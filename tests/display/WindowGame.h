@@ -76,24 +76,38 @@ struct WindowGame {
         return picture.GetPixel32(static_cast<int>(w.x), display->height() - 1 - static_cast<int>(w.y));
     }
 
-    // A player's mouse: moves to the point, presses and lets go.
-    void Click(engine::Vector2 ui) {
+    // The mouse's left button going down or up, or the mouse moving, at an interface point.
+    void Mouse(Uint32 type, engine::Vector2 ui) {
         const engine::Vector2 w = ToWindow(ui);
         SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<int>(w.x);
-        e.motion.y = static_cast<int>(w.y);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(w.x);
+            e.motion.y = static_cast<int>(w.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(w.x);
+            e.button.y = static_cast<int>(w.y);
+        }
         SDL_PushEvent(&e);
-        e = {};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = static_cast<int>(w.x);
-        e.button.y = static_cast<int>(w.y);
-        SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+    }
+    // The mouse pressed at `from`, moved by `step` in each of `moves` frames, and let go there.
+    void Drag(engine::Vector2 from, engine::Vector2 step, int moves) {
+        Mouse(SDL_MOUSEMOTION, from);
+        Mouse(SDL_MOUSEBUTTONDOWN, from);
+        Frames(2);
+        for (int i = 1; i <= moves; ++i) {
+            Mouse(SDL_MOUSEMOTION, from + step * static_cast<float>(i));
+            Frames(1);
+        }
+        Mouse(SDL_MOUSEBUTTONUP, from + step * static_cast<float>(moves));
+    }
+    // A player's mouse: moves to the point, presses and lets go.
+    void Click(engine::Vector2 ui) {
+        Mouse(SDL_MOUSEMOTION, ui);
+        Mouse(SDL_MOUSEBUTTONDOWN, ui);
+        Mouse(SDL_MOUSEBUTTONUP, ui);
     }
     // A player's key, pressed or let go.
     void Key(SDL_Keycode key, bool down) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "PhysicsTestScene.h"
 #include "engine/core/Jobs.h"
+#include "engine/core/TaskPool.h"
 #include "engine/physics/RaycastCommand.h"
 
 using namespace engine;
@@ -156,4 +159,30 @@ TEST(JobSystem, RunsEveryIndexOnceAndLogsAFailingBatch) {
         EXPECT_TRUE(Jobs::ScheduleParallelFor(0, 1, [](int) {}).IsCompleted() || inlineJobs == false);
     }
     EXPECT_EQ(logs.Count("batch broke"), 2);
+}
+
+TEST(JobSystem, CompletingAJobRunsItsBatchesOnTheCallerWhileEveryWorkerIsBusy) {
+    engine::testing::TestWorld world;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<TaskPtr> busy;
+    for (int i = 0; i < TaskPool::workerCount(); ++i)
+        busy.push_back(TaskPool::Run([released] { released.wait(); }));
+
+    std::vector<int> ranOn(40, 0);
+    const auto caller = std::this_thread::get_id();
+    JobHandle first = Jobs::ScheduleParallelFor(20, 3, [&](int i) { ranOn[static_cast<size_t>(i)] = 1; });
+    JobHandle second = Jobs::ScheduleParallelFor(
+        20, 3,
+        [&](int i) {
+            // The first job is done before any batch of the second runs.
+            ranOn[static_cast<size_t>(20 + i)] =
+                ranOn[static_cast<size_t>(i)] + (std::this_thread::get_id() == caller);
+        },
+        first);
+    second.Complete();
+    EXPECT_TRUE(first.IsCompleted());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ranOn[static_cast<size_t>(20 + i)], 2) << i;
+    release.set_value();
+    for (auto& task : busy) task->Wait();
 }

@@ -90,7 +90,7 @@ TEST(Resources, DataAssetsTextAndMarkersComeFromTheResourceFolder) {
         };
         auto json = Resources::LoadJson("Levels/Level_1");
         ASSERT_TRUE(json);
-        EXPECT_EQ((*json)["n"], 4);
+        EXPECT_EQ(json->at("n"), 4);
         EXPECT_EQ(Resources::LoadText("Table").value(), "hello");
         EXPECT_TRUE(Resources::Exists("Marker"));
         EXPECT_FALSE(Resources::Exists("Nothing"));

@@ -9,6 +9,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -345,4 +346,21 @@ TEST(Widgets, ValueWidgetsNotifyOnlyRealChangesAndIgnorePlayersWhenNotInteractab
     scroll.SetHorizontal(false);
     EXPECT_TRUE(scroll.ScrollTo({0.5f, -1}));
     EXPECT_EQ(scroll.normalizedPosition(), (Vector2{0, 0}));
+}
+
+TEST(Canvas, ACanvasInTheWorldLaysOutInItsOwnRectangleAndTakesNoTouchOfTheScreen) {
+    engine::testing::TestWorld world;
+    GameObject& card = world.scene().CreateObject("Card");
+    card.AddComponent<Canvas>().SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(card).SetSizeDelta({400, 100});
+    GameObject& name = card.CreateChild("Name");
+    auto& image = name.AddComponent<Image>();
+    image.rectTransform().StretchToParent();
+    EXPECT_EQ(image.rectTransform().rect().x, -200);
+    EXPECT_EQ(image.rectTransform().rect().height, 100);
+    EXPECT_TRUE(image.IsDrawn());
+    // The screen's origin lies inside its rectangle's numbers, yet no touch reaches it.
+    EXPECT_TRUE(GraphicRaycaster::RaycastAll({0, 0}).empty());
+    card.GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
+    EXPECT_FALSE(GraphicRaycaster::RaycastAll({10, 10}).empty()) << "on the screen it is touched";
 }

@@ -5,8 +5,10 @@
 #include "MainMenu/GarageOrbitCamera.h"
 #include "MainMenu/MainMenuCameraAligner.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Pointer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "game/UI/Windows/GarageWorld.h"
 
 namespace {
@@ -25,14 +27,18 @@ struct Cameras : GarageWorld {
         ready = booted && OpenGarage();
         if (ready) camera = &GarageOrbitCamera::Instance()->transform();
     }
-    static engine::ui::PointerInput& Pointers() { return *engine::ui::PointerInput::current(); }
-    // One finger drags by `delta` pixels in each of the frames.
-    void Drag(engine::Vector2 delta, int frames) {
+    // One finger goes down at `from` and drags by `delta` pixels in each of the frames.
+    void Drag(engine::Vector2 delta, int frames, engine::Vector2 from = {960, 540}) {
+        using engine::input::Pointer;
+        Pointer::Press(from);
+        world.Step();
         for (int i = 0; i < frames; ++i) {
-            Pointers().touches = {{0, {960, 540}, delta, 1.0f / 60}};
+            from = from + delta;
+            Pointer::MoveTo(from);
             world.Step();
         }
-        Pointers().touches.clear();
+        Pointer::Release();
+        world.Step();
     }
 };
 }  // namespace
@@ -68,6 +74,12 @@ TEST(MenuCameras, NoDragMovesTheCameraWhileAnElementIsSelectedOrTheGarageIsClose
     game.Drag({300, 0}, 20);
     EXPECT_LT(Apart(game.camera->position(), start), 1e-4f);
     events->SetSelectedGameObject(nullptr);
+    // A drag that starts on a button belongs to the interface.
+    const engine::ui::Rect back =
+        engine::ui::RectTransform::Of(game.world.Find<engine::ui::Button>("Canvas/BackButton").gameObject())
+            .rect();
+    game.Drag({300, 0}, 20, {back.x + back.width / 2, back.y + back.height / 2});
+    EXPECT_LT(Apart(game.camera->position(), start), 1e-4f);
 
     ASSERT_TRUE(game.ClickAndWait("Canvas/BackButton", 1));
     ASSERT_FALSE(GarageWorld::Screen().isOpen);
