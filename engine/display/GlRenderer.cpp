@@ -454,9 +454,7 @@ void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
         v0 = v0 + (cy0 - y0) * dv;
         x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
     }
-    const UiVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a},
-        d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
-    quads_.insert(quads_.end(), {a, b, d, a, d, e});
+    QuadCorners({x0, x1, x1, x0}, {y0, y0, y1, y1}, {0, 0, 0, 0}, u0, v0, u1, v1, c);
 }
 
 void GlRenderer::DrawInterface(int width, int height) {

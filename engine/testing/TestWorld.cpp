@@ -19,9 +19,6 @@ std::filesystem::path MakeTempFolder() {
     }
 }
 
-}  // namespace
-
-namespace {
 // The one thing a test program's worlds share: parsed content files, which nobody changes.
 const std::shared_ptr<ParsedContent> gParsedContent = std::make_shared<ParsedContent>();
 }  // namespace

@@ -20,10 +20,19 @@ bool Canvas::isRootCanvas() const {
     return ParentCanvas(*this) == nullptr;
 }
 
-const Canvas* Canvas::WorldCanvasOf(const GameObject& object) {
-    const Canvas* root = nullptr;
+Canvas::Chain Canvas::Above(const GameObject& object) {
+    Chain out;
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (const auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        for (const auto& component : t->gameObject().components())
+            if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+                out.enabled = out.enabled && canvas->enabled();
+                out.root = canvas;
+            }
+    return out;
+}
+
+const Canvas* Canvas::WorldCanvasOf(const GameObject& object) {
+    const Canvas* root = Above(object).root;
     return root && root->renderMode_ == RenderMode::WorldSpace ? root : nullptr;
 }
 

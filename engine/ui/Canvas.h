@@ -12,6 +12,13 @@ public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    // The canvases at and above an object, found in one walk without lists (asked for every graphic
+    // each frame): whether every one is enabled, and the root one.
+    struct Chain {
+        bool enabled = true;
+        const Canvas* root = nullptr;
+    };
+    static Chain Above(const GameObject& object);
     // The root canvas above or at the object when that one stands in the world; none otherwise.
     static const Canvas* WorldCanvasOf(const GameObject& object);
 

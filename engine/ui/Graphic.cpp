@@ -20,16 +20,15 @@ Canvas* Graphic::canvas() const {
 }
 
 bool Graphic::IsDrawn() const {
-    if (!enabled() || !gameObject().activeInHierarchy()) return false;
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* c : t->gameObject().GetComponents<Canvas>())
-            if (!c->enabled()) return false;
-    return true;
+    return enabled() && gameObject().activeInHierarchy() && Canvas::Above(gameObject()).enabled;
 }
 
 bool Graphic::IsRaycastable() const {
-    return raycastTarget_ && IsDrawn() && CanvasGroup::BlocksRaycasts(gameObject()) &&
-           !Canvas::WorldCanvasOf(gameObject());
+    if (!raycastTarget_ || !enabled() || !gameObject().activeInHierarchy()) return false;
+    const Canvas::Chain canvases = Canvas::Above(gameObject());
+    const bool onScreen =
+        !canvases.root || canvases.root->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
+    return canvases.enabled && onScreen && CanvasGroup::BlocksRaycasts(gameObject());
 }
 
 float Graphic::effectiveAlpha() const {
