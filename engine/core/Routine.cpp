@@ -37,8 +37,8 @@ Routine::Handle HandleOf(const detail::RoutineState& state) {
     return Routine::Handle::from_address(state.frame);
 }
 
-void Finish(const Entry& e) {
-    detail::RoutineState& state = *e.state;
+// Ends a routine; `e`, when given, names its owner for the log of an exception it ended with.
+void Finish(detail::RoutineState& state, const Entry* e) {
     if (state.frame) {
         Routine::Handle handle = HandleOf(state);
         if (handle.done() && handle.promise().exception) {
@@ -46,8 +46,8 @@ void Finish(const Entry& e) {
                 std::rethrow_exception(handle.promise().exception);
             } catch (const std::exception& ex) {
                 Log::Exception(std::string("Routine on ") +
-                               (e.ownerAlive && *e.ownerAlive ? TypeNameOf(typeid(*e.owner)) : "?") + ": " +
-                               ex.what());
+                               (e && e->ownerAlive && *e->ownerAlive ? TypeNameOf(typeid(*e->owner)) : "?") +
+                               ": " + ex.what());
             } catch (...) {
                 Log::Exception("Routine: unknown exception");
             }
@@ -67,7 +67,7 @@ bool Resume(const Entry& e) {
     handle.resume();
     e.state->running = false;
     if (handle.done() || e.state->stopRequested) {
-        Finish(e);
+        Finish(*e.state, &e);
         return false;
     }
     return true;
@@ -180,7 +180,7 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
         state->stopRequested = true;
         return;
     }
-    Finish(Entry{nullptr, nullptr, state});
+    Finish(*state, nullptr);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
@@ -194,8 +194,13 @@ void RoutineScheduler::StopAll(Component* owner) {
             // Still the owner's until its step returns.
             KeepOnOwner(owner->routines_, state);
         } else {
-            Finish(Entry{nullptr, nullptr, state});
+            Finish(*state, nullptr);
         }
+    }
+    // The owner keeps its list's storage for the routines it starts next.
+    if (owner->routines_.empty()) {
+        states.clear();
+        owner->routines_.swap(states);
     }
 }
 
@@ -206,7 +211,7 @@ void RoutineScheduler::Tick(detail::WaitPhase phase) {
     for (size_t i = 0; i < n; ++i) {
         if (all[i].state->done) continue;
         if (!OwnerUsable(all[i])) {
-            Finish(all[i]);
+            Finish(*all[i].state, &all[i]);
             continue;
         }
         auto& promise = HandleOf(*all[i].state).promise();

@@ -37,9 +37,13 @@ WorldState& S() {
     return Runtime::Current().Get<WorldState>();
 }
 
-void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+// The object and its descendants, parents before children; with `refs`, a reference to each too,
+// taken while the walk is at the object.
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out,
+                    std::vector<Ref<GameObject>>* refs = nullptr) {
     out.push_back(&go);
-    for (Transform* child : go.transform().children()) CollectSubtree(child->gameObject(), out);
+    if (refs) refs->emplace_back(&go);
+    for (Transform* child : go.transform().children()) CollectSubtree(child->gameObject(), out, refs);
 }
 
 constexpr unsigned kCallbackBits[3] = {kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback};
@@ -200,10 +204,21 @@ void World::OnBecameActive(GameObject& go) {
 void World::OnBecameInactive(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
+    DeactivateObjects(subtree);
+}
+
+void World::DeactivateObjects(const std::vector<GameObject*>& objects) {
     std::vector<Ref<Component>> comps;
-    for (GameObject* o : subtree) {
+    for (GameObject* o : objects) {
+        auto& own = o->components_;
+        // An object's only component needs no guard: nothing of the object is read after its call.
+        if (own.size() == 1) {
+            Deactivate(*own.front());
+            continue;
+        }
+        // Copy: callbacks may add or destroy components.
         comps.clear();
-        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& c : own) comps.emplace_back(c.get());
         for (auto& r : comps)
             if (Component* c = r.get()) Deactivate(*c);
     }
@@ -281,9 +296,9 @@ std::vector<std::unique_ptr<GameObject>> World::TakeOut(const std::vector<GameOb
 
 void World::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-    if (go.activeInHierarchy()) OnBecameInactive(go);
+    std::vector<Ref<GameObject>> refs;
+    CollectSubtree(go, subtree, &refs);
+    if (go.activeInHierarchy()) DeactivateObjects(subtree);
     for (auto& r : refs)
         if (GameObject* o = r.get()) MarkDestroyedAndNotify(*o);
     // Detach from the parent, then free the whole subtree from its scene.
@@ -297,15 +312,19 @@ void World::DestroyObjectNow(GameObject& go) {
             root->transform().parent_ = nullptr;
         }
     }
-    std::vector<GameObject*> live;
-    live.reserve(refs.size());
-    for (auto& r : refs)
-        if (GameObject* o = r.get()) live.push_back(o);
-    auto owned = TakeOut(live);
-    for (auto& o : owned) {
-        o->transform_->children_.clear();
-        o->transform_->parent_ = nullptr;
+    // No callback runs from here on. The references go now, so that each object's life token is
+    // freed with the object rather than in a walk of its own afterwards.
+    std::vector<GameObject*>& live = subtree;
+    live.clear();
+    for (auto& r : refs) {
+        if (GameObject* o = r.get()) {
+            live.push_back(o);
+            o->transform_->children_.clear();
+            o->transform_->parent_ = nullptr;
+        }
+        r.reset();
     }
+    auto owned = TakeOut(live);
     for (auto& o : owned) o.reset();
 }
 

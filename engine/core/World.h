@@ -66,6 +66,8 @@ public:
     static void Unregister(Component* c);
     static void OnBecameActive(GameObject& go);
     static void OnBecameInactive(GameObject& go);
+    // Deactivates the components of the objects, in order (a subtree that went inactive).
+    static void DeactivateObjects(const std::vector<GameObject*>& objects);
     static void Activate(Component& c);
     static void Deactivate(Component& c);
     static void DestroyObjectNow(GameObject& go);
