@@ -6,6 +6,8 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -19,7 +21,9 @@
 #include "SystemsAndManagers/SaveSystem/JsonValueConverterForSaveValues.h"
 #include "Utilities/EnumTraits.h"
 #include "Utilities/NumberFormat.h"
+#include "engine/core/Jobs.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
 
 namespace save_record_json_detail {
@@ -117,15 +121,17 @@ public:
             Tape tape = std::move(reuse);
             tape.count_ = 0;
             tape.text_.clear();
-            tape.floats_.clear();
             tape.others_.clear();
-            tape.key_ = nullptr;
-            tape.TakeRecord(record);
+            tape.names_.clear();
+            tape.partsUsed_ = 0;
+            tape.split_ = engine::Runtime::Exists() && engine::Runtime::Current().IsMainThread();
+            const Names* names = nullptr;
+            tape.TakeRecord(record, names);
             return tape;
         }
-        // Makes room for a record of about this many values and bytes of text.
-        void Reserve(size_t values, size_t textBytes) {
-            if (values > capacity_) Grow(values);
+        // Makes room for a record of about this many tokens and bytes of text.
+        void Reserve(size_t tokens, size_t textBytes) {
+            if (tokens > capacity_) Grow(tokens);
             text_.reserve(textBytes);
         }
         Tape() = default;
@@ -135,14 +141,26 @@ public:
             count_ = std::exchange(other.count_, 0);
             capacity_ = std::exchange(other.capacity_, 0);
             text_ = std::move(other.text_);
-            floats_ = std::move(other.floats_);
             others_ = std::move(other.others_);
-            key_ = std::exchange(other.key_, nullptr);
+            names_ = std::move(other.names_);
+            parts_ = std::move(other.parts_);
+            partsUsed_ = std::exchange(other.partsUsed_, 0);
+            items_ = std::exchange(other.items_, 0);
+            split_ = std::exchange(other.split_, false);
             return *this;
         }
-        // The tokens taken: one a value, object or list, two a record of float channels.
-        size_t tokens() const { return count_; }
-        size_t textBytes() const { return text_.size(); }
+        // The tokens taken (eight bytes each): one a value or list, two an object, two and one for
+        // each two channels a record of float channels.
+        size_t tokens() const {
+            size_t tokens = count_;
+            for (size_t p = 0; p < partsUsed_; ++p) tokens += parts_[p]->count_;
+            return tokens;
+        }
+        size_t textBytes() const {
+            size_t bytes = text_.size();
+            for (size_t p = 0; p < partsUsed_; ++p) bytes += parts_[p]->text_.size();
+            return bytes;
+        }
         // The JSON that WriteRecord gave when the tape was taken.
         engine::Json ToJson(const Converter& converter) const {
             Cursor at;
@@ -151,34 +169,69 @@ public:
         // The compact text Converter::ToText gives of that JSON, written without building it.
         std::string ToText(const Converter& converter) const {
             std::string out;
-            out.reserve(text_.size() + count_ * 16);
+            out.reserve(textBytes() + tokens() * 12);
             Cursor at;
             Write(at, converter, out);
             return out;
         }
 
     private:
-        enum class Kind : std::uint32_t { Object, Array, Null, Int, Int64, Bool, Float, Text, Other, Floats };
-        // Texts and other values follow one another in their own lists, in the order of the tokens.
-        // A record of float channels is two tokens: {key, Floats, channel count}, then {the channels'
-        // names (a static list), Floats, 0}; its values follow one another in their own list.
-        struct Token {
-            const char* key;  // the member's name inside an object, else null
-            Kind kind;
-            std::uint32_t a;  // count (object, array), value (ints, bool), bits (float), length (text)
+        enum class Kind : std::uint32_t {
+            Object,
+            Array,
+            Null,
+            Int,
+            Int64,
+            Bool,
+            Float,
+            Text,
+            Other,
+            Floats,
+            Part
         };
+        // A value, or the head of an object or list, in eight bytes:
+        // - an object of n members: {Object, n}, a token holding the list of its members' names,
+        //   then the members;
+        // - a list of n items: {Array, n}, then the items;
+        // - a record of n float channels: {Floats, n}, a token holding the channels' names (a static
+        //   list), then the channels, two to a token;
+        // - a text: {Text, its length}, its bytes next in the tape's text; a value of another kind:
+        //   {Other, 0}, the value next in the tape's other values;
+        // - ints, bools and floats: {kind, the value's bits};
+        // - among a list's items, {Part, p}: the items taken into part p of the tape (see TakeInParts).
+        struct Token {
+            Kind kind;
+            std::uint32_t a;
+        };
+        static_assert(sizeof(Token) == sizeof(const void*), "a token holds a pointer");
+        // The members' names of records of one type, in the order they list them. The records of a
+        // type share one list; a record that lists other names is given a list of its own.
+        struct Names {
+            const void* type;
+            std::vector<const char*> keys;
+        };
+        template <typename R>
+        static constexpr char kTypeTag = 0;
         struct Cursor {
             size_t token = 0;
             size_t text = 0;
             size_t other = 0;
-            size_t floats = 0;
         };
 
         // Appends a token. The storage grows by hand so that this stays a few inlined stores.
-        void Push(const char* key, Kind kind, std::uint32_t a) {
+        void Push(Kind kind, std::uint32_t a) {
             if (count_ == capacity_) [[unlikely]]
                 Grow(capacity_ * 2 + 64);
-            tokens_[count_++] = Token{key, kind, a};
+            tokens_[count_++] = Token{kind, a};
+        }
+        void PushPointer(const void* pointer) {
+            if (count_ == capacity_) [[unlikely]]
+                Grow(capacity_ * 2 + 64);
+            tokens_[count_++] = std::bit_cast<Token>(pointer);
+        }
+        template <typename P>
+        P PointerAt(size_t token) const {
+            return static_cast<P>(std::bit_cast<const void*>(tokens_[token]));
         }
         void Grow(size_t capacity) {
             auto grown = std::make_unique_for_overwrite<Token[]>(capacity);
@@ -187,128 +240,264 @@ public:
             capacity_ = capacity;
         }
 
+        // The newest list of names taken for records of this type, if any.
+        const Names* NamesOf(const void* type) const {
+            for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+                if ((*it)->type == type) return it->get();
+            return nullptr;
+        }
+        // A new list for a record of this type whose first `same` names are those of `like`.
+        Names* NewNames(const void* type, const Names* like, size_t same) {
+            auto names = std::make_unique<Names>();
+            names->type = type;
+            if (like)
+                names->keys.assign(like->keys.begin(),
+                                   like->keys.begin() + static_cast<std::ptrdiff_t>(same));
+            names_.push_back(std::move(names));
+            return names_.back().get();
+        }
+
+        // Takes a record; `names` is the list its type's records had so far (null: look it up), and
+        // becomes the list this record's names are in.
         template <SaveRecord R>
-        void TakeRecord(R& record) {
+        void TakeRecord(R& record, const Names*& names) {
+            const void* type = &kTypeTag<R>;
+            if (!names) names = NamesOf(type);
             const size_t at = count_;
-            Push(std::exchange(key_, nullptr), Kind::Object, 0);
-            TapeWriter writer{*this};
+            Push(Kind::Object, 0);
+            PushPointer(nullptr);
+            TapeWriter writer{*this, names};
             record.VisitMembers(writer);
+            if (!writer.own && writer.count != (names ? names->keys.size() : 0))
+                writer.own = NewNames(type, names, writer.count);
+            if (writer.own) {
+                writer.own->type = type;
+                names = writer.own;
+            }
             tokens_[at].a = writer.count;
+            tokens_[at + 1] = std::bit_cast<Token>(static_cast<const void*>(names));
         }
         struct TapeWriter {
             Tape& tape;
+            const Names* names;
+            Names* own = nullptr;  // this record's own list, once a name differs from `names`
             std::uint32_t count = 0;
             template <typename G, typename S>
             void Member(const char* key, G&& get, S&&) {
+                if (!own) [[likely]] {
+                    if (!names || count >= names->keys.size() || !SameKey(names->keys[count], key))
+                        own = tape.NewNames(nullptr, names, count);
+                }
+                if (own) own->keys.push_back(key);
                 ++count;
-                tape.key_ = key;
                 tape.Take(get());
+            }
+            static bool SameKey(const char* a, const char* b) {
+                return a == b || std::string_view(a) == std::string_view(b);
             }
         };
 
         template <typename T>
         void Take(const T& value) {
             using namespace save_record_json_detail;
-            const char* key = std::exchange(key_, nullptr);
             if constexpr (std::is_same_v<T, int>) {
-                Push(key, Kind::Int, static_cast<std::uint32_t>(value));
+                Push(Kind::Int, static_cast<std::uint32_t>(value));
             } else if constexpr (std::is_same_v<T, bool>) {
-                Push(key, Kind::Bool, value ? 1u : 0u);
+                Push(Kind::Bool, value ? 1u : 0u);
             } else if constexpr (std::is_same_v<T, float>) {
-                Push(key, Kind::Float, std::bit_cast<std::uint32_t>(value));
+                Push(Kind::Float, std::bit_cast<std::uint32_t>(value));
             } else if constexpr (std::is_same_v<T, std::string>) {
-                PushText(key, value);
+                PushText(value);
             } else if constexpr (std::is_same_v<T, std::optional<int>> ||
                                  std::is_same_v<T, std::optional<float>> ||
                                  std::is_same_v<T, std::optional<std::string>>) {
-                if (!value) {
-                    Push(key, Kind::Null, 0);
-                } else {
-                    key_ = key;
+                if (!value)
+                    Push(Kind::Null, 0);
+                else
                     Take(*value);
-                }
             } else if constexpr (Converter::CanConvert<T>()) {
-                PushOther(key, Converter().WriteJson(value));
+                PushOther(Converter().WriteJson(value));
             } else if constexpr (std::is_enum_v<T>) {
                 if constexpr (EnumGoesByName<T>()) {
                     if (auto name = EnumName(value)) {
-                        PushText(key, *name);
+                        PushText(*name);
                         return;
                     }
                 }
                 const auto number = static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
                 if (number >= INT32_MIN && number <= INT32_MAX)
-                    Push(key, Kind::Int64, static_cast<std::uint32_t>(static_cast<std::int32_t>(number)));
+                    Push(Kind::Int64, static_cast<std::uint32_t>(static_cast<std::int32_t>(number)));
                 else
-                    PushOther(key, engine::Json(number));
+                    PushOther(engine::Json(number));
             } else if constexpr (SharedPtr<T>::value) {
                 using E = typename SharedPtr<T>::element;
                 if (!value) {
-                    Push(key, Kind::Null, 0);
+                    Push(Kind::Null, 0);
                 } else if constexpr (FloatChannels<E>) {
-                    const auto values = value->ChannelValues();
-                    Push(key, Kind::Floats, static_cast<std::uint32_t>(values.size()));
-                    Push(reinterpret_cast<const char*>(kChannelNames<E>.data()), Kind::Floats, 0);
-                    floats_.insert(floats_.end(), values.begin(), values.end());
+                    PushFloats(kChannelNames<E>.data(), value->ChannelValues());
                 } else if constexpr (SaveRecord<E>) {
-                    key_ = key;
-                    TakeRecord(*value);
+                    const Names* names = nullptr;
+                    TakeRecord(*value, names);
                 } else {
-                    key_ = key;
                     Take(*value);
                 }
             } else if constexpr (Vector<T>::value) {
                 const size_t n = value.size();
-                Push(key, Kind::Array, static_cast<std::uint32_t>(n));
-                for (size_t i = 0; i < n; ++i) {
-                    // A list's records lie all over memory: the ones a few places ahead are fetched
-                    // while this one is taken.
-                    if constexpr (SharedPtr<typename Vector<T>::element>::value) {
-                        using E = typename SharedPtr<typename Vector<T>::element>::element;
-                        constexpr size_t kAhead = 4;
-                        if (i + kAhead < n)
-                            if (const E* ahead = value[i + kAhead].get())
-                                for (size_t at = 0; at < sizeof(E); at += 64)
-                                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+                Push(Kind::Array, static_cast<std::uint32_t>(n));
+                if constexpr (SharedPtr<typename Vector<T>::element>::value) {
+                    using E = typename SharedPtr<typename Vector<T>::element>::element;
+                    if constexpr (SaveRecord<E>) {
+                        // The items of a list of records share their names' list.
+                        const Names* names = nullptr;
+                        const size_t start = count_;
+                        for (size_t i = 0; i < n; ++i) {
+                            if (i == 1 && split_ && SplitsAfter(count_ - start, n - 1)) {
+                                TakeInParts(value, 1, names);
+                                return;
+                            }
+                            FetchAhead(value, i);
+                            if (E* item = value[i].get())
+                                TakeRecord(*item, names);
+                            else
+                                Push(Kind::Null, 0);
+                        }
+                        return;
                     }
-                    Take(value[i]);
                 }
+                for (size_t i = 0; i < n; ++i) Take(value[i]);
             } else {
                 static_assert(!SaveRecord<T>,
                               "write a record through WriteRecord, which may create its members");
-                PushOther(key, engine::Json(value));
+                PushOther(engine::Json(value));
             }
         }
-        void PushText(const char* key, std::string_view text) {
+        // A long list of large records (its first item made this many tokens) is taken by the job
+        // system's workers, its items after the first split between a few parts of the tape, while
+        // this thread waits for them (and takes parts itself): the record is only read meanwhile.
+        static constexpr size_t kMaxParts = 8, kItemsAPart = 4, kTokensToSplit = 16384;
+        static bool SplitsAfter(size_t firstItemTokens, size_t rest) {
+            return rest >= 2 * kItemsAPart && firstItemTokens * rest >= kTokensToSplit;
+        }
+        template <typename L>
+        void TakeInParts(const L& list, size_t from, const Names* names) {
+            const size_t rest = list.size() - from;
+            const size_t count = std::min(kMaxParts, rest / kItemsAPart);
+            const size_t first = partsUsed_;
+            partsUsed_ += count;
+            while (parts_.size() < partsUsed_) parts_.push_back(std::make_unique<Tape>());
+            for (size_t p = 0; p < count; ++p) Push(Kind::Part, static_cast<std::uint32_t>(first + p));
+            std::vector<std::exception_ptr> errors(count);
+            auto takePart = [&](int p) {
+                Tape& part = *parts_[first + static_cast<size_t>(p)];
+                try {
+                    part.count_ = 0;
+                    part.text_.clear();
+                    part.others_.clear();
+                    part.names_.clear();
+                    const size_t begin = from + rest * static_cast<size_t>(p) / count;
+                    const size_t end = from + rest * static_cast<size_t>(p + 1) / count;
+                    const Names* partNames = names;
+                    for (size_t i = begin; i < end; ++i) {
+                        FetchAhead(list, i);
+                        if (auto* item = list[i].get())
+                            part.TakeRecord(*item, partNames);
+                        else
+                            part.Push(Kind::Null, 0);
+                    }
+                    part.items_ = static_cast<std::uint32_t>(end - begin);
+                } catch (...) {
+                    errors[static_cast<size_t>(p)] = std::current_exception();
+                }
+            };
+            engine::Jobs::ScheduleParallelFor(static_cast<int>(count), 1, takePart).Complete();
+            for (const auto& error : errors)
+                if (error) std::rethrow_exception(error);
+        }
+
+        // A list's records lie all over memory: the record a few places ahead is fetched, and what
+        // the one two places ahead points to, while this one is taken.
+        template <typename L>
+        static void FetchAhead(const L& list, size_t i) {
+            using E = typename L::value_type::element_type;
+            constexpr size_t kAhead = 4, kNear = 2;
+            if (i + kAhead < list.size())
+                if (const E* ahead = list[i + kAhead].get())
+                    for (size_t at = 0; at < sizeof(E); at += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+            if (i + kNear < list.size())
+                if (E* near = list[i + kNear].get()) {
+                    Prefetcher prefetcher;
+                    near->VisitMembers(prefetcher);
+                }
+        }
+        // Fetches what a record's members point to (records, lists, long texts).
+        struct Prefetcher {
+            template <typename G, typename S>
+            void Member(const char*, G&& get, S&&) {
+                Touch(get());
+            }
+            template <typename T>
+            static void Touch(const T& value) {
+                using namespace save_record_json_detail;
+                if constexpr (SharedPtr<T>::value) {
+                    if (value) __builtin_prefetch(value.get());
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    __builtin_prefetch(value.data());
+                } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+                    if (value) __builtin_prefetch(value->data());
+                }
+            }
+        };
+        void PushText(std::string_view text) {
             if (text.size() > UINT32_MAX) {
-                PushOther(key, engine::Json(std::string(text)));
+                PushOther(engine::Json(std::string(text)));
                 return;
             }
-            Push(key, Kind::Text, static_cast<std::uint32_t>(text.size()));
+            Push(Kind::Text, static_cast<std::uint32_t>(text.size()));
             text_.append(text);
         }
-        void PushOther(const char* key, engine::Json json) {
-            Push(key, Kind::Other, 0);
+        void PushOther(engine::Json json) {
+            Push(Kind::Other, 0);
             others_.push_back(std::move(json));
+        }
+        template <size_t N>
+        void PushFloats(const char* const* names, const std::array<float, N>& values) {
+            constexpr size_t kTokens = 2 + (N + 1) / 2;
+            if (count_ + kTokens > capacity_) [[unlikely]]
+                Grow(std::max(capacity_ * 2 + 64, count_ + kTokens));
+            Token* at = tokens_.get() + count_;
+            at[0] = Token{Kind::Floats, static_cast<std::uint32_t>(N)};
+            at[1] = std::bit_cast<Token>(static_cast<const void*>(names));
+            at[kTokens - 1] = Token{};
+            std::memcpy(at + 2, values.data(), N * sizeof(float));
+            count_ += kTokens;
+        }
+        // Channel `channel` of the float record whose channels start at token `firstToken`.
+        float ChannelAt(size_t firstToken, std::uint32_t channel) const {
+            float value;
+            std::memcpy(&value,
+                        reinterpret_cast<const char*>(tokens_.get() + firstToken) + channel * sizeof(float),
+                        sizeof(float));
+            return value;
         }
 
         engine::Json Build(Cursor& at, const Converter& converter) const {
             const Token& t = tokens_[at.token++];
             switch (t.kind) {
                 case Kind::Object: {
+                    const Names* names = PointerAt<const Names*>(at.token++);
                     engine::Json out = engine::Json::object();
                     out.get_ref<engine::Json::object_t&>().reserve(t.a);
-                    for (std::uint32_t i = 0; i < t.a; ++i) {
-                        const char* key = tokens_[at.token].key;
-                        out[key] = Build(at, converter);
-                    }
+                    for (std::uint32_t i = 0; i < t.a; ++i) out[names->keys[i]] = Build(at, converter);
                     return out;
                 }
                 case Kind::Array: {
                     engine::Json out = engine::Json::array();
                     auto& items = out.get_ref<engine::Json::array_t&>();
                     items.reserve(t.a);
-                    for (std::uint32_t i = 0; i < t.a; ++i) items.push_back(Build(at, converter));
+                    ForEachItem(at, t.a, [&](const Tape& tape, Cursor& item) {
+                        items.push_back(tape.Build(item, converter));
+                    });
                     return out;
                 }
                 case Kind::Null:
@@ -329,11 +518,13 @@ public:
                 case Kind::Other:
                     return others_[at.other++];
                 case Kind::Floats: {
-                    const char* const* names = ChannelNamesAt(at.token++);
+                    const char* const* names = PointerAt<const char* const*>(at.token++);
+                    const size_t first = at.token;
+                    at.token += (t.a + 1) / 2;
                     engine::Json out = engine::Json::object();
                     out.get_ref<engine::Json::object_t&>().reserve(t.a);
                     for (std::uint32_t i = 0; i < t.a; ++i)
-                        out[names[i]] = converter.WriteJson(floats_[at.floats++]);
+                        out[names[i]] = converter.WriteJson(ChannelAt(first, i));
                     return out;
                 }
             }
@@ -343,23 +534,35 @@ public:
         void Write(Cursor& at, const Converter& converter, std::string& out) const {
             const Token& t = tokens_[at.token++];
             switch (t.kind) {
-                case Kind::Object:
-                case Kind::Array: {
-                    const bool object = t.kind == Kind::Object;
+                case Kind::Object: {
+                    const Names* names = PointerAt<const Names*>(at.token++);
                     if (t.a == 0) {
-                        out += object ? "{}" : "[]";
+                        out += "{}";
                         return;
                     }
-                    out += object ? '{' : '[';
+                    out += '{';
                     for (std::uint32_t i = 0; i < t.a; ++i) {
                         if (i > 0) out += ',';
-                        if (object) {
-                            Converter::AppendQuoted(tokens_[at.token].key, out);
-                            out += ':';
-                        }
+                        Converter::AppendQuoted(names->keys[i], out);
+                        out += ':';
                         Write(at, converter, out);
                     }
-                    out += object ? '}' : ']';
+                    out += '}';
+                    return;
+                }
+                case Kind::Array: {
+                    if (t.a == 0) {
+                        out += "[]";
+                        return;
+                    }
+                    out += '[';
+                    bool first = true;
+                    ForEachItem(at, t.a, [&](const Tape& tape, Cursor& item) {
+                        if (!first) out += ',';
+                        first = false;
+                        tape.Write(item, converter, out);
+                    });
+                    out += ']';
                     return;
                 }
                 case Kind::Text: {
@@ -372,13 +575,15 @@ public:
                     converter.AppendText(others_[at.other++], out);
                     return;
                 case Kind::Floats: {
-                    const char* const* names = ChannelNamesAt(at.token++);
+                    const char* const* names = PointerAt<const char* const*>(at.token++);
+                    const size_t first = at.token;
+                    at.token += (t.a + 1) / 2;
                     out += '{';
                     for (std::uint32_t i = 0; i < t.a; ++i) {
                         if (i > 0) out += ',';
                         Converter::AppendQuoted(names[i], out);
                         out += ':';
-                        converter.AppendText(converter.WriteJson(floats_[at.floats++]), out);
+                        converter.AppendText(converter.WriteJson(ChannelAt(first, i)), out);
                     }
                     out += '}';
                     return;
@@ -392,17 +597,34 @@ public:
             }
         }
 
-        const char* const* ChannelNamesAt(size_t token) const {
-            return reinterpret_cast<const char* const*>(tokens_[token].key);
+        // Calls each(tape, cursor) for the n items of a list whose first item is at `at`: with this
+        // tape for an item of its own, with a part for each item taken into it.
+        template <typename Each>
+        void ForEachItem(Cursor& at, std::uint32_t n, Each&& each) const {
+            for (std::uint32_t i = 0; i < n;) {
+                if (tokens_[at.token].kind == Kind::Part) {
+                    const Tape& part = *parts_[tokens_[at.token++].a];
+                    Cursor inPart;
+                    for (std::uint32_t k = 0; k < part.items_; ++k) each(part, inPart);
+                    i += part.items_;
+                } else {
+                    each(*this, at);
+                    ++i;
+                }
+            }
         }
 
         std::unique_ptr<Token[]> tokens_;
         size_t count_ = 0;
         size_t capacity_ = 0;
         std::string text_;
-        std::vector<float> floats_;
         std::vector<engine::Json> others_;
-        const char* key_ = nullptr;
+        std::vector<std::unique_ptr<Names>> names_;
+        // The parts of long lists (in use: the first partsUsed_), and in a part, its items.
+        std::vector<std::unique_ptr<Tape>> parts_;
+        size_t partsUsed_ = 0;
+        std::uint32_t items_ = 0;
+        bool split_ = false;
     };
 
     template <typename T>

@@ -97,10 +97,17 @@ void FillAwkward(Records::PlayerData& record) {
     record.NetworkData()->SetServerRegion(ServerRegion::Region::Japan);
 }
 
+// The largest record with absent cars among the others, some in the first places of the list.
+void FillMaximalWithGaps(Records::PlayerData& record) {
+    FillMaximal(record);
+    auto& cars = *record.Cars();
+    for (size_t at : {size_t{1}, size_t{2}, size_t{17}, cars.size()}) cars.insert(cars.begin() + at, nullptr);
+}
+
 }  // namespace
 
 TEST(SaveFileText, TheRecordFileHoldsTheTextTheWriterAlwaysWrote) {
-    for (auto fill : {&FillAwkward, &FillMaximal}) {
+    for (auto fill : {&FillAwkward, &FillMaximal, &FillMaximalWithGaps}) {
         SaveWorld w;
         w.LogIn(LoginInfo::LoginMethod::Guest);
         Records::PlayerData& record = *SaveSystem::PlayerData();
@@ -109,6 +116,10 @@ TEST(SaveFileText, TheRecordFileHoldsTheTextTheWriterAlwaysWrote) {
         const std::string expected = ReferenceText(record);
         EXPECT_EQ(SaveWorld::Deciphered(w.DataFile()), expected);
         EXPECT_EQ(SaveSystem::SerializeData(record), expected);
+        // The copy a save takes (its long lists taken by several threads) gives the same JSON tree.
+        JsonValueConverterForSaveValues converter;
+        EXPECT_EQ(SaveRecordJson::Tape::Of(record).ToJson(converter),
+                  SaveRecordJson::WriteRecord(record, converter));
 
         // A save on a task writes the same, also when the record changes as soon as it was asked for.
         bool saved = false;
