@@ -7,7 +7,12 @@
 // at most double with it (linear or better). The counter "per_item" is the time per object, routine
 // or source; it may still rise with the size where every step is linear, as the objects outgrow the
 // processor's caches, and a shared machine moves it from run to run: read the medians of several
-// repetitions (--benchmark_repetitions=7) of both sizes from one run.
+// repetitions of both sizes from one run, the sizes interleaved so that both see the same load
+// (--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true). The work per object is
+// the same at both sizes (valgrind --tool=callgrind counts the same instructions per object, the
+// allocator's included); what rises is the time to reach each object's memory, in every step alike
+// (the walk that only reads the subtree's objects as much as the freeing). Each world is built
+// fresh outside the timed part, and only what the measured call frees is freed inside it.
 // - BM_StopRoutinesOfDeactivated / BM_StopRoutinesOfDestroyed: n components that each run a routine,
 //   among n more that run one elsewhere, switched off or destroyed under one parent.
 // - BM_DestroySubtree / BM_MoveSubtreeToPersistentScene: a subtree of n objects in a scene of 2n.
