@@ -98,7 +98,8 @@ BENCHMARK(BM_SaveMainThreadShare)
     ->Unit(benchmark::kMillisecond);
 
 // The part of the main thread's share that grows with the record: the copy of its values, into
-// the memory of the last copy as a save takes it. Counters: its tokens and the kilobytes of text.
+// the memory of the last copy as a save takes it (the cars in parts, on the job system's workers and
+// this thread). Counters: its eight-byte tokens and the kilobytes of text.
 void BM_RecordCopy(benchmark::State& state) {
     MaximalSave save;
     SaveRecordJson::Tape tape;
