@@ -527,6 +527,8 @@ public:
                         out[names[i]] = converter.WriteJson(ChannelAt(first, i));
                     return out;
                 }
+                case Kind::Part:
+                    break;  // read among a list's items (ForEachItem)
             }
             return nullptr;
         }
