@@ -459,9 +459,11 @@ void GlRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 
 void GlRenderer::DrawInterface(int width, int height) {
     std::vector<ui::Graphic*> graphics, standing;
-    for (ui::Graphic* g : FindObjectsOfType<ui::Graphic>())
-        if (g->IsDrawn() && g->effectiveAlpha() > 0)
-            (ui::Canvas::WorldCanvasOf(g->gameObject()) ? standing : graphics).push_back(g);
+    for (ui::Graphic* g : FindObjectsOfType<ui::Graphic>()) {
+        const ui::Canvas::Chain canvases = ui::Canvas::Above(g->gameObject());
+        if (g->IsDrawn(canvases) && g->effectiveAlpha() > 0)
+            (canvases.world() ? standing : graphics).push_back(g);
+    }
     ui::GraphicRaycaster::SortByDrawOrder(graphics);
     ui::GraphicRaycaster::SortByDrawOrder(standing);
 
@@ -551,7 +553,7 @@ std::vector<GlRenderer::WorldGraphic> GlRenderer::PlaceWorldGraphics(
     Matrix4 viewProjection;
     viewProjection.m = viewProjection_;
     for (ui::Graphic* g : graphics) {
-        const ui::Canvas* canvas = ui::Canvas::WorldCanvasOf(g->gameObject());
+        const ui::Canvas* canvas = ui::Canvas::Above(g->gameObject()).world();
         const Transform& t = canvas->transform();
         // Pixels on the framebuffer per unit of the canvas, where it stands.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -31,11 +31,6 @@ Canvas::Chain Canvas::Above(const GameObject& object) {
     return out;
 }
 
-const Canvas* Canvas::WorldCanvasOf(const GameObject& object) {
-    const Canvas* root = Above(object).root;
-    return root && root->renderMode_ == RenderMode::WorldSpace ? root : nullptr;
-}
-
 int Canvas::effectiveSortingOrder() const {
     const Canvas* c = this;
     while (!c->overrideSorting_) {

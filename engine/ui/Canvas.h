@@ -17,10 +17,12 @@ public:
     struct Chain {
         bool enabled = true;
         const Canvas* root = nullptr;
+        // The root canvas when it stands in the world; none otherwise.
+        const Canvas* world() const {
+            return root && root->renderMode_ == RenderMode::WorldSpace ? root : nullptr;
+        }
     };
     static Chain Above(const GameObject& object);
-    // The root canvas above or at the object when that one stands in the world; none otherwise.
-    static const Canvas* WorldCanvasOf(const GameObject& object);
 
     // Canvases with a higher order draw over those with a lower one; equal orders draw in hierarchy
     // order (scene order, then sibling order), later over earlier.

@@ -23,12 +23,14 @@ bool Graphic::IsDrawn() const {
     return enabled() && gameObject().activeInHierarchy() && Canvas::Above(gameObject()).enabled;
 }
 
+bool Graphic::IsDrawn(const Canvas::Chain& canvases) const {
+    return enabled() && gameObject().activeInHierarchy() && canvases.enabled;
+}
+
 bool Graphic::IsRaycastable() const {
     if (!raycastTarget_ || !enabled() || !gameObject().activeInHierarchy()) return false;
     const Canvas::Chain canvases = Canvas::Above(gameObject());
-    const bool onScreen =
-        !canvases.root || canvases.root->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
-    return canvases.enabled && onScreen && CanvasGroup::BlocksRaycasts(gameObject());
+    return canvases.enabled && !canvases.world() && CanvasGroup::BlocksRaycasts(gameObject());
 }
 
 float Graphic::effectiveAlpha() const {

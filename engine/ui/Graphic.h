@@ -2,10 +2,10 @@
 // Base of the drawn elements (Image, Text): a colour and whether it catches touches.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
-class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
@@ -19,8 +19,10 @@ public:
     RectTransform& rectTransform() const;
     // The nearest canvas at or above this graphic; none outside any canvas.
     Canvas* canvas() const;
-    // Active, enabled and under canvases that are all enabled.
+    // Active, enabled and under canvases that are all enabled; the second form for a caller that has
+    // the canvases above it already (Canvas::Above).
     bool IsDrawn() const;
+    bool IsDrawn(const Canvas::Chain& canvases) const;
     // Drawn, a raycast target, every canvas group above it blocks raycasts, and on the screen (not
     // on a canvas in the world).
     bool IsRaycastable() const;

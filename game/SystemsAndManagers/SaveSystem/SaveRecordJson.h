@@ -266,19 +266,17 @@ public:
             const size_t at = count_;
             Push(Kind::Object, 0);
             PushPointer(nullptr);
-            TapeWriter writer{*this, names};
+            TapeWriter writer{*this, type, names};
             record.VisitMembers(writer);
             if (!writer.own && writer.count != (names ? names->keys.size() : 0))
                 writer.own = NewNames(type, names, writer.count);
-            if (writer.own) {
-                writer.own->type = type;
-                names = writer.own;
-            }
+            if (writer.own) names = writer.own;
             tokens_[at].a = writer.count;
             tokens_[at + 1] = std::bit_cast<Token>(static_cast<const void*>(names));
         }
         struct TapeWriter {
             Tape& tape;
+            const void* type;
             const Names* names;
             Names* own = nullptr;  // this record's own list, once a name differs from `names`
             std::uint32_t count = 0;
@@ -286,7 +284,7 @@ public:
             void Member(const char* key, G&& get, S&&) {
                 if (!own) [[likely]] {
                     if (!names || count >= names->keys.size() || !SameKey(names->keys[count], key))
-                        own = tape.NewNames(nullptr, names, count);
+                        own = tape.NewNames(type, names, count);
                 }
                 if (own) own->keys.push_back(key);
                 ++count;
@@ -414,40 +412,17 @@ public:
                 if (error) std::rethrow_exception(error);
         }
 
-        // A list's records lie all over memory: the record a few places ahead is fetched, and what
-        // the one two places ahead points to, while this one is taken.
+        // A list's records lie all over memory: the one a few places ahead is fetched while this one
+        // is taken.
         template <typename L>
         static void FetchAhead(const L& list, size_t i) {
             using E = typename L::value_type::element_type;
-            constexpr size_t kAhead = 4, kNear = 2;
+            constexpr size_t kAhead = 4;
             if (i + kAhead < list.size())
                 if (const E* ahead = list[i + kAhead].get())
                     for (size_t at = 0; at < sizeof(E); at += 64)
                         __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
-            if (i + kNear < list.size())
-                if (E* near = list[i + kNear].get()) {
-                    Prefetcher prefetcher;
-                    near->VisitMembers(prefetcher);
-                }
         }
-        // Fetches what a record's members point to (records, lists, long texts).
-        struct Prefetcher {
-            template <typename G, typename S>
-            void Member(const char*, G&& get, S&&) {
-                Touch(get());
-            }
-            template <typename T>
-            static void Touch(const T& value) {
-                using namespace save_record_json_detail;
-                if constexpr (SharedPtr<T>::value) {
-                    if (value) __builtin_prefetch(value.get());
-                } else if constexpr (std::is_same_v<T, std::string>) {
-                    __builtin_prefetch(value.data());
-                } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-                    if (value) __builtin_prefetch(value->data());
-                }
-            }
-        };
         void PushText(std::string_view text) {
             if (text.size() > UINT32_MAX) {
                 PushOther(engine::Json(std::string(text)));
