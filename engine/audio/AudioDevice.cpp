@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "engine/audio/AudioSource.h"
@@ -12,15 +13,14 @@ namespace {
 struct NullDevice : Facility {
     // The sources, in the order they registered; slots of those gone are empty until the tick ends.
     std::vector<AudioSource*> sources;
+    // Each source's clock, at the source's place.
+    std::vector<AudioDevice::SourceClock> clocks;
     size_t emptySlots = 0;
     std::deque<AudioDevice::PlayRecord> history;
 };
 
 NullDevice& D() {
     return Runtime::Current().Get<NullDevice>();
-}
-std::vector<AudioSource*>& Sources() {
-    return D().sources;
 }
 std::deque<AudioDevice::PlayRecord>& HistoryList() {
     return D().history;
@@ -39,18 +39,32 @@ void AudioDevice::ClearHistory() {
 }
 
 void AudioDevice::Register(AudioSource* source) {
-    if (source->deviceIndex_ < Sources().size() && Sources()[source->deviceIndex_] == source) return;
-    source->deviceIndex_ = Sources().size();
-    Sources().push_back(source);
+    NullDevice& device = D();
+    if (source->deviceIndex_ < device.sources.size() && device.sources[source->deviceIndex_] == source)
+        return;
+    source->deviceIndex_ = device.sources.size();
+    device.sources.push_back(source);
+    device.clocks.emplace_back();
 }
 
 void AudioDevice::Unregister(AudioSource* source) {
-    auto& sources = Sources();
-    if (source->deviceIndex_ < sources.size() && sources[source->deviceIndex_] == source) {
-        sources[source->deviceIndex_] = nullptr;
-        ++D().emptySlots;
+    NullDevice& device = D();
+    if (source->deviceIndex_ < device.sources.size() && device.sources[source->deviceIndex_] == source) {
+        device.sources[source->deviceIndex_] = nullptr;
+        device.clocks[source->deviceIndex_] = SourceClock{};
+        ++device.emptySlots;
     }
     source->deviceIndex_ = static_cast<size_t>(-1);
+}
+
+AudioDevice::SourceClock& AudioDevice::ClockOf(const AudioSource& source) {
+    NullDevice& device = D();
+    if (source.deviceIndex_ < device.sources.size() && device.sources[source.deviceIndex_] == &source)
+        return device.clocks[source.deviceIndex_];
+    // Not reached by a living source; what is written here is dropped.
+    static thread_local SourceClock none;
+    none = SourceClock{};
+    return none;
 }
 
 void AudioDevice::Record(PlayRecord record) {
@@ -64,23 +78,36 @@ void AudioDevice::Tick() {
     const float dt = Time::unscaledDeltaTime();
     const long frame = Time::frameCount();
     NullDevice& device = D();
-    // Sources that register meanwhile wait for the next tick; those that leave are skipped.
-    const size_t n = device.sources.size();
-    constexpr size_t kAhead = 8;
+    // Sources that register meanwhile wait for the next tick; those that leave are skipped (their
+    // clocks are cleared). A tick reads the clocks, which lie side by side, and goes to a source's
+    // own memory only for its one-shots: its cost per source is the same however many there are.
+    const size_t n = device.clocks.size();
     for (size_t i = 0; i < n; ++i) {
-        // The sources lie all over memory, among their objects: what a tick reads of the ones a few
-        // places ahead is fetched while this one advances, so that a tick costs the same per source
-        // however many there are.
-        if (i + kAhead < n)
-            if (AudioSource* ahead = device.sources[i + kAhead]) {
-                __builtin_prefetch(&ahead->pitch_);
-                __builtin_prefetch(&ahead->oneShots_);
+        SourceClock& clock = device.clocks[i];
+        const float step = dt * clock.rate;
+        // A voice started in this frame begins counting with the next frame.
+        if (clock.playing && clock.startFrame != frame) {
+            clock.position += step;
+            if (clock.position >= clock.length) {
+                if (clock.loop && clock.length > 0)
+                    clock.position = std::fmod(clock.position, clock.length);
+                else
+                    device.sources[i]->EndClip();
             }
-        if (AudioSource* source = device.sources[i]) source->Advance(dt, frame);
+        }
+        if (clock.oneShots) device.sources[i]->AdvanceOneShots(step, frame);
     }
     if (device.emptySlots > 0) {
-        std::erase(device.sources, nullptr);
-        for (size_t i = 0; i < device.sources.size(); ++i) device.sources[i]->deviceIndex_ = i;
+        size_t kept = 0;
+        for (size_t i = 0; i < device.sources.size(); ++i) {
+            AudioSource* source = device.sources[i];
+            if (!source) continue;
+            device.sources[kept] = source;
+            device.clocks[kept] = device.clocks[i];
+            source->deviceIndex_ = kept++;
+        }
+        device.sources.resize(kept);
+        device.clocks.resize(kept);
         device.emptySlots = 0;
     }
 }

@@ -29,9 +29,23 @@ public:
     static std::vector<PlayRecord> History();
     static void ClearHistory();
 
+    // What a tick advances of a source's clip, for every source side by side in the device: a tick
+    // reads this one dense array, and a source's own memory only when it has one-shots.
+    struct SourceClock {
+        float position = 0;  // seconds into the clip
+        float length = 0;    // the clip's length
+        float rate = 1;      // seconds of clip per second of real time: the pitch's size
+        bool playing = false;
+        bool loop = false;
+        bool oneShots = false;  // whether the source has one-shots to advance too
+        long startFrame = 0;
+    };
+
     // Engine internals.
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
+    // The clock of a registered source (every source is, from its construction to its destruction).
+    static SourceClock& ClockOf(const AudioSource& source);
     static void Record(PlayRecord record);
     // Advances every source by a frame; a late-frame step of the loop.
     static void Tick();

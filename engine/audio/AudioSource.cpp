@@ -30,14 +30,28 @@ bool AudioSource::CanPlay(const char* operation) const {
     return false;
 }
 
+void AudioSource::SetPitch(float value) {
+    pitch_ = value;
+    AudioDevice::ClockOf(*this).rate = std::fabs(value);
+}
+
+void AudioSource::SetLoop(bool value) {
+    loop_ = value;
+    AudioDevice::ClockOf(*this).loop = value;
+}
+
 void AudioSource::Play() {
     if (!CanPlay("Play")) return;
     if (!clip_) {
-        mainPlaying_ = false;
+        EndClip();
         return;
     }
-    main_ = Voice{clip_, 0.0f, 1.0f, false, Time::frameCount()};
-    mainPlaying_ = true;
+    playing_ = clip_;
+    AudioDevice::SourceClock& clock = AudioDevice::ClockOf(*this);
+    clock.position = 0;
+    clock.length = clip_->length();
+    clock.startFrame = Time::frameCount();
+    clock.playing = true;
     AudioDevice::Record({name(), clip_->name(), audibleVolume(), pitch_, false, Time::frameCount()});
 }
 
@@ -48,27 +62,30 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     }
     if (!CanPlay("PlayOneShot")) return;
     oneShots_.push_back(Voice{clip, 0.0f, volumeScale, true, Time::frameCount()});
+    AudioDevice::ClockOf(*this).oneShots = true;
     AudioDevice::Record(
         {name(), clip->name(), audibleVolume() * volumeScale, pitch_, true, Time::frameCount()});
 }
 
 void AudioSource::Stop() {
-    mainPlaying_ = false;
-    main_ = Voice{};
+    EndClip();
     oneShots_.clear();
+    AudioDevice::ClockOf(*this).oneShots = false;
 }
 
 bool AudioSource::isPlaying() const {
-    return mainPlaying_ || !oneShots_.empty();
+    return AudioDevice::ClockOf(*this).playing || !oneShots_.empty();
 }
 
 float AudioSource::time() const {
-    return mainPlaying_ ? main_.position : 0.0f;
+    const AudioDevice::SourceClock& clock = AudioDevice::ClockOf(*this);
+    return clock.playing ? clock.position : 0.0f;
 }
 
 std::vector<AudioSource::Voice> AudioSource::voices() const {
     std::vector<Voice> out;
-    if (mainPlaying_) out.push_back(main_);
+    const AudioDevice::SourceClock& clock = AudioDevice::ClockOf(*this);
+    if (clock.playing) out.push_back(Voice{playing_, clock.position, 1.0f, false, clock.startFrame});
     out.insert(out.end(), oneShots_.begin(), oneShots_.end());
     return out;
 }
@@ -80,24 +97,19 @@ float AudioSource::audibleVolume() const {
     return gain;
 }
 
-void AudioSource::Advance(float seconds, long frame) {
-    const float step = seconds * std::fabs(pitch_);
-    // A voice started in this frame begins counting with the next frame.
-    if (mainPlaying_ && main_.startFrame != frame) {
-        main_.position += step;
-        const float length = main_.clip->length();
-        if (main_.position >= length) {
-            if (loop_ && length > 0)
-                main_.position = std::fmod(main_.position, length);
-            else {
-                mainPlaying_ = false;
-                main_ = Voice{};
-            }
-        }
-    }
+void AudioSource::EndClip() {
+    playing_.reset();
+    AudioDevice::SourceClock& clock = AudioDevice::ClockOf(*this);
+    clock.playing = false;
+    clock.position = 0;
+    clock.startFrame = 0;
+}
+
+void AudioSource::AdvanceOneShots(float seconds, long frame) {
     for (auto& voice : oneShots_)
-        if (voice.startFrame != frame) voice.position += step;
+        if (voice.startFrame != frame) voice.position += seconds;
     std::erase_if(oneShots_, [](const Voice& v) { return v.position >= v.clip->length(); });
+    if (oneShots_.empty()) AudioDevice::ClockOf(*this).oneShots = false;
 }
 
 void AudioSource::OnEnable() {

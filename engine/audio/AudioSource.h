@@ -32,9 +32,9 @@ public:
     float volume() const { return volume_; }
     void SetVolume(float value);
     float pitch() const { return pitch_; }
-    void SetPitch(float value) { pitch_ = value; }
+    void SetPitch(float value);
     bool loop() const { return loop_; }
-    void SetLoop(bool value) { loop_ = value; }
+    void SetLoop(bool value);
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool value) { playOnAwake_ = value; }
     bool mute() const { return mute_; }
@@ -58,8 +58,9 @@ public:
     // The loudness the listener hears from this source: volume, mute, mixer groups and listener volume.
     float audibleVolume() const;
 
-    // The null device's clock: advances every voice by a frame of real time.
-    void Advance(float seconds, long frame);
+    // The device's tick: the clip has played to its end; the one-shots advance by `seconds` of clip.
+    void EndClip();
+    void AdvanceOneShots(float seconds, long frame);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -75,8 +76,9 @@ private:
     bool playOnAwake_ = true;
     bool mute_ = false;
     std::shared_ptr<AudioMixerGroup> group_;
-    bool mainPlaying_ = false;
-    Voice main_;
+    // The clip that Play started; where it is and whether it still plays are the device's (its
+    // clock of this source).
+    AudioClipPtr playing_;
     std::vector<Voice> oneShots_;
     // Its place in the device's list of sources.
     size_t deviceIndex_ = static_cast<size_t>(-1);

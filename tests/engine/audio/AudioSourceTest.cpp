@@ -87,6 +87,27 @@ TEST_F(AudioTest, PitchChangesHowLongAClipSounds) {
     EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_F(AudioTest, PitchAndLoopChangedWhileAClipPlaysTakeEffectFromTheNextFrame) {
+    auto& source = NewSource();
+    source.SetClip(AudioClip::Create("Siren", 2.0f));
+    source.SetLoop(true);
+    source.Play();
+    world.RunFor(0.5f, 0.25f);
+    EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
+    source.SetPitch(-2.0f);  // the pitch's size sets the pace
+    world.Step(0.25f);
+    EXPECT_NEAR(source.time(), 1.0f, 1e-4f);
+    world.RunFor(0.75f, 0.25f);  // reaches the end and goes round
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
+    source.SetLoop(false);
+    world.RunFor(0.5f, 0.25f);
+    EXPECT_NEAR(source.time(), 1.5f, 1e-4f);
+    world.Step(0.25f);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(source.voices().empty());
+}
+
 TEST_F(AudioTest, PlayOnAwakeStartsWithTheObjectAndDisablingStopsIt) {
     auto& go = world.scene().CreateObject("Radio");
     go.SetActive(false);
