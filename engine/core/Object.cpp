@@ -7,7 +7,7 @@ namespace {
 std::atomic<int> nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(nextInstanceId++), alive_(std::make_shared<bool>(true)), aliveView_(alive_) {}
+Object::Object() : instanceId_(nextInstanceId++), alive_(std::make_shared<bool>(true)) {}
 
 Object::~Object() {
     *alive_ = false;

@@ -22,12 +22,11 @@ public:
 
     int GetInstanceID() const { return instanceId_; }
     // Shared flag that reads false once the object is destroyed; Ref<T> holds it.
-    const std::shared_ptr<const bool>& lifeToken() const { return aliveView_; }
+    std::shared_ptr<const bool> lifeToken() const { return alive_; }
 
 private:
     int instanceId_;
     std::shared_ptr<bool> alive_;
-    std::shared_ptr<const bool> aliveView_;
 };
 
 template <typename T>
