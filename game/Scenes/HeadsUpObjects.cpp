@@ -45,7 +45,6 @@ ParkingInterface& AddParkingInterface(engine::GameObject& canvas) {
     engine::GameObject* top = nullptr;
     auto& hud = AddInterface<ParkingInterface>(canvas, "ParkingInterface", top, 900);
     auto& bar = *top;
-    auto& content = *hud.content;
     Place(bar.CreateChild("CrashIcon"), {-250, 0}, {90, 90}).gameObject().AddComponent<engine::ui::Image>();
     hud.crashCountText = &Label(bar, "CrashCountText", {-120, 0}, {140, 90}, 44);
     hud.crashCountText->SetText("0/3");
