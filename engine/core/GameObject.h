@@ -105,8 +105,6 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool markedForDestroy_ = false;
-    // Its place in a subtree being destroyed or moved to another scene; npos otherwise.
-    size_t subtreePlace_ = static_cast<size_t>(-1);
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
