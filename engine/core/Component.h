@@ -78,6 +78,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(SameLifeAs life) : Object(life) {}
 
 private:
     friend class GameObject;

@@ -6,25 +6,28 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
-    auto t = std::make_unique<Transform>();
-    transform_ = t.get();
-    t->gameObject_ = this;
-    t->awakened_ = true;
-    t->started_ = true;
-    t->callbacks_ = kNoCallbacks;
-    components_.push_back(std::move(t));
-    World::Register(transform_);
+GameObject::GameObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(*this) {
+    transform_.gameObject_ = this;
+    transform_.awakened_ = true;
+    transform_.started_ = true;
+    transform_.callbacks_ = kNoCallbacks;
+    components_.push_back(&transform_);
+    World::Register(&transform_);
 }
 
 GameObject::~GameObject() {
-    for (auto& c : components_) World::Unregister(c.get());
-    // Newest first: the transform, which the others may still read as they go, goes last.
-    while (!components_.empty()) components_.pop_back();
+    for (Component* c : components_) World::Unregister(c);
+    // Newest first: the transform, which the others may still read as they go, goes last, with the
+    // object itself.
+    while (components_.size() > 1) {
+        delete components_.back();
+        components_.pop_back();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
+    for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;
     return true;
 }
@@ -40,7 +43,7 @@ void GameObject::SetActive(bool value) {
 
 GameObject& GameObject::CreateChild(const std::string& name) {
     GameObject& child = scene_->CreateObject(name);
-    child.transform().SetParent(transform_, false);
+    child.transform().SetParent(&transform_, false);
     child.SetLayer(layer_);
     return child;
 }
@@ -48,7 +51,8 @@ GameObject& GameObject::CreateChild(const std::string& name) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
-    components_.push_back(std::move(component));
+    components_.push_back(c);
+    component.release();
     World::Register(c);
     if (World::awakeDeferred())
         World::DeferredAwake(c);

@@ -23,7 +23,7 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
-        if (layer_ != layer) transform_->NoteChange();
+        if (layer_ != layer) transform_.NoteChange();
         layer_ = layer;
     }
     Scene& scene() const { return *scene_; }
@@ -32,7 +32,7 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool value);
 
-    Transform& transform() const { return *transform_; }
+    Transform& transform() const { return transform_; }
     // Creates a child object in the same scene.
     GameObject& CreateChild(const std::string& name);
 
@@ -47,21 +47,21 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_->children())
+        for (Transform* child : transform_.children())
             if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -73,11 +73,12 @@ public:
     }
     template <typename T>
     T* GetComponentInParent() const {
-        for (const Transform* t = transform_; t; t = t->parent())
+        for (const Transform* t = &transform_; t; t = t->parent())
             if (auto* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The object's components in the order they were added, its transform first.
+    const std::vector<Component*>& components() const { return components_; }
 
     // Finds an active object by name or by a path of names from a root ("Canvas/BackButton").
     static GameObject* Find(const std::string& path);
@@ -95,8 +96,8 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : transform_->children())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Transform* child : transform_.children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
@@ -106,8 +107,11 @@ private:
     bool activeSelf_ = true;
     bool markedForDestroy_ = false;
     Scene* scene_;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    // The transform first, then the added components, which this object owns and deletes.
+    std::vector<Component*> components_;
+    // Part of the object, sharing its life token: handed out from const objects as a reference that
+    // may change it.
+    mutable Transform transform_;
 };
 
 template <typename T>

@@ -13,9 +13,18 @@ public:
     explicit NullReferenceError(const std::string& what) : std::runtime_error(what) {}
 };
 
+class Object;
+
+// Names the object whose life token a new object shares: one that is part of it and lives and dies
+// with it.
+struct SameLifeAs {
+    const Object& owner;
+};
+
 class Object {
 public:
     Object();
+    explicit Object(SameLifeAs life);
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

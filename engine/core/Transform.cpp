@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Transform::Transform(const GameObject& owner) : Component(SameLifeAs{owner}) {}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     for (Transform* p = parent; p; p = p->parent_)

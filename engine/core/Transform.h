@@ -97,6 +97,8 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Every object is built with its transform, a part of it that lives and dies with it.
+    explicit Transform(const GameObject& owner);
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     // Children marked for destruction that are still in children_.

@@ -196,7 +196,7 @@ void World::OnBecameActive(GameObject& go) {
         if (!o->activeInHierarchy()) continue;
         // Copy: callbacks may add components.
         std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (Component* c : o->components_) comps.emplace_back(c);
         for (auto& r : comps)
             if (Component* c = r.get()) Activate(*c);
     }
@@ -219,7 +219,7 @@ void World::DeactivateObjects(const std::vector<GameObject*>& objects) {
         }
         // Copy: callbacks may add or destroy components.
         comps.clear();
-        for (auto& c : own) comps.emplace_back(c.get());
+        for (Component* c : own) comps.emplace_back(c);
         for (auto& r : comps)
             if (Component* c = r.get()) Deactivate(*c);
     }
@@ -245,23 +245,21 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awakened_) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     auto& comps = go.components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
-        if (it->get() == &c) {
-            std::unique_ptr<Component> owned = std::move(*it);
+        if (*it == &c) {
             comps.erase(it);
-            Unregister(owned.get());
+            Unregister(&c);
+            delete &c;
             break;
         }
 }
 
 void World::MarkDestroyedAndNotify(GameObject& o) {
     o.markedForDestroy_ = true;
-    for (auto& c : o.components_) {
+    for (Component* c : o.components_) {
         c->markedForDestroy_ = true;
-        RoutineScheduler::StopAll(c.get());
-        if (c->awakened_ && c.get() != o.transform_ && !dynamic_cast<Transform*>(c.get())) {
-            Component* raw = c.get();
-            SafeCall(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
-        }
+        RoutineScheduler::StopAll(c);
+        if (c->awakened_ && c != &o.transform_ && !dynamic_cast<Transform*>(c))
+            SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
 }
 
@@ -338,8 +336,8 @@ void World::DestroyObjectNow(GameObject& go) {
     for (auto& r : refs) {
         if (GameObject* o = r.get()) {
             live.push_back(o);
-            o->transform_->children_.clear();
-            o->transform_->parent_ = nullptr;
+            o->transform_.children_.clear();
+            o->transform_.parent_ = nullptr;
         }
         r.reset();
     }
@@ -365,8 +363,8 @@ void World::DestroySceneObjects(Scene& scene) {
             for (GameObject* o : subtree) MarkDestroyedAndNotify(*o);
         }
         for (auto& o : batch) {
-            o->transform_->children_.clear();
-            o->transform_->parent_ = nullptr;
+            o->transform_.children_.clear();
+            o->transform_.parent_ = nullptr;
         }
         batch.clear();
     }
@@ -428,7 +426,7 @@ void World::MoveToScene(GameObject& object, Scene& target) {
     CollectSubtree(object, subtree);
     for (auto& o : TakeOut(subtree)) {
         o->scene_ = &target;
-        o->transform_->NoteChange();
+        o->transform_.NoteChange();
         target.objects_.push_back(std::move(o));
     }
 }

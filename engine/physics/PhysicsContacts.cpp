@@ -172,8 +172,8 @@ void DeliverTo(const ContactEvent& e, Collider& c, const Ref<Rigidbody>& body, c
         // Objects switched off, being destroyed or in a scene being unloaded hear nothing.
         if (!go || !go->activeInHierarchy() || go->markedForDestroy() || !go->scene().isLoaded()) continue;
         std::vector<Ref<Component>> components;
-        for (auto& up : go->components())
-            if (!dynamic_cast<Transform*>(up.get())) components.emplace_back(up.get());
+        for (Component* c : go->components())
+            if (!dynamic_cast<Transform*>(c)) components.emplace_back(c);
         for (auto& ref : components) {
             if (!Intact(e)) return;
             Component* comp = ref.get();

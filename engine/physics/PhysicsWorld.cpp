@@ -493,8 +493,8 @@ void PhysicsWorld::SyncAll() {
     WaitForQueries();
     // Static colliders whose transforms may have moved wake up for this sync.
     for (Transform* t : Transform::TakeMoved())
-        for (const auto& component : t->gameObject().components())
-            if (auto* c = dynamic_cast<Collider*>(component.get()))
+        for (Component* component : t->gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(component))
                 if (PhysicsWorld* w = St(*c).world) w->Unsee(St(*c));
     // Syncing moves objects that changed scene to their new scene's world; what remains in the
     // world of an unloaded scene then goes with it.

@@ -23,8 +23,8 @@ bool Canvas::isRootCanvas() const {
 Canvas::Chain Canvas::Above(const GameObject& object) {
     Chain out;
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (const auto& component : t->gameObject().components())
-            if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+        for (const Component* component : t->gameObject().components())
+            if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
                 out.enabled = out.enabled && canvas->enabled();
                 out.root = canvas;
             }

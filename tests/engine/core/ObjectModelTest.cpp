@@ -47,15 +47,32 @@ TEST_F(Journal, ADestroyedObjectLivesUntilTheEndOfTheFrameThenItsRefReadsNone) {
     auto& rec = go.AddComponent<Recorder>();
     Ref<GameObject> goRef(go);
     Ref<Recorder> recRef(rec);
+    Ref<Transform> transformRef(go.transform());
     Destroy(&go);
     EXPECT_TRUE(goRef);  // still there inside the frame
+    EXPECT_TRUE(transformRef);
     world.Step();
     EXPECT_FALSE(goRef);
     EXPECT_FALSE(recRef);
+    EXPECT_FALSE(transformRef);
     EXPECT_EQ(recRef.get(), nullptr);
     EXPECT_THROW(recRef->label, NullReferenceError);
     EXPECT_TRUE(Has("r.OnDisable"));
     EXPECT_TRUE(Has("r.OnDestroy"));
+}
+
+TEST_F(Journal, ADestroyedComponentLeavesItsObjectTheTransformAndTheOthers) {
+    auto& go = world.scene().CreateObject("A");
+    auto& first = go.AddComponent<Recorder>();
+    auto& second = go.AddComponent<Recorder>();
+    Ref<Recorder> firstRef(first);
+    Ref<Transform> transformRef(go.transform());
+    Destroy(&first);
+    Destroy(&go.transform());  // refused: an object keeps its transform
+    world.Step();
+    EXPECT_FALSE(firstRef);
+    EXPECT_TRUE(transformRef);
+    EXPECT_EQ(go.components(), (std::vector<Component*>{&go.transform(), &second}));
 }
 
 TEST_F(Journal, DestroyingAParentDestroysItsChildren) {
