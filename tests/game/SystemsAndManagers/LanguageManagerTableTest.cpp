@@ -17,7 +17,7 @@ TEST(LocalizationTable, TheFixtureReadsBlockByBlockInItsOrder) {
     LocalizationWorld world;
     auto& manager = world.Manager();
     manager.LoadSystem();
-    EXPECT_EQ(Keys(manager), (std::vector<std::string>{"play", "buyYourCar", "play", "reward", "twoLines"}));
+    ASSERT_EQ(Keys(manager), (std::vector<std::string>{"play", "buyYourCar", "play", "reward", "twoLines"}));
     EXPECT_EQ(
         manager.availableLanguages,
         (std::vector<LanguageType>{LanguageType::English, LanguageType::Turkish, LanguageType::German}));

@@ -9,7 +9,7 @@
 #include "engine/testing/TestWorld.h"
 
 inline std::filesystem::path LocalizationFixtureFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    return std::filesystem::path(CURBSIDE_TESTS_DIR) / "game" / "SystemsAndManagers" / "fixtures";
 }
 
 class LocalizationWorld {
