@@ -136,9 +136,10 @@ TEST(WindowPlay, TheMainMenuShowsItsButtonsWhereTheirRectsSayAndTheMouseClicksTh
             const auto hits = ui::GraphicRaycaster::RaycastAll(outside);
             auto* under = hits.empty() ? nullptr : dynamic_cast<const ui::Image*>(hits.front());
             if (under && !under->sprite() && under->effectiveAlpha() >= 1 &&
-                !Near(engine::Color32::From(under->color()), expected))
+                !Near(engine::Color32::From(under->color()), expected)) {
                 EXPECT_TRUE(Near(game.PixelAt(*picture, outside), engine::Color32::From(under->color())))
                     << "left of " << shown.button->gameObject().name();
+            }
         }
     };
     checkButtons("main-menu");

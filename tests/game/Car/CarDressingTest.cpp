@@ -176,7 +176,9 @@ TEST(CarDressing, EveryCatalogueCarIsDressedFromASnapshotAndItsStickersShowInThe
         EXPECT_TRUE(Near(Pixel(texture, right.uv), kBlue)) << "the star";
         EXPECT_TRUE(Near(Pixel(texture, left.uv), kRed)) << "the text";
         const auto roof = body.Cast({0, 10, body.mesh->bounds().center.z}, {0, -1, 0});
-        if (roof) EXPECT_EQ(Pixel(texture, roof->uv).a, 0);
+        if (roof) {
+            EXPECT_EQ(Pixel(texture, roof->uv).a, 0);
+        }
 
         // The car is back to normal after the bake.
         EXPECT_FALSE(car.GetComponent<engine::Rigidbody>()->isKinematic());

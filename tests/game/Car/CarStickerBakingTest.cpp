@@ -152,8 +152,11 @@ TEST_F(StickerBaking, TheBodyKeepsItsKinematicFlagAndDeadCollidersAreSkipped) {
     applier->ApplyDecals(List({Sticker("s1", 0, kGreen)}), nullptr, nullptr);
     EXPECT_TRUE(Shows(0, kGreen));
     EXPECT_FALSE(Body().isKinematic());
-    for (auto& collider : applier->colliders)
-        if (collider) EXPECT_TRUE(collider->enabled());
+    for (auto& collider : applier->colliders) {
+        if (collider) {
+            EXPECT_TRUE(collider->enabled());
+        }
+    }
 }
 
 TEST_F(StickerBaking, WhenThePaintKitRaisesTheCarComesBackAndTheQueueGoesOn) {
@@ -188,8 +191,10 @@ TEST_F(StickerBaking, DecalsAndTextRenderersArePooledAcrossCars) {
     EXPECT_EQ(CarCustomizationApplier::StickerComponentPool.get().size(), pooled);
     for (auto& entry : CarCustomizationApplier::StickerComponentPool.get()) {
         EXPECT_TRUE(entry.canUseable);
-        if (entry.paintDecal) EXPECT_FALSE(entry.paintDecal->gameObject().activeSelf());
-        if (entry.paintDecal) EXPECT_FALSE(entry.paintDecal->transform().parent());
+        if (entry.paintDecal) {
+            EXPECT_FALSE(entry.paintDecal->gameObject().activeSelf());
+            EXPECT_FALSE(entry.paintDecal->transform().parent());
+        }
     }
     EXPECT_TRUE(Shows(0.5f, kBlue));
     // The second car has its own texture.

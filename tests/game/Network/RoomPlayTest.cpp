@@ -43,12 +43,6 @@ bool InScene(int buildIndex, SceneType type) {
            engine::SceneManager::GetActiveScene().buildIndex() == buildIndex;
 }
 
-bool AllHidden(engine::GameObject& car) {
-    for (auto* renderer : car.GetComponentsInChildren<engine::Renderer>(true))
-        if (renderer->enabled()) return false;
-    return true;
-}
-
 bool AnyShown(engine::GameObject& car) {
     for (auto* renderer : car.GetComponentsInChildren<engine::Renderer>(false))
         if (renderer->enabled()) return true;

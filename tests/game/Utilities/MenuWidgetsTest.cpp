@@ -139,13 +139,19 @@ TEST(ColorPicker, ShowsOneBoxAtATimeAndTellsOfPicksButNotOfQuietColours) {
 namespace {
 constexpr const char* kEntry = "Tests/DropdownEntry";
 
+std::shared_ptr<const ui::Font> FontNamed(const char* family) {
+    auto font = std::make_shared<ui::Font>();
+    font->familyName = family;
+    return font;
+}
+
 struct Dropdown {
     engine::testing::TestWorld world;
     CustomDropdown* dropdown = nullptr;
     std::vector<int> chosen;
     engine::Object listener;  // owns the test's handler
-    std::shared_ptr<const ui::Font> serif = std::make_shared<ui::Font>(ui::Font{"Serif"});
-    std::shared_ptr<const ui::Font> mono = std::make_shared<ui::Font>(ui::Font{"Mono"});
+    std::shared_ptr<const ui::Font> serif = FontNamed("Serif");
+    std::shared_ptr<const ui::Font> mono = FontNamed("Mono");
 
     Dropdown() {
         engine::Templates::Register(kEntry, [](engine::Scene& scene) -> engine::GameObject& {

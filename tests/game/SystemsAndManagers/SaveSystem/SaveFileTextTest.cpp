@@ -131,7 +131,7 @@ TEST(SaveFileText, TheRecordFileHoldsTheTextTheWriterAlwaysWrote) {
 }
 
 TEST(SaveFileText, TheCipherRefusesExactlyTheTextsWhoseUtf8AndUtf16LengthsDiffer) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(), std::string("plain ASCII \x01\x7F"), std::string("\xC3\xA9"),
           std::string("a\xF0\x9F\x9A\x97"), std::string("\xFF"), std::string("ok\xC3"),
           std::string("\xED\xA0\x80"), std::string(1, '\0')}) {

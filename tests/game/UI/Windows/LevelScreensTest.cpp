@@ -29,11 +29,6 @@ bool Shown(const engine::Ref<engine::ui::CanvasGroup>& group) {
     return group && group->gameObject().activeSelf();
 }
 
-bool SceneChangingTo(const std::string& name) {
-    auto* loader = SceneLoader::Instance();
-    return loader && loader->isChanging() && engine::SceneManager::GetActiveScene().name() != name;
-}
-
 // Completes the level the way the parking manager does as each of its bays counts, the last one
 // now.
 void CompleteParkingLevel(LevelScreensWorld& w) {
