@@ -239,8 +239,9 @@ void World::RunPendingStarts() {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (dynamic_cast<Transform*>(&c)) return;
     GameObject& go = *c.gameObject_;
+    // An object's one transform is part of it and goes only with it.
+    if (&c == &go.transform_) return;
     Deactivate(c);
     if (c.awakened_) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     auto& comps = go.components_;
@@ -258,8 +259,7 @@ void World::MarkDestroyedAndNotify(GameObject& o) {
     for (Component* c : o.components_) {
         c->markedForDestroy_ = true;
         RoutineScheduler::StopAll(c);
-        if (c->awakened_ && c != &o.transform_ && !dynamic_cast<Transform*>(c))
-            SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (c->awakened_ && c != &o.transform_) SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
 }
 

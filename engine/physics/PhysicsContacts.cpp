@@ -173,7 +173,7 @@ void DeliverTo(const ContactEvent& e, Collider& c, const Ref<Rigidbody>& body, c
         if (!go || !go->activeInHierarchy() || go->markedForDestroy() || !go->scene().isLoaded()) continue;
         std::vector<Ref<Component>> components;
         for (Component* c : go->components())
-            if (!dynamic_cast<Transform*>(c)) components.emplace_back(c);
+            if (c != &go->transform()) components.emplace_back(c);
         for (auto& ref : components) {
             if (!Intact(e)) return;
             Component* comp = ref.get();
