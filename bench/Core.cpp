@@ -6,7 +6,8 @@
 // The rest show how a cost grows: each runs at a size and at twice that size, and the time should
 // at most double with it (linear or better). The counter "per_item" is the time per object, routine
 // or source; it may still rise with the size where every step is linear, as the objects outgrow the
-// processor's caches, and a shared machine moves it from run to run: read the medians of several
+// processor's caches, so the object benchmarks also run at a pair of sizes past the last-level cache,
+// where it levels off. A shared machine moves it from run to run: read the medians of several
 // repetitions of both sizes from one run, the sizes interleaved so that both see the same load
 // (--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true). The work per object is
 // the same at both sizes (valgrind --tool=callgrind counts the same instructions per object, the
@@ -85,6 +86,15 @@ void PerItem(benchmark::State& state, std::int64_t items) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A size and twice it, then 128,000 and twice that. The small pair fits the last-level cache at the
+// smaller size and not quite at the larger; the large pair is past it at both sizes (a scene of
+// 256,000 objects or more, over 100 MB), so that the ratio of its times shows the growth of the work
+// with every object's memory about as far from the processor at either size.
+template <std::int64_t Small>
+void SizesNearAndPastTheCaches(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : {Small, 2 * Small, std::int64_t{128000}, std::int64_t{256000}}) b->Arg(n);
+}
+
 // Times `act` on what `build` made in a fresh world; making and taking down the world are left out.
 template <typename Build, typename Act>
 void OnAFreshWorld(benchmark::State& state, Build build, Act act) {
@@ -127,22 +137,26 @@ GameObject& Subtree(testing::TestWorld& world, int n) {
 void BM_StopRoutinesOfDeactivated(benchmark::State& state) {
     OnAFreshWorld(state, StartedWaiters, [](GameObject& parent) { parent.SetActive(false); });
 }
-BENCHMARK(BM_StopRoutinesOfDeactivated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopRoutinesOfDeactivated)
+    ->Apply(SizesNearAndPastTheCaches<2000>)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StopRoutinesOfDestroyed(benchmark::State& state) {
     OnAFreshWorld(state, StartedWaiters, [](GameObject& parent) { DestroyImmediate(&parent); });
 }
-BENCHMARK(BM_StopRoutinesOfDestroyed)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopRoutinesOfDestroyed)->Apply(SizesNearAndPastTheCaches<2000>)->Unit(benchmark::kMillisecond);
 
 void BM_DestroySubtree(benchmark::State& state) {
     OnAFreshWorld(state, Subtree, [](GameObject& root) { DestroyImmediate(&root); });
 }
-BENCHMARK(BM_DestroySubtree)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroySubtree)->Apply(SizesNearAndPastTheCaches<4000>)->Unit(benchmark::kMillisecond);
 
 void BM_MoveSubtreeToPersistentScene(benchmark::State& state) {
     OnAFreshWorld(state, Subtree, [](GameObject& root) { DontDestroyOnLoad(root); });
 }
-BENCHMARK(BM_MoveSubtreeToPersistentScene)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSubtreeToPersistentScene)
+    ->Apply(SizesNearAndPastTheCaches<4000>)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EventInvoke(benchmark::State& state) {
     testing::TestWorld world;
