@@ -6,9 +6,9 @@
 // The rest show how a cost grows: each runs at a size and at twice that size, and the time should
 // at most double with it (linear or better). The counter "per_item" is the time per object, routine
 // or source; it may still rise with the size where every step is linear, as the objects outgrow the
-// processor's caches, so the object benchmarks also run at a pair of sizes past the last-level cache,
-// where it levels off. A shared machine moves it from run to run: read the medians of several
-// repetitions of both sizes from one run, the sizes interleaved so that both see the same load
+// processor's caches, so these also run at a pair of sizes past the last-level cache, where it levels
+// off. A shared machine moves it from run to run: read the medians of several repetitions of both
+// sizes from one run, the sizes interleaved so that both see the same load
 // (--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true). The work per object is
 // the same at both sizes (valgrind --tool=callgrind counts the same instructions per object, the
 // allocator's included); what rises is the time to reach each object's memory, in every step alike
@@ -86,10 +86,10 @@ void PerItem(benchmark::State& state, std::int64_t items) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// A size and twice it, then 128,000 and twice that. The small pair fits the last-level cache at the
-// smaller size and not quite at the larger; the large pair is past it at both sizes (a scene of
-// 256,000 objects or more, over 100 MB), so that the ratio of its times shows the growth of the work
-// with every object's memory about as far from the processor at either size.
+// A size and twice it, then 128,000 and twice that. The small pair sits where the memory it reads
+// moves from one of the processor's caches to the next; the large pair is past the last-level cache
+// at both sizes (128,000 owners or more with their objects, over 50 MB), so that the ratio of its
+// times shows the growth of the work with every item's memory about as far away at either size.
 template <std::int64_t Small>
 void SizesNearAndPastTheCaches(benchmark::internal::Benchmark* b) {
     for (std::int64_t n : {Small, 2 * Small, std::int64_t{128000}, std::int64_t{256000}}) b->Arg(n);
@@ -169,7 +169,7 @@ void BM_EventInvoke(benchmark::State& state) {
     for (auto _ : state) event.Invoke(1);
     benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_EventInvoke)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventInvoke)->Apply(SizesNearAndPastTheCaches<1000>)->Unit(benchmark::kMicrosecond);
 
 void BM_EventAddThenRemoveOneByOne(benchmark::State& state) {
     testing::TestWorld world;
@@ -183,7 +183,9 @@ void BM_EventAddThenRemoveOneByOne(benchmark::State& state) {
         benchmark::DoNotOptimize(event.empty());
     }
 }
-BENCHMARK(BM_EventAddThenRemoveOneByOne)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventAddThenRemoveOneByOne)
+    ->Apply(SizesNearAndPastTheCaches<4000>)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AudioTick(benchmark::State& state) {
     testing::TestWorld world;
@@ -198,7 +200,7 @@ void BM_AudioTick(benchmark::State& state) {
     PerItem(state, state.range(0));
     for (auto _ : state) audio::AudioDevice::Tick();
 }
-BENCHMARK(BM_AudioTick)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioTick)->Apply(SizesNearAndPastTheCaches<1000>)->Unit(benchmark::kMicrosecond);
 
 void BM_SoundHistory(benchmark::State& state) {
     testing::TestWorld world;
