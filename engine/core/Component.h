@@ -92,6 +92,8 @@ private:
     bool startPending_ = false;
     bool markedForDestroy_ = false;
     size_t registryIndex_ = static_cast<size_t>(-1);
+    // Its place in the list of components waiting for Start, while startPending_.
+    size_t startSlot_ = static_cast<size_t>(-1);
     // Set from the class when the component is added; a component made any other way gets them all.
     unsigned callbacks_ = kEveryCallback;
     // Places in the frame loop's lists of FixedUpdate, Update and LateUpdate.

@@ -18,6 +18,9 @@ namespace {
 struct WorldState : Facility {
     std::vector<Component*> components;
     std::vector<Component*> pendingStart;
+    // The lists of starts being run (more than one when a start runs the starts of a frame), whose
+    // components not reached yet are still pending.
+    std::vector<std::vector<Component*>*> startsRunning;
     int deferDepth = 0;
     std::vector<Ref<Component>> deferredAwake;
     struct PendingDestroy {
@@ -101,9 +104,17 @@ void World::Unregister(Component* c) {
         }
         c->callbackIndex_[k] = kNoPlace;
     }
+    // A component destroyed before its start leaves an empty slot, in the list still filling or in
+    // one being run, which skips it.
     if (c->startPending_) {
-        auto& ps = s.pendingStart;
-        std::replace(ps.begin(), ps.end(), c, static_cast<Component*>(nullptr));
+        const size_t at = c->startSlot_;
+        if (at < s.pendingStart.size() && s.pendingStart[at] == c) {
+            s.pendingStart[at] = nullptr;
+        } else {
+            for (auto* running : s.startsRunning)
+                if (at < running->size() && (*running)[at] == c) (*running)[at] = nullptr;
+        }
+        c->startPending_ = false;
     }
     c->registryIndex_ = kNoPlace;
 }
@@ -175,7 +186,9 @@ void World::Activate(Component& c) {
         SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
         if (!c.started_ && !c.startPending_) {
             c.startPending_ = true;
-            S().pendingStart.push_back(&c);
+            auto& pending = S().pendingStart;
+            c.startSlot_ = pending.size();
+            pending.push_back(&c);
         }
     }
 }
@@ -226,9 +239,16 @@ void World::DeactivateObjects(const std::vector<GameObject*>& objects) {
 }
 
 void World::RunPendingStarts() {
-    auto pending = std::move(S().pendingStart);
-    S().pendingStart.clear();
-    for (Component* c : pending) {
+    WorldState& s = S();
+    std::vector<Component*> pending = std::move(s.pendingStart);
+    s.pendingStart.clear();
+    s.startsRunning.push_back(&pending);
+    struct Done {
+        WorldState& s;
+        ~Done() { s.startsRunning.pop_back(); }
+    } done{s};
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
         if (!c) continue;
         c->startPending_ = false;
         if (c->started_) continue;

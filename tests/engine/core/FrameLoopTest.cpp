@@ -77,3 +77,44 @@ TEST_F(FrameLoop, UpdatesKeepCreationOrderThroughDestroyAndDisable) {
     world.Step();
     EXPECT_EQ(lines, (std::vector<std::string>{"b.Update", "d.Update", "c.Update", "d.Update"}));
 }
+
+namespace {
+// Destroys another object, at once, from its Start.
+struct Destroyer : Component {
+    GameObject* target = nullptr;
+    void Start() override {
+        calls->push_back("destroyer.Start");
+        DestroyImmediate(target);
+    }
+};
+struct Starter : Component {
+    std::string label = "s";
+    void Start() override { calls->push_back(label + ".Start"); }
+};
+}  // namespace
+
+TEST_F(FrameLoop, AStartThatDestroysAComponentStillWaitingForItsStartSkipsIt) {
+    auto& destroyer = Add<Destroyer>("Destroyer");
+    auto& doomed = Add<Starter>("Doomed");
+    doomed.label = "doomed";
+    auto& after = Add<Starter>("After");
+    after.label = "after";
+    destroyer.target = &doomed.gameObject();
+    world.Step();
+    EXPECT_EQ(lines, (std::vector<std::string>{"destroyer.Start", "after.Start"}));
+}
+
+TEST_F(FrameLoop, ComponentsMadeAndDestroyedBeforeTheirStartAreTakenOffItsList) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 50; ++i) {
+        auto& s = Add<Starter>("Made");
+        s.label = "made" + std::to_string(i);
+        made.push_back(&s.gameObject());
+    }
+    // Every other one goes before the frame, in no particular order.
+    for (int i = 48; i >= 0; i -= 2) DestroyImmediate(made[static_cast<size_t>(i)]);
+    world.Step();
+    std::vector<std::string> expected;
+    for (int i = 1; i < 50; i += 2) expected.push_back("made" + std::to_string(i) + ".Start");
+    EXPECT_EQ(lines, expected);
+}
