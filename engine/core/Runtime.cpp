@@ -72,15 +72,9 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Index() {
-    size_t size = 1;
-    while (size < 4 * facilities_.size()) size *= 2;
-    std::vector<Slot> slots(size);
-    for (const auto& entry : facilities_) {
-        size_t i = SlotOf(entry.type) & (size - 1);
-        while (slots[i].type) i = (i + 1) & (size - 1);
-        slots[i] = {entry.type, entry.facility.get()};
-    }
-    slots_ = std::move(slots);
+    AddressTable<std::type_info, Facility*> table(facilities_.size());
+    for (const auto& entry : facilities_) table.Insert(entry.type, entry.facility.get());
+    table_ = std::move(table);
 }
 
 Runtime& Runtime::Current() {

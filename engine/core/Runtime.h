@@ -5,7 +5,6 @@
 // facades the game calls (Time::deltaTime(), SceneManager::LoadScene, ...) forward to the current
 // runtime. One runtime exists at a time: main() makes it, and so does every TestWorld.
 #include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +16,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/AddressTable.h"
 #include "engine/core/Loop.h"
 #include "engine/core/TypeName.h"
 
@@ -87,12 +87,7 @@ public:
     template <typename F>
     F* Find() const {
         const std::type_info* type = &typeid(F);
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = SlotOf(type) & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots_[i];
-            if (slot.type == type) return static_cast<F*>(slot.facility);
-            if (!slot.type) break;
-        }
+        if (Facility* const* found = table_.Find(type)) return static_cast<F*>(*found);
         return static_cast<F*>(FindByName(*type));
     }
     // The same by a walk of every facility comparing types by name: what a lookup of a type missing
@@ -137,15 +132,6 @@ private:
         const std::type_info* type;
         std::unique_ptr<Facility> facility;
     };
-    // The facilities by the address of their type_info, open addressing, at most a quarter full.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        Facility* facility = nullptr;
-    };
-    static size_t SlotOf(const std::type_info* type) {
-        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >>
-                                   40);
-    }
     // Rebuilds the table from the facilities.
     void Index();
     struct Step {
@@ -166,7 +152,8 @@ private:
     Options options_;
     std::thread::id mainThread_;
     std::vector<Entry> facilities_;
-    std::vector<Slot> slots_ = std::vector<Slot>(1);
+    // The facilities by the address of their type_info.
+    AddressTable<std::type_info, Facility*> table_;
     std::vector<Step> steps_;
     std::mutex localsMutex_;
     std::map<const void*, std::unique_ptr<LocalBase>> locals_;

@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "engine/core/AddressTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
@@ -287,39 +287,20 @@ std::vector<std::unique_ptr<GameObject>> World::TakeOut(const std::vector<GameOb
     // The subtree's objects by address, with their places in it, so that one pass over the list of
     // each scene involved takes them out, keeping the order of the rest: the pass reads the list
     // only, not the objects that stay (which lie all over memory, however many the scene holds).
-    struct Slot {
-        const GameObject* object = nullptr;
-        size_t place = 0;
-    };
-    int bits = 4;
-    while ((size_t{1} << bits) < 2 * subtree.size()) ++bits;
-    std::vector<Slot> table(size_t{1} << bits);
-    const size_t mask = table.size() - 1;
-    auto home = [shift = 64 - bits](const GameObject* o) {
-        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> shift);
-    };
+    AddressTable<GameObject, size_t> places(subtree.size());
     std::vector<Scene*> scenes;
     for (size_t i = 0; i < subtree.size(); ++i) {
-        size_t at = home(subtree[i]);
-        while (table[at].object && table[at].object != subtree[i]) at = (at + 1) & mask;
-        table[at] = {subtree[i], i};
+        places.Insert(subtree[i], i);
         Scene* scene = subtree[i]->scene_;
         if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
     }
-    auto placeOf = [&](const GameObject* o) {
-        for (size_t at = home(o);; at = (at + 1) & mask) {
-            if (table[at].object == o) return table[at].place;
-            if (!table[at].object) return kNoPlace;
-        }
-    };
     std::vector<std::unique_ptr<GameObject>> taken(subtree.size());
     for (Scene* scene : scenes) {
         auto& objs = scene->objects_;
         size_t kept = 0;
         for (size_t i = 0; i < objs.size(); ++i) {
-            const size_t place = placeOf(objs[i].get());
-            if (place != kNoPlace) {
-                taken[place] = std::move(objs[i]);
+            if (const size_t* place = places.Find(objs[i].get())) {
+                taken[*place] = std::move(objs[i]);
             } else {
                 if (kept != i) objs[kept] = std::move(objs[i]);
                 ++kept;
